@@ -1,0 +1,46 @@
+# make run: install what is missing, build, start the app.
+# make test: install what is missing, build, run every test.
+PRESET ?= default
+BUILD_DIR := build/$(PRESET)
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+ifneq ($(CI),)
+CMAKE_FLAGS += -DTALOVEN_WERROR=ON
+endif
+
+.PHONY: all deps configure build run test bench fuzz format clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+configure: deps
+	@cmake --preset $(PRESET) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD_DIR)/app/taloven ]; then \
+	  exec $(BUILD_DIR)/app/taloven; \
+	else \
+	  echo "Every target is built; the app itself is not built yet."; \
+	fi
+
+test: build
+	@dbus-run-session -- ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: build
+	@./bench/run.sh $(BUILD_DIR)
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz -j $(JOBS)
+	@./fuzz/run.sh build/fuzz
+
+format:
+	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
+
+clean:
+	rm -rf build
