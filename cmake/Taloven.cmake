@@ -1,14 +1,17 @@
 # Shared helpers for the project's targets.
 
-# taloven_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest executable whose cases CTest discovers one by one.
+# taloven_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value>...])
+# One GoogleTest executable whose cases CTest discovers one by one. The environment goes through
+# env(1) as the test's launcher: CTest's ENVIRONMENT property cannot carry a list through
+# gtest_discover_tests.
 function(taloven_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(launcher /usr/bin/env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+    TALOVEN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR} ${ARG_ENV})
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      TIMEOUT 120
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;TALOVEN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR};${ARG_ENV}")
+    PROPERTIES TIMEOUT 120)
 endfunction()

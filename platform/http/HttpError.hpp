@@ -33,6 +33,17 @@ public:
     std::optional<long> status() const noexcept { return m_status; }
     // The error that led to this one (for retryFailed: the failure the interceptor saw).
     std::exception_ptr underlying() const noexcept { return m_underlying; }
+    // For retryFailed: the error the interceptor ended the request with.
+    std::exception_ptr retryError() const noexcept { return m_retryError; }
+
+    // A retryFailed failure carrying both the interceptor's error and the failure it answered.
+    static HttpError retryFailed(std::exception_ptr retryError, std::exception_ptr failure,
+                                 std::optional<long> status = std::nullopt);
+
+    // True for a transfer whose connection was lost or closed without (a complete) answer.
+    bool connectionLost() const noexcept;
+    // True when this failure, or any failure it carries, is an HttpError of that kind.
+    bool carries(Kind kind) const noexcept;
 
     static const char* kindName(Kind kind) noexcept;
 
@@ -41,6 +52,7 @@ private:
     std::optional<int> m_curlCode;
     std::optional<long> m_status;
     std::exception_ptr m_underlying;
+    std::exception_ptr m_retryError;
 };
 
 } // namespace platform::http

@@ -1,0 +1,11 @@
+#include "backend/AttachFileResponse.hpp"
+
+namespace TVKAPI {
+
+AttachFileResponse AttachFileResponse::decode(const JsonObjectReader& reader) {
+    AttachFileResponse record;
+    record.temporaryAttachments = reader.required<std::vector<TemporaryAttachment>>("temporaryAttachments");
+    return record;
+}
+
+} // namespace TVKAPI

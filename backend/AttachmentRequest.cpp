@@ -1,0 +1,10 @@
+#include "backend/AttachmentRequest.hpp"
+
+namespace TVKAPI {
+
+void AttachmentRequest::encode(JsonObjectWriter& writer) const {
+    writer.set("temporaryAttachmentIds", temporaryAttachmentIds);
+    writer.set("public", isPublic);
+}
+
+} // namespace TVKAPI

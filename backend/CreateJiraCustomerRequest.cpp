@@ -1,0 +1,12 @@
+#include "backend/CreateJiraCustomerRequest.hpp"
+
+namespace TVKAPI {
+
+void CreateJiraCustomerRequest::encode(JsonObjectWriter& writer) const {
+    writer.set("serviceDeskId", serviceDeskId);
+    writer.set("requestTypeId", requestTypeId);
+    writer.set("requestFieldValues", requestFieldValues);
+    writer.set("raiseOnBehalfOf", raiseOnBehalfOf);
+}
+
+} // namespace TVKAPI

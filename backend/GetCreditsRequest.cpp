@@ -1,0 +1,17 @@
+#include "backend/GetCreditsRequest.hpp"
+
+namespace TVKAPI {
+
+GetCreditsRequest GetCreditsRequest::decode(const JsonObjectReader& reader) {
+    GetCreditsRequest record;
+    record.id = reader.required<std::string>("id");
+    record.language = reader.optional<std::string>("language");
+    return record;
+}
+
+void GetCreditsRequest::encode(JsonObjectWriter& writer) const {
+    writer.set("id", id);
+    writer.setIfPresent("language", language);
+}
+
+} // namespace TVKAPI

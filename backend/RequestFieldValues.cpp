@@ -1,0 +1,10 @@
+#include "backend/RequestFieldValues.hpp"
+
+namespace TVKAPI {
+
+void RequestFieldValues::encode(JsonObjectWriter& writer) const {
+    writer.set("summary", summary);
+    writer.set("description", description);
+}
+
+} // namespace TVKAPI

@@ -1,0 +1,120 @@
+#include "backend/RemoteMovieService.hpp"
+
+#include "backend/tests/support/BackendTestContext.hpp"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace TVKAPI {
+namespace {
+
+using nlohmann::json;
+using platform::http::HttpError;
+using platform::http::testing::ScriptedAnswer;
+
+constexpr const char* kMovie = R"({"id":949,"popularity":41.5,"runtime":170,"title":"Heat","voteAverage":7.9,
+  "voteCount":6000})";
+constexpr const char* kShow = R"({"id":1399,"originalName":"Dark","numberOfSeasons":3,"name":"Dark",
+  "voteAverage":8.4,"voteCount":5000})";
+constexpr const char* kPoster = R"({"posterUrl":"https://i/p.jpg"})";
+constexpr const char* kSeason =
+    R"({"id":7,"name":"S1","seasonNumber":1,"posterUrl":"https://i/s","episodes":[]})";
+constexpr const char* kCredits = R"({"cast":[],"crew":[]})";
+
+class RemoteMovieServiceTest : public ::testing::Test {
+protected:
+    testing::BackendTestContext context;
+    RemoteMovieService service{context.mapping, context.credentials, context.client};
+};
+
+TEST_F(RemoteMovieServiceTest, EveryOperationPostsItsRecordToItsAddress) {
+    const GetMovieInfoRequest film{"Heat", {}, {}, {}, {}};
+    const GetMovieInfoRequest series{"Dark", {}, {}, "2", "5"};
+    const struct {
+        const char* answer;
+        std::function<void()> call;
+        std::string target;
+        json body;
+    } rows[] = {
+        {kMovie, [&] { EXPECT_EQ(service.getMovieInfo(film).title, "Heat"); }, "/api/movie",
+         json{{"name", "Heat"}}},
+        {kPoster, [&] { EXPECT_EQ(service.getMoviePoster(film).posterUrl, "https://i/p.jpg"); },
+         "/api/movie/poster", json{{"name", "Heat"}}},
+        {kShow, [&] { EXPECT_EQ(service.getTvShowInfo(series).numberOfSeasons, 3); }, "/api/tvshow",
+         json{{"name", "Dark"}, {"season", "2"}, {"episode", "5"}}},
+        {kPoster, [&] { service.getTvShowPoster(series); }, "/api/tvshow/poster",
+         json{{"name", "Dark"}, {"season", "2"}, {"episode", "5"}}},
+        {kSeason,
+         [&] {
+             EXPECT_EQ(service.getTvShowSeasonInfo({"1399", "2", {}, {}, "1"}).id, 7);
+         },
+         "/api/tvshow/1399", json{{"serieId", "1399"}, {"season", "2"}, {"episode", "1"}}},
+        {kCredits,
+         [&] {
+             service.getMovieCredits({"42", {}});
+         },
+         "/api/movie/credits/42", json{{"id", "42"}}},
+        {kCredits,
+         [&] {
+             service.getTvShowCredits({"1399", {}});
+         },
+         "/api/tvshow/credits/1399", json{{"id", "1399"}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.target);
+        context.server.enqueue(ScriptedAnswer::json(200, row.answer));
+        const auto before = context.server.requestCount();
+        row.call();
+        ASSERT_EQ(context.server.requestCount(), before + 1);
+        const auto request = context.server.requests().back();
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.target, row.target);
+        EXPECT_EQ(json::parse(request.body), row.body);
+        EXPECT_EQ(request.header("Content-Type"), "application/json");
+        EXPECT_EQ(request.header("Authorization"), "Basic YXBpOnRlc3Q=");
+    }
+}
+
+TEST_F(RemoteMovieServiceTest, AnIdentifierCannotLeaveItsPathSegment) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"", "/api/movie/credits/"},
+        {"a/b", "/api/movie/credits/a%2Fb"},
+        {"..", "/api/movie/credits/%2E%2E"},
+        {"../../share?ticketId=1#x", "/api/movie/credits/..%2F..%2Fshare%3FticketId%3D1%23x"},
+        {"x y", "/api/movie/credits/x%20y"},
+    };
+    for (const auto& [id, target] : rows) {
+        context.server.enqueue(ScriptedAnswer::json(200, kCredits));
+        service.getMovieCredits({id, {}});
+        const auto request = context.server.requests().back();
+        EXPECT_EQ(request.target, target) << id;
+        EXPECT_EQ(json::parse(request.body).at("id"), id) << "the body keeps the identifier as given";
+    }
+}
+
+TEST_F(RemoteMovieServiceTest, TheBodyDecidesNotTheStatus) {
+    context.server.enqueue(ScriptedAnswer::json(404, kMovie));
+    EXPECT_EQ(service.getMovieInfo({"Heat", {}, {}, {}, {}}).id, 949);
+
+    context.server.enqueue(ScriptedAnswer::json(200, ""));
+    const HttpError empty = testing::failureOf([&] { service.getMovieInfo({"Heat", {}, {}, {}, {}}); });
+    EXPECT_TRUE(empty.carries(HttpError::Kind::noData));
+
+    context.server.enqueue(ScriptedAnswer::json(200, R"({"cast":[{"id":1,"name":"A"}],"crew":[]})"));
+    const HttpError bad = testing::failureOf([&] { service.getTvShowCredits({"1", {}}); });
+    EXPECT_TRUE(bad.carries(HttpError::Kind::decoding));
+    EXPECT_EQ(context.server.requestCount(), 3u);
+}
+
+TEST_F(RemoteMovieServiceTest, LostConnectionsAreRetriedWithGrowingWaits) {
+    context.server.enqueue(ScriptedAnswer::dropConnection());
+    context.server.enqueue(ScriptedAnswer::dropConnection());
+    context.server.enqueue(ScriptedAnswer::json(200, kPoster));
+    EXPECT_EQ(service.getTvShowPoster({"Dark", {}, {}, "1", "1"}).posterUrl, "https://i/p.jpg");
+    using namespace std::chrono_literals;
+    EXPECT_EQ(context.sleeper->delays(), (std::vector<std::chrono::milliseconds>{1500ms, 3000ms}));
+}
+
+} // namespace
+} // namespace TVKAPI

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/http/CancellationToken.hpp"
+#include "platform/http/HttpRequest.hpp"
+#include "platform/http/HttpResponse.hpp"
+
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace platform::http {
+
+// One attempt of a request over libcurl, on the calling thread. Cancellation wakes the transfer at
+// once. Never throws for the transfer itself: its failure (an HttpError) is part of the result.
+class CurlTransfer {
+public:
+    struct Options {
+        std::chrono::seconds connectTimeout{30};
+        std::chrono::seconds idleTimeout{60};
+    };
+
+    struct Result {
+        std::optional<HttpResponse> response; // the final HTTP answer, when one began
+        std::optional<std::string> data;      // the body received, when an answer began
+        std::exception_ptr error;             // HttpError: invalidAddress, multipartEncoding,
+                                              // transferFailed or cancelled
+    };
+
+    static Result perform(const HttpRequest& request, const Options& options,
+                          const CancellationToken& cancellation);
+};
+
+} // namespace platform::http

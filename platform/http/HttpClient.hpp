@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/http/CancellationToken.hpp"
+#include "platform/http/HttpRequest.hpp"
+#include "platform/http/HttpResponse.hpp"
+#include "platform/http/RequestInterceptor.hpp"
+#include "platform/http/ResponseSerializer.hpp"
+#include "platform/http/Sleeper.hpp"
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform::http {
+
+// Sends requests over libcurl, synchronously on the calling thread: adapt, send, serialize, and on a
+// failure ask the interceptor whether to send again. Every attempt uses fresh handles, so nothing
+// (connections, cookies, credentials) carries over between requests.
+// Thread-safe: one client serves any number of threads at once.
+class HttpClient {
+public:
+    struct Configuration {
+        std::chrono::seconds connectTimeout{30};
+        // An attempt that moves no byte for this long fails as a failed transfer.
+        std::chrono::seconds idleTimeout{60};
+        // Waits between retries; a SystemSleeper when empty.
+        std::shared_ptr<Sleeper> sleeper;
+    };
+
+    HttpClient();
+    explicit HttpClient(Configuration configuration);
+
+    // The process-wide client with the default configuration, made on first use.
+    static const HttpClient& shared();
+
+    // Sends `request` until it succeeds or the interceptor stops it, and gives the serializer's value.
+    // Throws HttpError: the failure of the last attempt when the interceptor answers doNotRetry (or
+    // there is no interceptor), HttpError(retryFailed) carrying the interceptor's error and that
+    // failure when it answers doNotRetryWithError, HttpError(cancelled) when `cancellation` fires
+    // (during a transfer or a retry wait), and the interceptor's own exception when adapt throws.
+    template <class T>
+    T send(HttpRequest request, const ResponseSerializer<T>& serializer,
+           RequestInterceptor* interceptor = nullptr,
+           const CancellationToken& cancellation = CancellationToken()) const {
+        std::optional<T> value;
+        run(std::move(request), interceptor, cancellation,
+            [&](const HttpRequest& sent, const std::optional<HttpResponse>& response,
+                const std::optional<std::string>& data, std::exception_ptr error) {
+                value.emplace(serializer.serialize(sent, response, data, error));
+            });
+        return std::move(*value);
+    }
+
+    const Configuration& configuration() const noexcept { return m_configuration; }
+
+private:
+    using Consumer = std::function<void(const HttpRequest&, const std::optional<HttpResponse>&,
+                                        const std::optional<std::string>&, std::exception_ptr)>;
+    void run(HttpRequest request, RequestInterceptor* interceptor, const CancellationToken& cancellation,
+             const Consumer& consume) const;
+
+    Configuration m_configuration;
+};
+
+} // namespace platform::http

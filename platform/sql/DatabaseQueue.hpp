@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/sql/AccessGate.hpp"
+#include "platform/sql/Configuration.hpp"
+#include "platform/sql/Database.hpp"
+#include "platform/sql/DatabaseWriter.hpp"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform::sql {
+
+// One serial connection: every access, read or write, runs alone. With the default path the database
+// lives in memory and disappears with the queue. Thread-safe. The destructor waits for scheduled barrier
+// writes.
+class DatabaseQueue final : public DatabaseWriter {
+public:
+    explicit DatabaseQueue(std::string path = ":memory:", Configuration configuration = {});
+    ~DatabaseQueue() override;
+
+    void asyncBarrierWriteWithoutTransaction(std::function<void(Database&)> work) override;
+
+protected:
+    void readAccess(const std::function<void(Database&)>& work) override;
+    void writeAccess(const std::function<void(Database&)>& work, bool inTransaction) override;
+    void barrierAccess(const std::function<void(Database&)>& work) override;
+
+private:
+    AccessGate m_gate;
+    std::mutex m_mutex;
+    std::unique_ptr<Database> m_database;
+
+    std::mutex m_threadsMutex;
+    std::vector<std::jthread> m_barrierThreads;
+};
+
+} // namespace platform::sql
