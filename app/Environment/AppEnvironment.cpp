@@ -1,0 +1,65 @@
+#include "app/Environment/AppEnvironment.hpp"
+
+#include <QQmlEngine>
+
+namespace {
+constexpr const char* engineProperty = "talovenAppEnvironment";
+}
+
+AppEnvironment::AppEnvironment(const DefaultServices& defaults, AppStores stores, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_stores(stores) {}
+
+void AppEnvironment::attach(QQmlEngine& engine, AppEnvironment& environment) {
+    engine.setProperty(engineProperty, QVariant::fromValue(&environment));
+}
+
+AppEnvironment* AppEnvironment::create(QQmlEngine* engine, QJSEngine*) {
+    auto* environment = engine->property(engineProperty).value<AppEnvironment*>();
+    if (environment) {
+        QJSEngine::setObjectOwnership(environment, QJSEngine::CppOwnership);
+    }
+    return environment;
+}
+
+ServiceMappingKey::Value AppEnvironment::serviceMapping() const {
+    return m_serviceMapping ? *m_serviceMapping : ServiceMappingKey::defaultValue(m_defaults);
+}
+
+void AppEnvironment::setServiceMapping(ServiceMappingKey::Value value) {
+    m_serviceMapping = std::move(value);
+}
+
+ServiceEnvironmentMappingKey::Value AppEnvironment::serviceEnvironmentMapping() const {
+    return m_serviceEnvironmentMapping ? *m_serviceEnvironmentMapping
+                                       : ServiceEnvironmentMappingKey::defaultValue(m_defaults);
+}
+
+void AppEnvironment::setServiceEnvironmentMapping(ServiceEnvironmentMappingKey::Value value) {
+    m_serviceEnvironmentMapping = std::move(value);
+}
+
+ChannelServiceKey::Value AppEnvironment::channelService() const {
+    return m_channelService ? *m_channelService : ChannelServiceKey::defaultValue(m_defaults);
+}
+
+void AppEnvironment::setChannelService(ChannelServiceKey::Value value) {
+    m_channelService = std::move(value);
+}
+
+MovieServiceKey::Value AppEnvironment::movieService() const {
+    return m_movieService ? *m_movieService : MovieServiceKey::defaultValue(m_defaults);
+}
+
+void AppEnvironment::setMovieService(MovieServiceKey::Value value) {
+    m_movieService = std::move(value);
+}
+
+void AppEnvironment::setModalCloser(bool value) {
+    if (value == m_modalCloser) {
+        return;
+    }
+    m_modalCloser = value;
+    emit modalCloserChanged();
+}

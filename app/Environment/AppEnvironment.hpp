@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/Environment/AppStores.hpp"
+#include "app/Environment/ChannelServiceKey.hpp"
+#include "app/Environment/DefaultServices.hpp"
+#include "app/Environment/ModalCloserKey.hpp"
+#include "app/Environment/MovieServiceKey.hpp"
+#include "app/Environment/ServiceEnvironmentMappingKey.hpp"
+#include "app/Environment/ServiceMappingKey.hpp"
+#include "app/ProgrammeUpdater.hpp"
+#include "app/Stores/HomeStore.hpp"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+// What the screens reach: the stores, the service values and the modal closer. A value that
+// nobody wrote reads as its key's default. One per engine, made by the app before its QML loads.
+// Main thread only.
+class AppEnvironment : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(HomeStore* homeStore READ homeStore CONSTANT)
+    Q_PROPERTY(ProgrammeUpdater* programmeUpdater READ programmeUpdater CONSTANT)
+    Q_PROPERTY(bool modalCloser READ modalCloser WRITE setModalCloser NOTIFY modalCloserChanged)
+public:
+    AppEnvironment(const DefaultServices& defaults, AppStores stores, QObject* parent = nullptr);
+
+    // Puts the environment where the engine's singleton lookup finds it.
+    static void attach(QQmlEngine& engine, AppEnvironment& environment);
+    static AppEnvironment* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    HomeStore* homeStore() const { return m_stores.homeStore; }
+    ProgrammeUpdater* programmeUpdater() const { return m_stores.programmeUpdater; }
+    const AppStores& stores() const noexcept { return m_stores; }
+
+    ServiceMappingKey::Value serviceMapping() const;
+    void setServiceMapping(ServiceMappingKey::Value value);
+    ServiceEnvironmentMappingKey::Value serviceEnvironmentMapping() const;
+    void setServiceEnvironmentMapping(ServiceEnvironmentMappingKey::Value value);
+    ChannelServiceKey::Value channelService() const;
+    void setChannelService(ChannelServiceKey::Value value);
+    MovieServiceKey::Value movieService() const;
+    void setMovieService(MovieServiceKey::Value value);
+
+    bool modalCloser() const { return m_modalCloser; }
+    void setModalCloser(bool value);
+    // Closes every presented screen that listens.
+    Q_INVOKABLE void toggleModalCloser() { setModalCloser(!m_modalCloser); }
+
+signals:
+    void modalCloserChanged();
+
+private:
+    const DefaultServices& m_defaults;
+    AppStores m_stores;
+    std::optional<ServiceMappingKey::Value> m_serviceMapping;
+    std::optional<ServiceEnvironmentMappingKey::Value> m_serviceEnvironmentMapping;
+    std::optional<ChannelServiceKey::Value> m_channelService;
+    std::optional<MovieServiceKey::Value> m_movieService;
+    bool m_modalCloser = ModalCloserKey::defaultValue;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "database/ChannelDao.hpp"
+#include "database/SectionDao.hpp"
+#include "database/Uuid.hpp"
+#include "parser/ParserSection.hpp"
+
+#include <vector>
+
+// The records one processed playlist file adds: its sections in the parser's order, and the
+// channels of the first section, then of the second, and so on, each in the parser's order.
+struct PlaylistStoreBatch {
+    std::vector<TVKDB::SectionDao> sections;
+    std::vector<TVKDB::ChannelDao> channels;
+
+    // One pass over the parsed sections through the models' conversions: every section and channel
+    // gets a fresh id, the sections the playlist's id and the channels their section's. Never
+    // fails; pure apart from the ids, so it may run on any thread.
+    static PlaylistStoreBatch convert(const std::vector<TVKParser::ParserSection>& parsed,
+                                      const TVKDB::Uuid& playlistId);
+};

@@ -1,0 +1,198 @@
+#include "app/TalovenApp.hpp"
+
+#include "app/Utilities/ImageResource.hpp"
+#include "app/Utilities/ResourceImageProvider.hpp"
+#include "app/Utilities/SymbolTable.hpp"
+#include "platform/logging/SpdlogSinkAdapter.hpp"
+
+#include <QQmlApplicationEngine>
+#include <qcoro/qcoroqml.h>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QUrl>
+
+using platform::logging::LogLevel;
+using platform::logging::SourceLocation;
+
+namespace {
+
+constexpr const char* sourceFile = "TalovenApp";
+
+LogLevel logLevelOf(TVKDB::LogLevel level) {
+    switch (level) {
+    case TVKDB::LogLevel::error:
+        return LogLevel::error;
+    case TVKDB::LogLevel::warning:
+        return LogLevel::warning;
+    case TVKDB::LogLevel::info:
+        return LogLevel::info;
+    case TVKDB::LogLevel::debug:
+        return LogLevel::debug;
+    }
+    return LogLevel::info;
+}
+
+} // namespace
+
+TalovenApp::TalovenApp(AppPlatform platform, QObject* parent)
+    : QObject(parent)
+    , m_platform(std::move(platform)) {
+    m_errorReporter = std::make_unique<platform::logging::ErrorReporter>(m_log, *m_platform.crashReporter);
+    startCrashReporting();
+    startLogging();
+    logLocation();
+
+    m_imagePipeline = m_platform.makeImagePipeline();
+    m_notificationCenter.emplace(*m_platform.notificationCenter, *m_errorReporter);
+
+    m_defaultServices = std::make_unique<DefaultServices>(m_platform.configuration->lookup());
+    m_backend = std::make_unique<AsyncBackend>();
+
+    m_homeStore = std::make_unique<HomeStore>(*m_platform.userDefaults, QString::fromLatin1(lastOnBoardingSeenKey),
+                                              m_platform.bundle);
+    openDatabase();
+    m_programmeUpdater = makeProgrammeUpdater();
+}
+
+TalovenApp::~TalovenApp() {
+    m_engine.reset();
+    m_environment.reset();
+    m_log.flush();
+}
+
+void TalovenApp::startCrashReporting() {
+    m_platform.crashReporter->start(platform::crash::CrashReporterOptions::fromSettings(m_platform.configuration->lookup()));
+}
+
+void TalovenApp::startLogging() {
+    m_log.setLevelMask(platform::logging::defaultLevelMask);
+    m_fileLogger = m_platform.makeFileLogger();
+    m_log.addSink(std::make_shared<platform::logging::SpdlogSinkAdapter>(m_fileLogger));
+    m_log.addSink(m_platform.makeSystemLogger());
+    m_messageBridge = std::make_unique<platform::logging::QtMessageBridge>(m_log);
+}
+
+void TalovenApp::logLocation() {
+    const auto current = m_fileLogger->currentLogFile();
+    if (!current) {
+        return;
+    }
+    const auto path = QString::fromStdString(current->string());
+    const QUrl url(path, QUrl::TolerantMode);
+    if (path.isEmpty() || !url.isValid()) {
+        return;
+    }
+    const auto folder = url.adjusted(QUrl::RemoveFilename).toString();
+    m_log.log(LogLevel::info, "logging into: " + folder.toStdString(), SourceLocation{sourceFile, "init()", __LINE__});
+    m_log.log(LogLevel::info, "current log file: " + path.toStdString(),
+              SourceLocation{sourceFile, "init()", __LINE__});
+}
+
+void TalovenApp::openDatabase() {
+    TVKDB::AppDatabaseSettings settings;
+    settings.baseDirectory = m_platform.folders.data.toStdString();
+    for (const auto& argument : m_platform.launchArguments) {
+        settings.launchArguments.push_back(argument.toStdString());
+    }
+    settings.sqlTrace = m_platform.sqlTrace;
+    settings.log = [log = &m_log](TVKDB::LogLevel level, std::string_view text) {
+        log->log(logLevelOf(level), std::string(text), SourceLocation{"SQL", "", 0});
+    };
+    settings.traceHandler = [log = &m_log](std::string_view sql) {
+        log->log(LogLevel::info, std::string(sql), SourceLocation{"SQL", "trace", 0});
+    };
+    m_database = std::make_unique<AsyncDatabase>(m_platform.openDatabase(std::move(settings)));
+}
+
+bool TalovenApp::showScene() {
+    m_environment = std::make_unique<AppEnvironment>(
+        *m_defaultServices,
+        AppStores{.homeStore = m_homeStore.get(), .programmeUpdater = m_programmeUpdater.get()});
+    writeRootEnvironment();
+
+    // Material unless the user asks for another style.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+    }
+    SymbolTable::ensureFontLoaded();
+    // Screens receive the results of store operations as QCoro::QmlTask.
+    QCoro::Qml::registerTypes();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->setNetworkAccessManagerFactory(m_imagePipeline.get());
+    m_engine->addImageProvider(QString::fromLatin1(ImageResource::providerId), new ResourceImageProvider);
+    AppEnvironment::attach(*m_engine, *m_environment);
+
+    m_platform.taskScheduler->registerTask(QString::fromLatin1(programmeUpdaterTaskIdentifier),
+                                           [self = QPointer<TalovenApp>(this)]() -> QCoro::Task<> {
+                                               if (self) {
+                                                   co_await self->programmeUpdater();
+                                               }
+                                           });
+
+    m_engine->load(QUrl(QString::fromLatin1(windowQml)));
+    auto* root = window();
+    if (!root) {
+        return false;
+    }
+    if (root->isVisible()) {
+        startLaunchTask();
+    } else {
+        connect(root, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (visible) {
+                startLaunchTask();
+            }
+        });
+    }
+    return true;
+}
+
+void TalovenApp::writeRootEnvironment() {
+    // The very instances the keys give as defaults.
+    m_environment->setServiceMapping(ServiceMappingKey::defaultValue(*m_defaultServices));
+    m_environment->setServiceEnvironmentMapping(ServiceEnvironmentMappingKey::defaultValue(*m_defaultServices));
+    m_environment->setChannelService(ChannelServiceKey::defaultValue(*m_defaultServices));
+}
+
+void TalovenApp::startLaunchTask() {
+    if (m_launchTaskStarted) {
+        return;
+    }
+    m_launchTaskStarted = true;
+    // Not from inside the window's show: the update starts on the next turn of the event loop.
+    QTimer::singleShot(0, this, [this] { programmeUpdater(); });
+}
+
+QQuickWindow* TalovenApp::window() const {
+    if (!m_engine || m_engine->rootObjects().isEmpty()) {
+        return nullptr;
+    }
+    return qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
+}
+
+QCoro::Task<> TalovenApp::programmeUpdater() {
+    QPointer<TalovenApp> self(this);
+    const auto update = m_platform.programmeUpdate;
+    try {
+        if (update) {
+            co_await update();
+        } else {
+            // A new updater for each run, under the daily gate and without notifications.
+            const auto updater = makeProgrammeUpdater();
+            co_await updater->run(false, true);
+        }
+    } catch (...) {
+        if (self) {
+            m_errorReporter->report(std::current_exception(),
+                                    "updating programme on background task: ", "programmeUpdater()",
+                                    sourceFile, __LINE__);
+        }
+    }
+}
+
+std::unique_ptr<ProgrammeUpdater> TalovenApp::makeProgrammeUpdater() {
+    return std::make_unique<ProgrammeUpdater>(
+        *m_database, m_defaultServices->programmeService(), *m_notificationCenter,
+        ProgrammeUpdater::Facilities{
+            m_log, *m_errorReporter, *m_platform.taskScheduler, *m_backend, m_programmeUpdaterRuns, {}});
+}

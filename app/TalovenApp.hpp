@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/AppPlatform.hpp"
+#include "app/Async/AsyncBackend.hpp"
+#include "app/Async/AsyncDatabase.hpp"
+#include "app/Environment/AppEnvironment.hpp"
+#include "app/Environment/DefaultServices.hpp"
+#include "app/NotificationCenter.hpp"
+#include "app/ProgrammeUpdater.hpp"
+#include "app/ProgrammeUpdaterRuns.hpp"
+#include "app/Stores/HomeStore.hpp"
+#include "platform/logging/ErrorReporter.hpp"
+#include "platform/logging/LogCenter.hpp"
+#include "platform/logging/QtMessageBridge.hpp"
+
+#include <QObject>
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+// The app: its construction is the start-up (crash reporting, logging, image pipeline,
+// notifications, the stores with the database opened just before the first that needs it), and
+// showScene() puts up the window and registers the background refresh. The stores live as long as
+// the app. Main thread only.
+class TalovenApp : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* programmeUpdaterTaskIdentifier = "ProgrammeUpdater";
+    static constexpr const char* lastOnBoardingSeenKey = "lastOnBoardingSeen";
+    static constexpr const char* windowQml = "qrc:/Taloven/Main.qml";
+
+    explicit TalovenApp(AppPlatform platform, QObject* parent = nullptr);
+    ~TalovenApp() override;
+
+    // The scene: the one window with the root content, the launch update once the window first
+    // shows, and the handler of the background refresh task. Returns false when the window's QML
+    // cannot be loaded.
+    bool showScene();
+
+    // One programme-guide update of the launch or the background task. Never throws: a failure is
+    // reported and logged, and the next launch or background run tries again.
+    QCoro::Task<> programmeUpdater();
+
+    platform::logging::LogCenter& log() noexcept { return m_log; }
+    const platform::logging::ErrorReporter& errorReporter() const noexcept { return *m_errorReporter; }
+    const AppPlatform& platform() const noexcept { return m_platform; }
+    const DefaultServices& defaultServices() const noexcept { return *m_defaultServices; }
+    const TalovenNotificationCenter& notificationCenter() const noexcept { return *m_notificationCenter; }
+    const std::shared_ptr<platform::logging::RollingFileSink>& fileLogger() const noexcept { return m_fileLogger; }
+    QQmlNetworkAccessManagerFactory* imagePipeline() const noexcept { return m_imagePipeline.get(); }
+    AsyncDatabase* database() const noexcept { return m_database.get(); }
+    AsyncBackend& backend() noexcept { return *m_backend; }
+    HomeStore* homeStore() const noexcept { return m_homeStore.get(); }
+    // The app's own updater, the one the playlists screen runs.
+    ProgrammeUpdater* storedProgrammeUpdater() const noexcept { return m_programmeUpdater.get(); }
+    AppEnvironment* environment() const noexcept { return m_environment.get(); }
+    QQmlApplicationEngine* engine() const noexcept { return m_engine.get(); }
+    QQuickWindow* window() const;
+
+private:
+    void startCrashReporting();
+    void startLogging();
+    void logLocation();
+    void openDatabase();
+    void writeRootEnvironment();
+    void startLaunchTask();
+    std::unique_ptr<ProgrammeUpdater> makeProgrammeUpdater();
+
+    AppPlatform m_platform;
+    platform::logging::LogCenter m_log;
+    std::unique_ptr<platform::logging::ErrorReporter> m_errorReporter;
+    std::shared_ptr<platform::logging::RollingFileSink> m_fileLogger;
+    std::unique_ptr<platform::logging::QtMessageBridge> m_messageBridge;
+    std::unique_ptr<QQmlNetworkAccessManagerFactory> m_imagePipeline;
+    std::optional<TalovenNotificationCenter> m_notificationCenter;
+    std::unique_ptr<DefaultServices> m_defaultServices;
+    std::unique_ptr<AsyncBackend> m_backend;
+
+    std::unique_ptr<HomeStore> m_homeStore;
+    std::unique_ptr<AsyncDatabase> m_database;
+    // Shared by every updater the app makes, so that their runs never overlap.
+    ProgrammeUpdaterRuns m_programmeUpdaterRuns;
+    std::unique_ptr<ProgrammeUpdater> m_programmeUpdater;
+
+    std::unique_ptr<AppEnvironment> m_environment;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    bool m_launchTaskStarted = false;
+};

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Taloven
+
+// The root view: four tabs, opening on Playlists. Each page keeps its state while the tabs exist.
+Page {
+    id: root
+
+    HomeViewModel {
+        id: viewModel
+    }
+
+    footer: TabBar {
+        id: tabBar
+        objectName: "homeTabBar"
+
+        Repeater {
+            model: viewModel.tabs
+
+            TabButton {
+                id: tabButton
+
+                required property var modelData
+
+                objectName: "homeTab_" + modelData.title
+                text: modelData.title
+                contentItem: Column {
+                    spacing: 2
+
+                    SymbolIcon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 22
+                        height: 22
+                        name: tabButton.modelData.symbol
+                        color: tabButton.checked ? root.palette.highlight : root.palette.buttonText
+                    }
+                    Label {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: tabButton.modelData.title
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: tabButton.checked ? root.palette.highlight : root.palette.buttonText
+                    }
+                }
+            }
+        }
+    }
+
+    StackLayout {
+        objectName: "homePages"
+        anchors.fill: parent
+        currentIndex: tabBar.currentIndex
+
+        Repeater {
+            model: viewModel.tabs
+
+            ContentUnavailableView {
+                required property var modelData
+
+                objectName: "homePage_" + modelData.title
+                title: modelData.title
+                symbol: modelData.symbol
+            }
+        }
+    }
+}

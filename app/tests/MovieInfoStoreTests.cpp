@@ -1,0 +1,341 @@
+#include "app/Models/RecordConversion.hpp"
+#include "app/Stores/MovieInfoStore.hpp"
+#include "app/tests/MovieInfoStoreFixture.hpp"
+#include "platform/cache/CacheError.hpp"
+#include "platform/cache/JsonCache.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+using platform::cache::CacheError;
+using platform::http::testing::ScriptedAnswer;
+using testsupport::runTask;
+using namespace movieinfotests;
+
+class MovieInfoStoreTest : public MovieInfoStoreFixture {};
+
+TEST_F(MovieInfoStoreTest, AFilmIsRequestedOnceAndThenAnsweredFromTheCacheAlsoAfterARestart) {
+    const auto heat = film("Heat");
+    server.enqueue(ScriptedAnswer::json(200, kMovie));
+    const auto first = runTask(store->getMovieInfo(heat));
+    EXPECT_EQ(first.identifier, 949);
+    EXPECT_EQ(first.title, "Heat");
+    EXPECT_EQ(server.requestCount(), 1u);
+
+    const auto second = runTask(store->getMovieInfo(heat));
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(second.id, first.id);
+    EXPECT_EQ(json(second), json(first));
+
+    restartStore();
+    const auto afterRestart = runTask(store->getMovieInfo(heat));
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(afterRestart.id, first.id);
+    EXPECT_EQ(json(afterRestart), json(first));
+}
+
+TEST_F(MovieInfoStoreTest, EveryOperationSendsItsRequestOnAMissAndAnswersFromItsCacheAfterwards) {
+    auto heat = film("Heat");
+    heat.nameRaw = "Heat (1995) [FHD] |EN|";
+    const auto darkS2E5 = episode("Dark", 2, 5);
+    const auto darkUnnumbered = episode("Dark", std::nullopt, std::nullopt);
+    const struct Row {
+        const char* name;
+        const char* answer;
+        std::function<void()> call;
+        std::string target;
+        json body;
+        const char* cache;
+        std::string key;
+    } rows[] = {
+        {"film information", kMovie, [&] { EXPECT_EQ(runTask(store->getMovieInfo(heat)).title, "Heat"); },
+         "/api/movie", json{{"name", "Heat"}}, MovieInfoStore::movieInfoCacheName, upperId(heat)},
+        {"series information", kShow,
+         [&] { EXPECT_EQ(runTask(store->getTvSerieInfo(darkS2E5)).identifier, 1399); }, "/api/tvshow",
+         json{{"name", "Dark"}, {"season", "2"}, {"episode", "5"}}, MovieInfoStore::tvshowInfoCacheName,
+         upperId(darkS2E5)},
+        {"series information without numbers", kShow, [&] { runTask(store->getTvSerieInfo(darkUnnumbered)); },
+         "/api/tvshow", json{{"name", "Dark"}, {"season", "1"}, {"episode", "1"}},
+         MovieInfoStore::tvshowInfoCacheName, upperId(darkUnnumbered)},
+        {"season information", kSeason,
+         [&] { EXPECT_EQ(runTask(store->getTvSerieSeasonInfo(darkS2E5, 1399, 2)).id, 42); },
+         "/api/tvshow/1399", json{{"serieId", "1399"}, {"season", "2"}, {"episode", "5"}},
+         MovieInfoStore::tvshowSeasonInfoCacheName, upperId(darkS2E5) + "-1399-2"},
+        {"season information without numbers", kSeason,
+         [&] { runTask(store->getTvSerieSeasonInfo(darkUnnumbered, 1399, 3)); }, "/api/tvshow/1399",
+         json{{"serieId", "1399"}, {"season", "3"}, {"episode", "1"}},
+         MovieInfoStore::tvshowSeasonInfoCacheName, upperId(darkUnnumbered) + "-1399-3"},
+        {"film credits", kCredits, [&] { EXPECT_EQ(runTask(store->getMovieCredits("949")).cast.size(), 1); },
+         "/api/movie/credits/949", json{{"id", "949"}}, MovieInfoStore::movieCreditsCacheName, "949"},
+        {"series credits", kCredits,
+         [&] { EXPECT_EQ(runTask(store->getTvSerieCredits("1399")).crew.size(), 1); },
+         "/api/tvshow/credits/1399", json{{"id", "1399"}}, MovieInfoStore::tvshowCreditsCacheName, "1399"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.enqueue(ScriptedAnswer::json(200, row.answer));
+        const auto before = server.requestCount();
+        row.call();
+        ASSERT_EQ(server.requestCount(), before + 1);
+        const auto request = server.requests().back();
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.target, row.target);
+        // Only these fields: no language, no year, and the name, never the raw name.
+        EXPECT_EQ(json::parse(request.body), row.body);
+
+        const auto stored = storedEntry(row.cache, row.key);
+        ASSERT_TRUE(stored) << "no entry under " << row.key;
+        EXPECT_TRUE(stored->contains("object"));
+
+        row.call();
+        EXPECT_EQ(server.requestCount(), before + 1) << "asked again instead of answering from the cache";
+    }
+}
+
+TEST_F(MovieInfoStoreTest, InformationIsKeptPerChannelAndCreditsPerBackendIdentifier) {
+    const auto inFirstPlaylist = film("Heat");
+    const auto inSecondPlaylist = film("Heat");
+    server.enqueue(ScriptedAnswer::json(200, kMovie));
+    server.enqueue(ScriptedAnswer::json(200, kMovie));
+    server.enqueue(ScriptedAnswer::json(200, kCredits));
+    const auto first = runTask(store->getMovieInfo(inFirstPlaylist));
+    const auto second = runTask(store->getMovieInfo(inSecondPlaylist));
+    EXPECT_EQ(server.requestCount(), 2u);
+    EXPECT_NE(first.id, second.id);
+    EXPECT_EQ(first.identifier, second.identifier);
+
+    const auto credits = runTask(store->getMovieCredits(QString::number(first.identifier)));
+    const auto sameCredits = runTask(store->getMovieCredits(QString::number(second.identifier)));
+    EXPECT_EQ(server.requestCount(), 3u);
+    EXPECT_EQ(credits.id, sameCredits.id);
+}
+
+TEST_F(MovieInfoStoreTest, EachEpisodeChannelHasItsOwnSeriesAndSeasonEntries) {
+    const auto e1 = episode("Dark", 1, 1);
+    const auto e2 = episode("Dark", 1, 2);
+    for (int i = 0; i < 4; ++i) {
+        server.enqueue(ScriptedAnswer::json(200, i % 2 == 0 ? kShow : kSeason));
+    }
+    runTask(store->getTvSerieInfo(e1));
+    runTask(store->getTvSerieSeasonInfo(e1, 1399, 1));
+    runTask(store->getTvSerieInfo(e2));
+    runTask(store->getTvSerieSeasonInfo(e2, 1399, 1));
+    EXPECT_EQ(server.requestCount(), 4u);
+
+    // Another season of the same channel is another key.
+    server.enqueue(ScriptedAnswer::json(200, kSeason));
+    runTask(store->getTvSerieSeasonInfo(e1, 1399, 2));
+    EXPECT_EQ(server.requestCount(), 5u);
+    runTask(store->getTvSerieSeasonInfo(e1, 1399, 1));
+    runTask(store->getTvSerieInfo(e2));
+    EXPECT_EQ(server.requestCount(), 5u);
+}
+
+TEST_F(MovieInfoStoreTest, ARenamedChannelStillGetsItsCachedInformation) {
+    auto heat = film("Heat");
+    server.enqueue(ScriptedAnswer::json(200, kMovie));
+    const auto cached = runTask(store->getMovieInfo(heat));
+    heat.name = "Heat (Director's Cut)";
+    EXPECT_EQ(runTask(store->getMovieInfo(heat)).id, cached.id);
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(MovieInfoStoreTest, ABackendFailureStoresNothingAndTheNextCallAsksAgain) {
+    const auto heat = film("Heat");
+    server.enqueue(ScriptedAnswer::json(500, "internal error"));
+    EXPECT_THROW(runTask(store->getMovieInfo(heat)), std::exception);
+    EXPECT_FALSE(storedEntry(MovieInfoStore::movieInfoCacheName, upperId(heat)));
+
+    server.enqueue(ScriptedAnswer::json(200, kMovie));
+    EXPECT_EQ(runTask(store->getMovieInfo(heat)).identifier, 949);
+    EXPECT_EQ(server.requestCount(), 2u);
+    EXPECT_TRUE(crashReporter.captured().empty());
+}
+
+TEST_F(MovieInfoStoreTest, AFailedCacheWriteFailsTheOperationAlthoughTheBackendAnswered) {
+    const auto heat = film("Heat");
+    // A folder that can be neither found nor made: every write fails, reads find nothing.
+    const auto folder = cachesFolder() / MovieInfoStore::movieInfoCacheName;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory_symlink(cachesFolder() / "gone" / "deeper", folder);
+
+    server.enqueue(ScriptedAnswer::json(200, kMovie));
+    try {
+        runTask(store->getMovieInfo(heat));
+        FAIL() << "answered although the write failed";
+    } catch (const CacheError& error) {
+        EXPECT_EQ(error.kind(), CacheError::Kind::io);
+    }
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(MovieInfoStoreTest, AnEntryThatCannotBeReadIsReportedRemovedAndFetchedAgainOnce) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string& key)> damage;
+    } rows[] = {
+        {"not an entry at all",
+         [&](const std::string& key) {
+             std::ofstream(rawCache(MovieInfoStore::movieInfoCacheName).entryPath(key)) << "\x01garbage{";
+         }},
+        {"an entry of another form",
+         [&](const std::string& key) {
+             rawCache(MovieInfoStore::movieInfoCacheName)
+                 .setValue(json{{"object", {{"title", 1}, {"id", "no"}}}}, key);
+         }},
+        {"a film without its required videos",
+         [&](const std::string& key) {
+             auto stored = json(MovieInfo::fromDto(TVKAPI::MovieInfo{}));
+             stored.erase("videos");
+             rawCache(MovieInfoStore::movieInfoCacheName).setValue(json{{"object", stored}}, key);
+         }},
+        {"the entry of another key",
+         [&](const std::string& key) {
+             auto raw = rawCache(MovieInfoStore::movieInfoCacheName);
+             raw.setValue(json{{"object", json(MovieInfo::fromDto(TVKAPI::MovieInfo{}))}}, "other");
+             std::filesystem::rename(raw.entryPath("other"), raw.entryPath(key));
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto heat = film("Heat");
+        const auto key = upperId(heat);
+        row.damage(key);
+        const auto reportsBefore = crashReporter.captured().size();
+        const auto requestsBefore = server.requestCount();
+
+        server.enqueue(ScriptedAnswer::json(200, kMovie));
+        const auto fetched = runTask(store->getMovieInfo(heat));
+        EXPECT_EQ(fetched.identifier, 949);
+        EXPECT_EQ(server.requestCount(), requestsBefore + 1);
+        EXPECT_EQ(crashReporter.captured().size(), reportsBefore + 1);
+        log.flush();
+        ASSERT_FALSE(logSink->records().empty());
+        const auto line = logSink->records().back();
+        EXPECT_EQ(line.level, platform::logging::LogLevel::error);
+        EXPECT_EQ(line.text.rfind("reading cached entry of \"movie-info-storage\": ", 0), 0u) << line.text;
+        EXPECT_EQ(line.text.find(key), std::string::npos) << "the key is no part of the report";
+
+        // Repaired: served from the cache from now on, without another report.
+        EXPECT_EQ(runTask(store->getMovieInfo(heat)).id, fetched.id);
+        restartStore();
+        EXPECT_EQ(runTask(store->getMovieInfo(heat)).id, fetched.id);
+        EXPECT_EQ(server.requestCount(), requestsBefore + 1);
+        EXPECT_EQ(crashReporter.captured().size(), reportsBefore + 1);
+    }
+}
+
+TEST_F(MovieInfoStoreTest, AnEntryThatCannotBeOpenedFailsTheOperationWithoutARequest) {
+    const auto heat = film("Heat");
+    // A directory in place of the entry file: the file system refuses to read it.
+    std::filesystem::create_directory(rawCache(MovieInfoStore::movieInfoCacheName).entryPath(upperId(heat)));
+    try {
+        runTask(store->getMovieInfo(heat));
+        FAIL() << "answered although the entry could not be read";
+    } catch (const CacheError& error) {
+        EXPECT_EQ(error.kind(), CacheError::Kind::io);
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_TRUE(crashReporter.captured().empty());
+}
+
+TEST_F(MovieInfoStoreTest, TheSeasonLookupWritesItsThreeDebugLinesAndNothingElseLogs) {
+    log.setLevelMask(log.levelMask() | static_cast<unsigned>(platform::logging::LogLevel::debug));
+    const auto dark = episode("Dark", 2, 5);
+    server.enqueue(ScriptedAnswer::json(200, kSeason));
+    runTask(store->getTvSerieSeasonInfo(dark, 1399, 2));
+    runTask(store->getTvSerieSeasonInfo(dark, 1399, 2));
+    log.flush();
+    const std::string subject = "Dark with serieId 1399 and seasonSnumer 2";
+    EXPECT_EQ(logSink->texts(), (std::vector<std::string>{
+                                    "getting tv serie info for " + subject,
+                                    "requesting tv serie info for " + subject,
+                                    "getting tv serie info for " + subject,
+                                    "getting cached tv serie info for " + subject,
+                                }));
+    for (const auto& record : logSink->records()) {
+        EXPECT_EQ(record.level, platform::logging::LogLevel::debug);
+        EXPECT_EQ(record.source.file, "Stores/MovieInfoStore");
+        EXPECT_EQ(record.source.function, "getTvSerieSeasonInfo(with:serieId:seasonNumber:)");
+    }
+
+    logSink->clear();
+    server.enqueue(ScriptedAnswer::json(200, kMovie));
+    server.enqueue(ScriptedAnswer::json(200, kShow));
+    server.enqueue(ScriptedAnswer::json(200, kCredits));
+    runTask(store->getMovieInfo(film("Heat")));
+    runTask(store->getTvSerieInfo(dark));
+    runTask(store->getTvSerieCredits("1399"));
+    log.flush();
+    EXPECT_TRUE(logSink->texts().empty());
+}
+
+TEST_F(MovieInfoStoreTest, TheDebugLinesAreNotWrittenAtTheAppsLevel) {
+    server.enqueue(ScriptedAnswer::json(200, kSeason));
+    runTask(store->getTvSerieSeasonInfo(episode("Dark", 1, 1), 1399, 1));
+    log.flush();
+    EXPECT_TRUE(logSink->texts().empty());
+}
+
+TEST_F(MovieInfoStoreTest, TheCachesAreMadeInTheirOrderAndAFolderThatCannotBeMadeStopsTheConstruction) {
+    const char* order[] = {MovieInfoStore::movieInfoCacheName, MovieInfoStore::tvshowInfoCacheName,
+                           MovieInfoStore::tvshowSeasonInfoCacheName, MovieInfoStore::tvshowCreditsCacheName,
+                           MovieInfoStore::movieCreditsCacheName};
+    for (const auto* name : order) {
+        EXPECT_TRUE(std::filesystem::is_directory(cachesFolder() / name)) << name;
+    }
+    for (std::size_t blocked = 0; blocked < std::size(order); ++blocked) {
+        SCOPED_TRACE(order[blocked]);
+        QTemporaryDir root;
+        const std::filesystem::path folder = root.path().toStdString();
+        std::ofstream(folder / order[blocked]) << "a file where the folder belongs";
+        EXPECT_THROW(makeStore(folder), CacheError);
+        for (std::size_t i = 0; i < std::size(order); ++i) {
+            if (i != blocked) {
+                EXPECT_EQ(std::filesystem::is_directory(folder / order[i]), i < blocked) << order[i];
+            }
+        }
+    }
+}
+
+TEST_F(MovieInfoStoreTest, AFetchStartedBeforeTheStoreGoesStillFinishesAndStores) {
+    const auto heat = film("Heat");
+    server.enqueue(ScriptedAnswer::json(200, kMovie));
+    auto task = store->getMovieInfo(heat);
+    store.reset();
+    EXPECT_EQ(runTask(std::move(task)).identifier, 949);
+    EXPECT_TRUE(storedEntry(MovieInfoStore::movieInfoCacheName, upperId(heat)));
+}
+
+TEST(FlagEmojiTest, ShiftsEveryScalarIntoTheRegionalIndicators) {
+    const struct {
+        const char* name;
+        std::optional<QString> code;
+        std::u32string flag;
+    } rows[] = {
+        {"absent", std::nullopt, U""},
+        {"empty", QString(), U""},
+        {"United States", "US", U"\U0001F1FA\U0001F1F8"},
+        {"Germany", "DE", U"\U0001F1E9\U0001F1EA"},
+        {"lower case gives no flag", "us", U"\U0001F21A\U0001F218"},
+        {"three capitals", "DEU", U"\U0001F1E9\U0001F1EA\U0001F1FA"},
+        {"a digit", "1", U"\U0001F1D6"},
+        {"nothing trimmed", " A", U"\U0001F1C5\U0001F1E6"},
+        {"past the last scalar", QString::fromUcs4(U"\U000F0E5B"), U""},
+        {"the last scalar that stays", QString::fromUcs4(U"A\U000F0E5A\U0010FFFF"), U"\U0001F1E6\U0010FFFF"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(flagEmoji(row.code), QString::fromStdU32String(row.flag));
+    }
+}
+
+} // namespace

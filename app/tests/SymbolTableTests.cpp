@@ -1,0 +1,65 @@
+#include "app/Utilities/SymbolTable.hpp"
+#include "app/Views/HomeItem.hpp"
+#include "support/TestApplication.hpp"
+
+#include <QFile>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SymbolTable, EverySymbolTheTabsUseHasAGlyph) {
+    for (const auto item : HomeItems::allCases) {
+        EXPECT_NE(SymbolTable::shared().glyph(HomeItems::symbol(item)).codePoint, 0u)
+            << HomeItems::symbol(item).toStdString();
+    }
+    for (const auto* name : {"tv", "film", "film.stack", "lock", "line.3.horizontal.decrease.circle",
+                             "calendar.day.timeline.left", "gobackward.10", "goforward.10", "xmark"}) {
+        EXPECT_FALSE(SymbolTable::shared().text(name).isEmpty()) << name;
+    }
+    EXPECT_TRUE(SymbolTable::shared().text("no.such.symbol").isEmpty());
+}
+
+// The code points in the table must be the glyphs they name in the installed font.
+TEST(SymbolTable, CodePointsMatchTheInstalledFont) {
+    QFile names("/usr/share/fonts/svg/materialdesignicons-webfont/materialdesignicons-webfont.svg");
+    if (!names.open(QIODevice::ReadOnly)) {
+        GTEST_SKIP() << "the icon font's glyph list is not installed";
+    }
+    const auto svg = QString::fromUtf8(names.readAll());
+    const QRegularExpression glyph(R"re(glyph-name="([^"]+)"\s*unicode="&#x([0-9A-Fa-f]+);")re");
+    QHash<QString, uint> codePoints;
+    for (auto it = glyph.globalMatch(svg); it.hasNext();) {
+        const auto match = it.next();
+        codePoints.insert(match.captured(1), match.captured(2).toUInt(nullptr, 16));
+    }
+    ASSERT_FALSE(codePoints.isEmpty());
+    const auto& entries = SymbolTable::shared().entries();
+    ASSERT_GE(entries.size(), 40);
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        ASSERT_TRUE(codePoints.contains(it->iconName)) << it.key().toStdString();
+        EXPECT_EQ(codePoints.value(it->iconName), uint(it->codePoint)) << it.key().toStdString();
+    }
+}
+
+TEST(SymbolTable, TheFontDrawsEveryGlyph) {
+    testsupport::application();
+    ASSERT_TRUE(SymbolTable::ensureFontLoaded());
+    const QRawFont font(QString::fromLatin1(SymbolTable::fontFile), 24);
+    ASSERT_TRUE(font.isValid());
+    for (const auto& entry : SymbolTable::shared().entries()) {
+        EXPECT_TRUE(font.supportsCharacter(uint(entry.codePoint))) << entry.iconName.toStdString();
+    }
+}
+
+TEST(HomeItem, RawValuesAndTitles) {
+    EXPECT_EQ(HomeItems::fromRawValue(0), HomeItem::playlists);
+    EXPECT_EQ(HomeItems::fromRawValue(3), HomeItem::search);
+    EXPECT_EQ(HomeItems::fromRawValue(4), std::nullopt);
+    EXPECT_EQ(HomeItems::fromRawValue(-1), std::nullopt);
+    EXPECT_EQ(HomeItems::title(HomeItem::favourites), "Favourites");
+    EXPECT_EQ(HomeItems::symbol(HomeItem::recents), "clock.fill");
+}
+
+} // namespace

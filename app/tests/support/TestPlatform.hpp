@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/AppPlatform.hpp"
+#include "platform/crash/RecordingCrashReporter.hpp"
+#include "platform/logging/CapturingSink.hpp"
+#include "platform/notifications/RecordingNotificationCenter.hpp"
+#include "platform/settings/MemoryUserDefaults.hpp"
+#include "platform/tasks/InProcessTaskScheduler.hpp"
+
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// An AppPlatform of doubles over temporary folders: the system log is a capturing sink, the crash
+// reporter and the notification centre record, the database is a real file in the temporary data
+// folder. Every step of the start-up that reaches the platform is written to the journal.
+class TestPlatform {
+public:
+    explicit TestPlatform(std::map<std::string, std::string, std::less<>> settings = {});
+
+    // Builds the platform; call once. The pointers below stay valid while the app lives.
+    AppPlatform make();
+
+    QString root() const { return m_root.path(); }
+    std::vector<std::string> journal() const { return *m_journal; }
+
+    std::shared_ptr<platform::logging::CapturingSink> systemLog =
+        std::make_shared<platform::logging::CapturingSink>();
+    platform::crash::RecordingCrashReporter* crashReporter = nullptr;
+    platform::notifications::RecordingNotificationCenter* notifications = nullptr;
+    platform::settings::MemoryUserDefaults* userDefaults = nullptr;
+    platform::tasks::InProcessTaskScheduler* taskScheduler = nullptr;
+    std::function<QCoro::Task<>()> programmeUpdate;
+
+private:
+    QTemporaryDir m_root;
+    std::map<std::string, std::string, std::less<>> m_settings;
+    std::shared_ptr<std::vector<std::string>> m_journal = std::make_shared<std::vector<std::string>>();
+};
+
+} // namespace testsupport

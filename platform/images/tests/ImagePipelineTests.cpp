@@ -1,0 +1,112 @@
+#include "platform/images/ImagePipeline.hpp"
+
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using platform::images::ImagePipeline;
+
+QGuiApplication& application() {
+    static int argc = 1;
+    static char name[] = "platform_images_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+QByteArray pngBytes() {
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class ImageServer {
+public:
+    ImageServer() {
+        const auto png = pngBytes();
+        m_server.Get("/logo.png", [this, png](const httplib::Request&, httplib::Response& response) {
+            ++m_requests;
+            response.set_header("Cache-Control", "max-age=3600");
+            response.set_content(png.constData(), static_cast<std::size_t>(png.size()), "image/png");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) {
+            std::this_thread::yield();
+        }
+    }
+    ~ImageServer() {
+        m_server.stop();
+        m_thread.join();
+    }
+    QString url() const { return QString("http://127.0.0.1:%1/logo.png").arg(m_port); }
+    int requests() const { return m_requests; }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+    std::atomic<int> m_requests{0};
+};
+
+TEST(ImagePipeline, ManagersShareOneNamedDiskCache) {
+    application();
+    QTemporaryDir caches;
+    ImagePipeline pipeline(caches.path());
+    QObject owner;
+    auto* first = pipeline.create(&owner);
+    auto* second = pipeline.create(&owner);
+    const auto expected = caches.filePath("image-data");
+    for (auto* manager : {first, second}) {
+        auto* cache = qobject_cast<QNetworkDiskCache*>(manager->cache());
+        ASSERT_NE(cache, nullptr);
+        EXPECT_EQ(QDir(cache->cacheDirectory()).absolutePath(), expected);
+        EXPECT_EQ(manager->parent(), &owner);
+    }
+    EXPECT_EQ(pipeline.cacheDirectory(), expected);
+}
+
+TEST(ImagePipeline, QmlImagesAreKeptInTheDiskCache) {
+    application();
+    QTemporaryDir caches;
+    ImageServer server;
+    ImagePipeline pipeline(caches.path());
+    {
+        QQmlEngine engine;
+        engine.setNetworkAccessManagerFactory(&pipeline);
+        QQmlComponent component(&engine);
+        component.setData(QString("import QtQuick\nImage { source: \"%1\" }").arg(server.url()).toUtf8(),
+                          QUrl());
+        std::unique_ptr<QObject> image(component.create());
+        ASSERT_TRUE(image) << component.errorString().toStdString();
+        const QDeadlineTimer deadline(30000);
+        while (image->property("status").toInt() == 2 /* Loading */ && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        ASSERT_EQ(image->property("status").toInt(), 1 /* Ready */);
+    }
+    EXPECT_EQ(server.requests(), 1);
+    QNetworkDiskCache cache;
+    cache.setCacheDirectory(pipeline.cacheDirectory());
+    EXPECT_TRUE(cache.metaData(QUrl(server.url())).isValid());
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QMutex>
+#include <QObject>
+#include <QStringList>
+#include <QThread>
+#include <QVariantMap>
+
+// A small org.freedesktop.Notifications service. It runs on a thread of its own with its own
+// connection, so that the client's calls never wait on the client's thread.
+struct ReceivedNotification {
+    QString appName;
+    uint replacesId = 0;
+    QString summary;
+    QString body;
+    QVariantMap hints;
+    int expireTimeout = 0;
+};
+
+class NotificationServerStub : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QList<ReceivedNotification> received() const;
+    int serverInformationCalls() const;
+
+public slots:
+    uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout);
+    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion);
+
+private:
+    mutable QMutex m_mutex;
+    QList<ReceivedNotification> m_received;
+    int m_serverInformationCalls = 0;
+    uint m_lastId = 0;
+};
+
+// Starts the stub on its own thread and connection to the given bus.
+class StubThread {
+public:
+    explicit StubThread(const QString& busAddress);
+    ~StubThread();
+    bool registered() const noexcept { return m_registered; }
+    NotificationServerStub& stub() { return *m_stub; }
+
+private:
+    QThread m_thread;
+    NotificationServerStub* m_stub = nullptr;
+    bool m_registered = false;
+};
