@@ -1,5 +1,6 @@
 #include "app/AppPlatform.hpp"
 
+#include "platform/auth/PolkitAuthenticator.hpp"
 #include "platform/crash/DiskCrashReporter.hpp"
 #include "platform/images/ImagePipeline.hpp"
 #include "platform/logging/SystemLogSink.hpp"
@@ -45,6 +46,8 @@ AppPlatform AppPlatform::system() {
     platform.userDefaults = std::make_unique<platform::settings::SettingsUserDefaults>(
         QDir(platform.folders.config).filePath(QStringLiteral("defaults.conf")));
     platform.taskScheduler = std::make_unique<platform::tasks::InProcessTaskScheduler>();
+    platform.authenticator =
+        std::make_shared<platform::auth::PolkitAuthenticator>(QDBusConnection::systemBus());
     platform.openDatabase = [](TVKDB::AppDatabaseSettings settings) {
         TVKDB::AppDatabase::configureShared(std::move(settings));
         return TVKDB::AppDatabase::shared();

@@ -2,6 +2,7 @@
 
 #include "app/Utilities/BundleInfo.hpp"
 #include "database/AppDatabase.hpp"
+#include "platform/auth/DeviceOwnerAuthenticator.hpp"
 #include "platform/crash/CrashReporter.hpp"
 #include "platform/folders/AppFolders.hpp"
 #include "platform/logging/LogSink.hpp"
@@ -37,6 +38,7 @@ struct AppPlatform {
     std::unique_ptr<platform::notifications::UserNotificationCenter> notificationCenter;
     std::unique_ptr<platform::settings::UserDefaults> userDefaults;
     std::unique_ptr<platform::tasks::BackgroundTaskScheduler> taskScheduler;
+    std::shared_ptr<platform::auth::DeviceOwnerAuthenticator> authenticator;
     // Opens the database at its place in the start-up; a failure stops the program.
     std::function<TVKDB::AppDatabase(TVKDB::AppDatabaseSettings)> openDatabase;
     // One programme-guide update; none until the updater is part of the app.

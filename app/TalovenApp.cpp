@@ -6,11 +6,11 @@
 #include "platform/logging/SpdlogSinkAdapter.hpp"
 
 #include <QQmlApplicationEngine>
-#include <qcoro/qcoroqml.h>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
+#include <qcoro/qcoroqml.h>
 
 using platform::logging::LogLevel;
 using platform::logging::SourceLocation;
@@ -49,9 +49,10 @@ TalovenApp::TalovenApp(AppPlatform platform, QObject* parent)
     m_defaultServices = std::make_unique<DefaultServices>(m_platform.configuration->lookup());
     m_backend = std::make_unique<AsyncBackend>();
 
-    m_homeStore = std::make_unique<HomeStore>(*m_platform.userDefaults, QString::fromLatin1(lastOnBoardingSeenKey),
-                                              m_platform.bundle);
+    m_homeStore = std::make_unique<HomeStore>(*m_platform.userDefaults,
+                                              QString::fromLatin1(lastOnBoardingSeenKey), m_platform.bundle);
     openDatabase();
+    makeDatabaseStores();
     m_programmeUpdater = makeProgrammeUpdater();
 }
 
@@ -62,7 +63,8 @@ TalovenApp::~TalovenApp() {
 }
 
 void TalovenApp::startCrashReporting() {
-    m_platform.crashReporter->start(platform::crash::CrashReporterOptions::fromSettings(m_platform.configuration->lookup()));
+    m_platform.crashReporter->start(
+        platform::crash::CrashReporterOptions::fromSettings(m_platform.configuration->lookup()));
 }
 
 void TalovenApp::startLogging() {
@@ -84,7 +86,8 @@ void TalovenApp::logLocation() {
         return;
     }
     const auto folder = url.adjusted(QUrl::RemoveFilename).toString();
-    m_log.log(LogLevel::info, "logging into: " + folder.toStdString(), SourceLocation{sourceFile, "init()", __LINE__});
+    m_log.log(LogLevel::info, "logging into: " + folder.toStdString(),
+              SourceLocation{sourceFile, "init()", __LINE__});
     m_log.log(LogLevel::info, "current log file: " + path.toStdString(),
               SourceLocation{sourceFile, "init()", __LINE__});
 }
@@ -105,10 +108,37 @@ void TalovenApp::openDatabase() {
     m_database = std::make_unique<AsyncDatabase>(m_platform.openDatabase(std::move(settings)));
 }
 
+void TalovenApp::makeDatabaseStores() {
+    const auto& services = *m_defaultServices;
+    m_playlistStore = std::make_unique<PlaylistStore>(
+        *m_database, services.playlistRetriever(), TVKParser::M3UParserResolver{}, services.shareService(),
+        *m_backend, PlaylistStoreFolders{m_platform.folders.temporary, m_platform.folders.documents});
+    m_sectionStore = std::make_unique<SectionsStore>(*m_database);
+    m_authStore = std::make_unique<AuthenticationStore>(m_platform.authenticator, m_log, *m_errorReporter);
+    m_channelsStore = std::make_unique<ChannelsStore>(*m_database, ChannelServiceKey::defaultValue(services));
+    m_programmesStore = std::make_unique<ProgrammesStore>(*m_database);
+    m_recommStore = std::make_unique<RecommendationStore>(*m_database);
+    m_movieInfoStore =
+        std::make_unique<MovieInfoStore>(*m_database, MovieServiceKey::defaultValue(services), *m_backend,
+                                         m_platform.folders.caches.toStdString(), m_log, *m_errorReporter);
+}
+
+AppStores TalovenApp::stores() const noexcept {
+    return AppStores{
+        .homeStore = m_homeStore.get(),
+        .playlistStore = m_playlistStore.get(),
+        .sectionStore = m_sectionStore.get(),
+        .authStore = m_authStore.get(),
+        .channelsStore = m_channelsStore.get(),
+        .programmesStore = m_programmesStore.get(),
+        .recommStore = m_recommStore.get(),
+        .movieInfoStore = m_movieInfoStore.get(),
+        .programmeUpdater = m_programmeUpdater.get(),
+    };
+}
+
 bool TalovenApp::showScene() {
-    m_environment = std::make_unique<AppEnvironment>(
-        *m_defaultServices,
-        AppStores{.homeStore = m_homeStore.get(), .programmeUpdater = m_programmeUpdater.get()});
+    m_environment = std::make_unique<AppEnvironment>(*m_defaultServices, stores());
     writeRootEnvironment();
 
     // Material unless the user asks for another style.
@@ -150,7 +180,8 @@ bool TalovenApp::showScene() {
 void TalovenApp::writeRootEnvironment() {
     // The very instances the keys give as defaults.
     m_environment->setServiceMapping(ServiceMappingKey::defaultValue(*m_defaultServices));
-    m_environment->setServiceEnvironmentMapping(ServiceEnvironmentMappingKey::defaultValue(*m_defaultServices));
+    m_environment->setServiceEnvironmentMapping(
+        ServiceEnvironmentMappingKey::defaultValue(*m_defaultServices));
     m_environment->setChannelService(ChannelServiceKey::defaultValue(*m_defaultServices));
 }
 

@@ -8,17 +8,23 @@
 #include "app/NotificationCenter.hpp"
 #include "app/ProgrammeUpdater.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
+#include "app/Stores/AuthenticationStore.hpp"
+#include "app/Stores/ChannelsStore.hpp"
 #include "app/Stores/HomeStore.hpp"
+#include "app/Stores/MovieInfoStore.hpp"
+#include "app/Stores/PlaylistStore.hpp"
+#include "app/Stores/ProgrammesStore.hpp"
+#include "app/Stores/RecommendationStore.hpp"
+#include "app/Stores/SectionsStore.hpp"
 #include "platform/logging/ErrorReporter.hpp"
 #include "platform/logging/LogCenter.hpp"
 #include "platform/logging/QtMessageBridge.hpp"
 
 #include <QObject>
 #include <QPointer>
-#include <qcoro/qcorotask.h>
-
 #include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class QQmlApplicationEngine;
 class QQuickWindow;
@@ -51,11 +57,22 @@ public:
     const AppPlatform& platform() const noexcept { return m_platform; }
     const DefaultServices& defaultServices() const noexcept { return *m_defaultServices; }
     const TalovenNotificationCenter& notificationCenter() const noexcept { return *m_notificationCenter; }
-    const std::shared_ptr<platform::logging::RollingFileSink>& fileLogger() const noexcept { return m_fileLogger; }
+    const std::shared_ptr<platform::logging::RollingFileSink>& fileLogger() const noexcept {
+        return m_fileLogger;
+    }
     QQmlNetworkAccessManagerFactory* imagePipeline() const noexcept { return m_imagePipeline.get(); }
     AsyncDatabase* database() const noexcept { return m_database.get(); }
     AsyncBackend& backend() noexcept { return *m_backend; }
     HomeStore* homeStore() const noexcept { return m_homeStore.get(); }
+    PlaylistStore* playlistStore() const noexcept { return m_playlistStore.get(); }
+    SectionsStore* sectionStore() const noexcept { return m_sectionStore.get(); }
+    AuthenticationStore* authStore() const noexcept { return m_authStore.get(); }
+    ChannelsStore* channelsStore() const noexcept { return m_channelsStore.get(); }
+    ProgrammesStore* programmesStore() const noexcept { return m_programmesStore.get(); }
+    RecommendationStore* recommStore() const noexcept { return m_recommStore.get(); }
+    MovieInfoStore* movieInfoStore() const noexcept { return m_movieInfoStore.get(); }
+    // Every store, as the environment holds them.
+    AppStores stores() const noexcept;
     // The app's own updater, the one the playlists screen runs.
     ProgrammeUpdater* storedProgrammeUpdater() const noexcept { return m_programmeUpdater.get(); }
     AppEnvironment* environment() const noexcept { return m_environment.get(); }
@@ -67,6 +84,7 @@ private:
     void startLogging();
     void logLocation();
     void openDatabase();
+    void makeDatabaseStores();
     void writeRootEnvironment();
     void startLaunchTask();
     std::unique_ptr<ProgrammeUpdater> makeProgrammeUpdater();
@@ -83,6 +101,13 @@ private:
 
     std::unique_ptr<HomeStore> m_homeStore;
     std::unique_ptr<AsyncDatabase> m_database;
+    std::unique_ptr<PlaylistStore> m_playlistStore;
+    std::unique_ptr<SectionsStore> m_sectionStore;
+    std::unique_ptr<AuthenticationStore> m_authStore;
+    std::unique_ptr<ChannelsStore> m_channelsStore;
+    std::unique_ptr<ProgrammesStore> m_programmesStore;
+    std::unique_ptr<RecommendationStore> m_recommStore;
+    std::unique_ptr<MovieInfoStore> m_movieInfoStore;
     // Shared by every updater the app makes, so that their runs never overlap.
     ProgrammeUpdaterRuns m_programmeUpdaterRuns;
     std::unique_ptr<ProgrammeUpdater> m_programmeUpdater;

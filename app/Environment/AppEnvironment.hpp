@@ -8,7 +8,14 @@
 #include "app/Environment/ServiceEnvironmentMappingKey.hpp"
 #include "app/Environment/ServiceMappingKey.hpp"
 #include "app/ProgrammeUpdater.hpp"
+#include "app/Stores/AuthenticationStore.hpp"
+#include "app/Stores/ChannelsStore.hpp"
 #include "app/Stores/HomeStore.hpp"
+#include "app/Stores/MovieInfoStore.hpp"
+#include "app/Stores/PlaylistStore.hpp"
+#include "app/Stores/ProgrammesStore.hpp"
+#include "app/Stores/RecommendationStore.hpp"
+#include "app/Stores/SectionsStore.hpp"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -25,6 +32,13 @@ class AppEnvironment : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(HomeStore* homeStore READ homeStore CONSTANT)
+    Q_PROPERTY(PlaylistStore* playlistStore READ playlistStore CONSTANT)
+    Q_PROPERTY(SectionsStore* sectionStore READ sectionStore CONSTANT)
+    Q_PROPERTY(AuthenticationStore* authStore READ authStore CONSTANT)
+    Q_PROPERTY(ChannelsStore* channelsStore READ channelsStore CONSTANT)
+    Q_PROPERTY(ProgrammesStore* programmesStore READ programmesStore CONSTANT)
+    Q_PROPERTY(RecommendationStore* recommStore READ recommStore CONSTANT)
+    Q_PROPERTY(MovieInfoStore* movieInfoStore READ movieInfoStore CONSTANT)
     Q_PROPERTY(ProgrammeUpdater* programmeUpdater READ programmeUpdater CONSTANT)
     Q_PROPERTY(bool modalCloser READ modalCloser WRITE setModalCloser NOTIFY modalCloserChanged)
 public:
@@ -35,6 +49,13 @@ public:
     static AppEnvironment* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     HomeStore* homeStore() const { return m_stores.homeStore; }
+    PlaylistStore* playlistStore() const { return m_stores.playlistStore; }
+    SectionsStore* sectionStore() const { return m_stores.sectionStore; }
+    AuthenticationStore* authStore() const { return m_stores.authStore; }
+    ChannelsStore* channelsStore() const { return m_stores.channelsStore; }
+    ProgrammesStore* programmesStore() const { return m_stores.programmesStore; }
+    RecommendationStore* recommStore() const { return m_stores.recommStore; }
+    MovieInfoStore* movieInfoStore() const { return m_stores.movieInfoStore; }
     ProgrammeUpdater* programmeUpdater() const { return m_stores.programmeUpdater; }
     const AppStores& stores() const noexcept { return m_stores; }
 

@@ -100,6 +100,14 @@ TEST_F(HomeViewTest, TheEnvironmentHoldsTheAppsStoresAndTheDefaultInstances) {
     auto* environment = app->environment();
     ASSERT_NE(environment, nullptr);
     EXPECT_EQ(environment->homeStore(), app->homeStore());
+    EXPECT_EQ(environment->playlistStore(), app->playlistStore());
+    EXPECT_EQ(environment->sectionStore(), app->sectionStore());
+    EXPECT_EQ(environment->authStore(), app->authStore());
+    EXPECT_EQ(environment->channelsStore(), app->channelsStore());
+    EXPECT_EQ(environment->programmesStore(), app->programmesStore());
+    EXPECT_EQ(environment->recommStore(), app->recommStore());
+    EXPECT_EQ(environment->movieInfoStore(), app->movieInfoStore());
+    EXPECT_EQ(environment->programmeUpdater(), app->storedProgrammeUpdater());
     EXPECT_EQ(environment->serviceMapping(), ServiceMappingKey::defaultValue(app->defaultServices()));
     EXPECT_EQ(environment->serviceEnvironmentMapping(),
               ServiceEnvironmentMappingKey::defaultValue(app->defaultServices()));
@@ -109,12 +117,14 @@ TEST_F(HomeViewTest, TheEnvironmentHoldsTheAppsStoresAndTheDefaultInstances) {
     // QML sees the same object.
     QQmlComponent component(app->engine());
     component.setData("import QtQml\nimport Taloven\nQtObject { property var env: AppEnvironment; "
-                      "property var store: AppEnvironment.homeStore }",
+                      "property var store: AppEnvironment.homeStore; "
+                      "property var channels: AppEnvironment.channelsStore }",
                       QUrl());
     std::unique_ptr<QObject> probe(component.create());
     ASSERT_TRUE(probe) << component.errorString().toStdString();
     EXPECT_EQ(probe->property("env").value<QObject*>(), environment);
     EXPECT_EQ(probe->property("store").value<QObject*>(), app->homeStore());
+    EXPECT_EQ(probe->property("channels").value<QObject*>(), app->channelsStore());
 }
 
 TEST_F(HomeViewTest, TheLaunchUpdateRunsOnceWhenTheWindowShows) {

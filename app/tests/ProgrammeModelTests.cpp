@@ -55,7 +55,7 @@ TEST(ProgrammeFromDto, HasAFreshIdNoLanguageAndIsNoFavourite) {
     TVKAPI::Programme entry;
     entry.indexableName = "tv1";
     entry.title = "Film";
-    entry.subtitle = "Part 2";
+    entry.subtitle = "Episode 2";
     entry.summary = "About";
     entry.startDate = TVKAPI::Date(std::chrono::seconds(1700000000));
     entry.endDate = TVKAPI::Date(std::chrono::seconds(1700003600));
@@ -64,7 +64,7 @@ TEST(ProgrammeFromDto, HasAFreshIdNoLanguageAndIsNoFavourite) {
     EXPECT_NE(first.id, second.id);
     EXPECT_EQ(first.indexableName, QStringLiteral("tv1"));
     EXPECT_EQ(first.title, QStringLiteral("Film"));
-    EXPECT_EQ(first.subtitle, QStringLiteral("Part 2"));
+    EXPECT_EQ(first.subtitle, QStringLiteral("Episode 2"));
     EXPECT_EQ(first.summary, QStringLiteral("About"));
     EXPECT_EQ(first.startDate, start);
     EXPECT_EQ(first.endDate, end);

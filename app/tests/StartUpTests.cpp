@@ -46,6 +46,15 @@ TEST(StartUp, StepsRunInOrder) {
     EXPECT_EQ(app.homeStore()->lastOnBoardingSeenKey(), "lastOnBoardingSeen");
     ASSERT_NE(app.database(), nullptr);
     EXPECT_NE(app.imagePipeline(), nullptr);
+    const auto stores = app.stores();
+    EXPECT_NE(stores.playlistStore, nullptr);
+    EXPECT_NE(stores.sectionStore, nullptr);
+    EXPECT_NE(stores.authStore, nullptr);
+    EXPECT_NE(stores.channelsStore, nullptr);
+    EXPECT_NE(stores.programmesStore, nullptr);
+    EXPECT_NE(stores.recommStore, nullptr);
+    EXPECT_NE(stores.movieInfoStore, nullptr);
+    EXPECT_NE(stores.programmeUpdater, nullptr);
 }
 
 TEST(StartUp, CrashReporterGetsTheAppsOptionsAndTheAddressFromTheSettings) {

@@ -59,6 +59,8 @@ AppFolders AppFolders::standard() {
     folders.caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     folders.config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     folders.logs = folders.data.isEmpty() ? QString() : QDir(folders.data).filePath(QStringLiteral("Logs"));
+    folders.documents =
+        folders.data.isEmpty() ? QString() : QDir(folders.data).filePath(QStringLiteral("Documents"));
     folders.temporary = privateTemporaryFolder(QDir::tempPath());
     return folders;
 }
@@ -71,11 +73,12 @@ AppFolders AppFolders::under(const QString& root) {
     folders.config = dir.filePath(QStringLiteral("config"));
     folders.logs = QDir(folders.data).filePath(QStringLiteral("Logs"));
     folders.temporary = dir.filePath(QStringLiteral("tmp"));
+    folders.documents = dir.filePath(QStringLiteral("documents"));
     return folders;
 }
 
 void AppFolders::prepare() const {
-    for (const auto* path : {&data, &caches, &logs, &temporary, &config}) {
+    for (const auto* path : {&data, &caches, &logs, &temporary, &config, &documents}) {
         makePrivateFolder(*path);
     }
 }

@@ -19,6 +19,8 @@ struct AppFolders {
     QString logs;
     QString temporary;
     QString config;
+    // The app's own documents (share-code imports), inside its data.
+    QString documents;
 
     // The XDG folders of the running user, through QStandardPaths; the temporary folder is
     // "taloven-<uid>" in the system's temporary folder when that is safely ours, else a fresh one.

@@ -47,6 +47,7 @@ AppPlatform TestPlatform::make() {
     auto scheduler = std::make_unique<platform::tasks::InProcessTaskScheduler>();
     taskScheduler = scheduler.get();
     platform.taskScheduler = std::move(scheduler);
+    platform.authenticator = authenticator;
 
     platform.openDatabase = [journal](TVKDB::AppDatabaseSettings settings) {
         journal->emplace_back("database opened");

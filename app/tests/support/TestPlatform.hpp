@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppPlatform.hpp"
+#include "platform/auth/ScriptedAuthenticator.hpp"
 #include "platform/crash/RecordingCrashReporter.hpp"
 #include "platform/logging/CapturingSink.hpp"
 #include "platform/notifications/RecordingNotificationCenter.hpp"
@@ -34,6 +35,8 @@ public:
     platform::notifications::RecordingNotificationCenter* notifications = nullptr;
     platform::settings::MemoryUserDefaults* userDefaults = nullptr;
     platform::tasks::InProcessTaskScheduler* taskScheduler = nullptr;
+    std::shared_ptr<platform::auth::ScriptedAuthenticator> authenticator =
+        std::make_shared<platform::auth::ScriptedAuthenticator>();
     std::function<QCoro::Task<>()> programmeUpdate;
 
 private:

@@ -24,7 +24,8 @@ TEST(AppFolders, PrepareMakesEveryFolderOwnerOnly) {
     QDir().mkpath(folders.caches);
     ::chmod(QFile::encodeName(folders.caches).constData(), 0755); // an existing, too open folder
     folders.prepare();
-    for (const auto& path : {folders.data, folders.caches, folders.logs, folders.temporary, folders.config}) {
+    for (const auto& path :
+         {folders.data, folders.caches, folders.logs, folders.temporary, folders.config, folders.documents}) {
         EXPECT_EQ(modeOf(path), 0700u) << path.toStdString();
     }
     EXPECT_TRUE(folders.logs.startsWith(folders.data));
@@ -52,6 +53,7 @@ TEST(AppFolders, StandardFoldersFollowXdg) {
     EXPECT_EQ(folders.caches, root.filePath("cache/taloven"));
     EXPECT_EQ(folders.config, root.filePath("config/taloven"));
     EXPECT_EQ(folders.logs, root.filePath("share/taloven/Logs"));
+    EXPECT_EQ(folders.documents, root.filePath("share/taloven/Documents"));
     EXPECT_EQ(folders.temporary, root.filePath(QString("taloven-%1").arg(::getuid())));
     EXPECT_EQ(modeOf(folders.temporary), 0700u);
 }
