@@ -22,11 +22,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD_DIR)/app/taloven ]; then \
-	  exec $(BUILD_DIR)/app/taloven; \
-	else \
-	  echo "Every target is built; the app itself is not built yet."; \
-	fi
+	@exec $(BUILD_DIR)/app/taloven
 
 test: build
 	@dbus-run-session -- ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

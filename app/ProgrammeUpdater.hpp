@@ -2,7 +2,7 @@
 
 #include "app/Async/AsyncBackend.hpp"
 #include "app/Async/AsyncDatabase.hpp"
-#include "app/NotificationCenter.hpp"
+#include "app/TalovenNotificationCenter.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
 #include "backend/GetProgrammesByChannelsRequest.hpp"
 #include "backend/ProgrammeService.hpp"

@@ -5,7 +5,7 @@
 #include "app/Async/AsyncDatabase.hpp"
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Environment/DefaultServices.hpp"
-#include "app/NotificationCenter.hpp"
+#include "app/TalovenNotificationCenter.hpp"
 #include "app/ProgrammeUpdater.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
 #include "app/Stores/AuthenticationStore.hpp"

@@ -2,7 +2,7 @@
 
 #include "app/Async/AsyncBackend.hpp"
 #include "app/Async/AsyncDatabase.hpp"
-#include "app/NotificationCenter.hpp"
+#include "app/TalovenNotificationCenter.hpp"
 #include "app/ProgrammeUpdater.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
 #include "backend/ISO8601DateCoding.hpp"

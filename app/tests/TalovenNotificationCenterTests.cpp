@@ -1,4 +1,4 @@
-#include "app/NotificationCenter.hpp"
+#include "app/TalovenNotificationCenter.hpp"
 #include "platform/crash/RecordingCrashReporter.hpp"
 #include "platform/logging/CapturingSink.hpp"
 #include "platform/notifications/NotificationError.hpp"
@@ -55,7 +55,7 @@ TEST_F(TalovenNotificationCenterTest, RefusalIsSilentAndAnErrorIsReportedAndLogg
     EXPECT_EQ(
         records[0].text,
         "sending user notification: org.freedesktop.DBus.Error.ServiceUnknown: no notification service");
-    EXPECT_EQ(records[0].source.file, "NotificationCenter");
+    EXPECT_EQ(records[0].source.file, "TalovenNotificationCenter");
     EXPECT_EQ(records[0].source.function, "init()");
 }
 

@@ -1,4 +1,4 @@
-#include "app/NotificationCenter.hpp"
+#include "app/TalovenNotificationCenter.hpp"
 
 using namespace platform::notifications;
 
@@ -10,7 +10,7 @@ TalovenNotificationCenter::TalovenNotificationCenter(UserNotificationCenter& cen
     center.requestAuthorization(authorizationOptions, [reporter = &reporter](bool, std::exception_ptr error) {
         // Granted or not, nothing changes: a refused notification is simply not shown.
         if (error) {
-            reporter->report(error, "sending user notification: ", "init()", "NotificationCenter", __LINE__);
+            reporter->report(error, "sending user notification: ", "init()", "TalovenNotificationCenter", __LINE__);
         }
     });
 }
