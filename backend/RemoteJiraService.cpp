@@ -11,7 +11,7 @@
 #include "platform/http/MultipartForm.hpp"
 #include "platform/http/UrlComponents.hpp"
 
-#include <stdexcept>
+#include <utility>
 
 namespace TVKAPI {
 
@@ -22,13 +22,7 @@ using platform::http::HttpRequest;
 
 RemoteJiraService::RemoteJiraService(std::shared_ptr<const ServiceMapping> mapping, Credentials credentials,
                                      const platform::http::HttpClient& client)
-    : m_mapping(std::move(mapping))
-    , m_credentials(std::move(credentials))
-    , m_client(client) {
-    if (!m_mapping) {
-        throw std::invalid_argument("a service needs an endpoint table");
-    }
-}
+    : m_connection(std::move(mapping), std::move(credentials), client) {}
 
 OpenIssueResponse RemoteJiraService::openIssue(const OpenIssueRequest& request,
                                                const CancellationToken& cancellation) const {
@@ -41,14 +35,15 @@ OpenIssueResponse RemoteJiraService::openIssue(const OpenIssueRequest& request,
 OpenIssueResponse RemoteJiraService::createRequest(const OpenIssueRequest& request,
                                                    const CancellationToken& cancellation) const {
     const CreateJiraCustomerRequest body{
-        m_mapping->serviceDeskId(),
+        mapping().serviceDeskId(),
         std::string(requestTypeId(request.requestType)),
         RequestFieldValues{request.summary, request.description},
         request.email,
     };
-    JiraServiceDeskRequestInterceptor interceptor(m_credentials.jiraCredential);
-    return sendJsonRequest<OpenIssueResponse>(
-        m_client, HttpMethod::post, m_mapping->createJiraCustomerRequest(), body, interceptor, cancellation);
+    JiraServiceDeskRequestInterceptor interceptor(m_connection.credentials().jiraCredential);
+    return sendJsonRequest<OpenIssueResponse>(m_connection.client(), HttpMethod::post,
+                                              mapping().createJiraCustomerRequest(), body, interceptor,
+                                              cancellation);
 }
 
 std::vector<std::string> RemoteJiraService::uploadAttachments(const OpenIssueRequest& request,
@@ -58,13 +53,13 @@ std::vector<std::string> RemoteJiraService::uploadAttachments(const OpenIssueReq
         form.appendFile(attachment.fileURL, "file");
     }
     const std::string url =
-        m_mapping->attachJiraTemporaryFile() + "/" + m_mapping->serviceDeskId() + "/attachTemporaryFile";
+        mapping().attachJiraTemporaryFile() + "/" + mapping().serviceDeskId() + "/attachTemporaryFile";
     const DecodingResponseSerializer<AttachFileResponse> serializer(
         [](const std::string& body) { return decodeJson<AttachFileResponse>(body); }, {}, {},
         platform::http::isSuccessStatus);
-    JiraServiceDeskRequestInterceptor interceptor(m_credentials.jiraCredential);
-    const AttachFileResponse answer =
-        m_client.send(HttpRequest::upload(url, std::move(form)), serializer, &interceptor, cancellation);
+    JiraServiceDeskRequestInterceptor interceptor(m_connection.credentials().jiraCredential);
+    const AttachFileResponse answer = m_connection.client().send(HttpRequest::upload(url, std::move(form)),
+                                                                 serializer, &interceptor, cancellation);
 
     std::vector<std::string> ids;
     ids.reserve(answer.temporaryAttachments.size());
@@ -78,15 +73,15 @@ void RemoteJiraService::attach(const std::string& issueId, std::vector<std::stri
                                const CancellationToken& cancellation) const {
     // The id comes from the tracker's answer: encoded, it can only ever name one path segment.
     const std::string url =
-        platform::http::UrlComponents::appendingPathSegment(m_mapping->createJiraAttachment(), issueId) +
+        platform::http::UrlComponents::appendingPathSegment(mapping().createJiraAttachment(), issueId) +
         "/attachment";
     const AttachmentRequest body{std::move(temporaryAttachmentIds), false};
     const DecodingResponseSerializer<CreateJiraAttachmentResponse> serializer(
         [](const std::string& text) { return CreateJiraAttachmentResponse::fromJson(text); }, {}, {},
         platform::http::isSuccessStatus);
-    JiraServiceDeskRequestInterceptor interceptor(m_credentials.jiraCredential);
-    m_client.send(HttpRequest::json(HttpMethod::post, url, encodeJson(body)), serializer, &interceptor,
-                  cancellation);
+    JiraServiceDeskRequestInterceptor interceptor(m_connection.credentials().jiraCredential);
+    m_connection.client().send(HttpRequest::json(HttpMethod::post, url, encodeJson(body)), serializer,
+                               &interceptor, cancellation);
 }
 
 } // namespace TVKAPI

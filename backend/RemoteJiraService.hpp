@@ -2,6 +2,7 @@
 
 #include "backend/Credentials.hpp"
 #include "backend/JiraService.hpp"
+#include "backend/RemoteServiceConnection.hpp"
 #include "backend/ServiceMapping.hpp"
 #include "platform/http/HttpClient.hpp"
 
@@ -26,7 +27,7 @@ public:
     OpenIssueResponse openIssue(const OpenIssueRequest& request,
                                 const platform::http::CancellationToken& cancellation = {}) const override;
 
-    const ServiceMapping& mapping() const noexcept { return *m_mapping; }
+    const ServiceMapping& mapping() const noexcept { return m_connection.mapping(); }
 
 private:
     OpenIssueResponse createRequest(const OpenIssueRequest& request,
@@ -36,9 +37,7 @@ private:
     void attach(const std::string& issueId, std::vector<std::string> temporaryAttachmentIds,
                 const platform::http::CancellationToken& cancellation) const;
 
-    std::shared_ptr<const ServiceMapping> m_mapping;
-    Credentials m_credentials;
-    const platform::http::HttpClient& m_client;
+    RemoteServiceConnection m_connection;
 };
 
 } // namespace TVKAPI

@@ -2,6 +2,7 @@
 
 #include "backend/Credentials.hpp"
 #include "backend/MovieService.hpp"
+#include "backend/RemoteServiceConnection.hpp"
 #include "backend/ServiceMapping.hpp"
 #include "platform/http/HttpClient.hpp"
 
@@ -32,15 +33,13 @@ public:
     Credits getTvShowCredits(const GetCreditsRequest& request,
                              const CancellationToken& cancellation = {}) const override;
 
-    const ServiceMapping& mapping() const noexcept { return *m_mapping; }
+    const ServiceMapping& mapping() const noexcept { return m_connection.mapping(); }
 
 private:
     template <class Answer, class Body>
     Answer post(std::string url, const Body& body, const CancellationToken& cancellation) const;
 
-    std::shared_ptr<const ServiceMapping> m_mapping;
-    Credentials m_credentials;
-    const platform::http::HttpClient& m_client;
+    RemoteServiceConnection m_connection;
 };
 
 } // namespace TVKAPI

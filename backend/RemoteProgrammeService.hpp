@@ -2,6 +2,7 @@
 
 #include "backend/Credentials.hpp"
 #include "backend/ProgrammeService.hpp"
+#include "backend/RemoteServiceConnection.hpp"
 #include "backend/ServiceMapping.hpp"
 #include "platform/http/HttpClient.hpp"
 
@@ -25,12 +26,10 @@ public:
     CustomEPG createCustomEPGEntry(const CreateCustomEPGEntryRequest& request,
                                    const platform::http::CancellationToken& cancellation = {}) const override;
 
-    const ServiceMapping& mapping() const noexcept { return *m_mapping; }
+    const ServiceMapping& mapping() const noexcept { return m_connection.mapping(); }
 
 private:
-    std::shared_ptr<const ServiceMapping> m_mapping;
-    Credentials m_credentials;
-    const platform::http::HttpClient& m_client;
+    RemoteServiceConnection m_connection;
 };
 
 } // namespace TVKAPI

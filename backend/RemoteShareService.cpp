@@ -1,13 +1,12 @@
 #include "backend/RemoteShareService.hpp"
 
 #include "backend/BackendDataResponseSerializer.hpp"
-#include "backend/BackendRequestInterceptor.hpp"
 #include "platform/http/DecodingResponseSerializer.hpp"
 #include "platform/http/HttpRequest.hpp"
 #include "platform/http/MultipartForm.hpp"
 #include "platform/http/UrlComponents.hpp"
 
-#include <stdexcept>
+#include <utility>
 
 namespace TVKAPI {
 
@@ -15,22 +14,15 @@ using platform::http::HttpRequest;
 
 RemoteShareService::RemoteShareService(std::shared_ptr<const ServiceMapping> mapping, Credentials credentials,
                                        const platform::http::HttpClient& client)
-    : m_mapping(std::move(mapping))
-    , m_credentials(std::move(credentials))
-    , m_client(client) {
-    if (!m_mapping) {
-        throw std::invalid_argument("a service needs an endpoint table");
-    }
-}
+    : m_connection(std::move(mapping), std::move(credentials), client) {}
 
 std::string
 RemoteShareService::getSharedContent(const GetSharedContentRequest& request,
                                      const platform::http::CancellationToken& cancellation) const {
     // Ticket and password are typed by the user: encoded, "&", "=" or "#" stay inside their value.
     const std::string url = platform::http::UrlComponents::withQuery(
-        m_mapping->shareRetrieveURL(), {{"ticketId", request.ticketId}, {"uniqueId", request.password}});
-    BackendRequestInterceptor interceptor(m_credentials.apiCredential);
-    return m_client.send(HttpRequest::get(url), BackendDataResponseSerializer(), &interceptor, cancellation);
+        mapping().shareRetrieveURL(), {{"ticketId", request.ticketId}, {"uniqueId", request.password}});
+    return m_connection.send(HttpRequest::get(url), BackendDataResponseSerializer(), cancellation);
 }
 
 ShareResponse RemoteShareService::share(const ShareRequest& request,
@@ -43,9 +35,8 @@ ShareResponse RemoteShareService::share(const ShareRequest& request,
     const platform::http::DecodingResponseSerializer<ShareResponse> serializer(
         [](const std::string& body) { return decodeJson<ShareResponse>(body); }, {}, {},
         platform::http::isSuccessStatus);
-    BackendRequestInterceptor interceptor(m_credentials.apiCredential);
-    return m_client.send(HttpRequest::upload(m_mapping->shareFileURL(), std::move(form)), serializer,
-                         &interceptor, cancellation);
+    return m_connection.send(HttpRequest::upload(mapping().shareFileURL(), std::move(form)), serializer,
+                             cancellation);
 }
 
 } // namespace TVKAPI

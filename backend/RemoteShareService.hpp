@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/Credentials.hpp"
+#include "backend/RemoteServiceConnection.hpp"
 #include "backend/ServiceMapping.hpp"
 #include "backend/ShareService.hpp"
 #include "platform/http/HttpClient.hpp"
@@ -23,12 +24,10 @@ public:
     ShareResponse share(const ShareRequest& request,
                         const platform::http::CancellationToken& cancellation = {}) const override;
 
-    const ServiceMapping& mapping() const noexcept { return *m_mapping; }
+    const ServiceMapping& mapping() const noexcept { return m_connection.mapping(); }
 
 private:
-    std::shared_ptr<const ServiceMapping> m_mapping;
-    Credentials m_credentials;
-    const platform::http::HttpClient& m_client;
+    RemoteServiceConnection m_connection;
 };
 
 } // namespace TVKAPI

@@ -43,6 +43,22 @@ GroupedChannels perType(std::optional<ChannelType> channelType, RowsOf rowsOf) {
     return grouped;
 }
 
+// A listing narrowed by a name filter and a type, as the favourites and the recents are.
+using FilteredListing = std::vector<ChannelDao> (*)(platform::sql::Database&,
+                                                    const std::optional<std::string>&,
+                                                    std::optional<ChannelType>);
+
+// The channels of a filtered listing, grouped in the order the listing gives them.
+QCoro::Task<GroupedChannels> readFilteredListing(AsyncDatabase& database, FilteredListing listing,
+                                                 std::optional<std::string> nameFilter,
+                                                 std::optional<ChannelType> channelType) {
+    auto read = database.read([listing, nameFilter, channelType](platform::sql::Database& c) {
+        return listing(c, nameFilter, channelType);
+    });
+    const auto rows = co_await std::move(read);
+    co_return ChannelsStoreGrouping::byOccurrence(channelsOf(rows));
+}
+
 } // namespace
 
 ChannelsStore::ChannelsStore(AsyncDatabase& database,
@@ -104,22 +120,14 @@ QCoro::Task<GroupedChannels> ChannelsStore::search(QString text, std::optional<C
 
 QCoro::Task<GroupedChannels> ChannelsStore::getFavourites(std::optional<ChannelType> channelType,
                                                           QString filter) {
-    const auto nameFilter = filterText(filter);
-    auto read = m_database.read([nameFilter, channelType](platform::sql::Database& c) {
-        return ChannelDao::favourites(c, nameFilter, channelType);
-    });
-    const auto rows = co_await std::move(read);
-    co_return ChannelsStoreGrouping::byOccurrence(channelsOf(rows));
+    auto listing = readFilteredListing(m_database, &ChannelDao::favourites, filterText(filter), channelType);
+    co_return co_await std::move(listing);
 }
 
 QCoro::Task<GroupedChannels> ChannelsStore::getRecents(std::optional<ChannelType> channelType,
                                                        QString filter) {
-    const auto nameFilter = filterText(filter);
-    auto read = m_database.read([nameFilter, channelType](platform::sql::Database& c) {
-        return ChannelDao::recents(c, nameFilter, channelType);
-    });
-    const auto rows = co_await std::move(read);
-    co_return ChannelsStoreGrouping::byOccurrence(channelsOf(rows));
+    auto listing = readFilteredListing(m_database, &ChannelDao::recents, filterText(filter), channelType);
+    co_return co_await std::move(listing);
 }
 
 QCoro::Task<std::optional<Recent>> ChannelsStore::getRecent(Channel channel) {

@@ -2,6 +2,7 @@
 
 #include "database/PlaylistProcesingState.hpp"
 #include "database/Uuid.hpp"
+#include "database/tests/LogLines.hpp"
 #include "platform/sql/DatabasePool.hpp"
 #include "platform/sql/tests/TemporaryFolder.hpp"
 
@@ -21,21 +22,7 @@ namespace {
 
 using platform::sql::Database;
 using platform::sql::testing::TemporaryFolder;
-
-struct LogLines {
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    LogSink sink() {
-        return [this](LogLevel level, std::string_view text) {
-            std::lock_guard lock(mutex);
-            lines.push_back((level == LogLevel::error ? "error: " : "info: ") + std::string(text));
-        };
-    }
-    std::vector<std::string> snapshot() {
-        std::lock_guard lock(mutex);
-        return lines;
-    }
-};
+using testing::LogLines;
 
 unsigned mode(const std::filesystem::path& path) {
     struct stat info {};

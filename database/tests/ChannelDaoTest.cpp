@@ -6,6 +6,7 @@
 #include "database/SectionDao.hpp"
 #include "database/tests/QueryCatalogue.hpp"
 #include "database/tests/QueryTestDatabase.hpp"
+#include "database/tests/SeededQueryTest.hpp"
 #include "platform/sql/DatabaseError.hpp"
 #include "platform/sql/DecodingError.hpp"
 #include "platform/sql/Record.hpp"
@@ -24,17 +25,8 @@ using ::testing::ElementsAreArray;
 using ::testing::EndsWith;
 using ::testing::IsEmpty;
 
-class ChannelDaoTest : public ::testing::Test {
+class ChannelDaoTest : public SeededQueryTest {
 protected:
-    // Every listed channel has a lock value, true exactly for the channels with a lock row.
-    void expectLockState(const std::vector<ChannelDao>& channels) const {
-        for (const auto& channel : channels) {
-            ASSERT_TRUE(channel.isLocked.value.has_value()) << channel.nameRaw;
-            bool locked =
-                channel.id == catalogue.channel("Das Erste") || channel.id == catalogue.channel("Alien");
-            EXPECT_EQ(*channel.isLocked.value, locked) << channel.nameRaw;
-        }
-    }
     std::vector<ChannelDao> fillSection(const Uuid& section, int films) {
         std::vector<ChannelDao> channels;
         for (int i = films; i > 0; --i) {
@@ -44,9 +36,6 @@ protected:
         database.write([&](platform::sql::Database& db) { ChannelDao::insertBatch(db, channels); });
         return channels;
     }
-
-    QueryTestDatabase database;
-    QueryCatalogue catalogue = QueryCatalogue::seed(database);
 };
 
 struct SectionListing {

@@ -4,6 +4,7 @@
 #include "database/SectionDao.hpp"
 #include "database/tests/QueryCatalogue.hpp"
 #include "database/tests/QueryTestDatabase.hpp"
+#include "database/tests/SeededQueryTest.hpp"
 #include "platform/sql/Record.hpp"
 
 #include <algorithm>
@@ -23,20 +24,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-class ChannelSearchTest : public ::testing::Test {
-protected:
-    void expectLockState(const std::vector<ChannelDao>& channels) const {
-        for (const auto& channel : channels) {
-            ASSERT_TRUE(channel.isLocked.value.has_value()) << channel.nameRaw;
-            bool locked =
-                channel.id == catalogue.channel("Das Erste") || channel.id == catalogue.channel("Alien");
-            EXPECT_EQ(*channel.isLocked.value, locked) << channel.nameRaw;
-        }
-    }
-
-    QueryTestDatabase database;
-    QueryCatalogue catalogue = QueryCatalogue::seed(database);
-};
+class ChannelSearchTest : public SeededQueryTest {};
 
 enum class Where { anywhere, news, films, series, kidsCorner };
 enum class Playlists { none, emptyList, alpha, beta, both };

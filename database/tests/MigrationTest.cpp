@@ -1,6 +1,7 @@
 #include "database/AppDatabase.hpp"
 #include "database/TableInfo.hpp"
 #include "database/Uuid.hpp"
+#include "database/tests/LogLines.hpp"
 #include "database/tests/SchemaSnapshot.hpp"
 #include "platform/sql/DatabaseError.hpp"
 #include "platform/sql/DatabasePool.hpp"
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <sqlite3.h>
 #include <sstream>
 #include <string>
@@ -21,6 +21,7 @@ namespace {
 
 using platform::sql::Database;
 using platform::sql::DatabasePool;
+using testing::LogLines;
 using testing::SchemaSnapshot;
 
 const std::vector<std::string> allMigrations = {"create-schema", "drop-unused-p1", "drop-unused-p2",
@@ -45,22 +46,6 @@ std::string fileWith(const platform::sql::testing::TemporaryFolder& folder, cons
     pool.writeWithoutTransaction([&](Database& db) { db.execute(sql); });
     return path;
 }
-
-// Collects log lines; the migration completion logs from the writer's own thread.
-struct LogLines {
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    LogSink sink() {
-        return [this](LogLevel level, std::string_view text) {
-            std::lock_guard lock(mutex);
-            lines.push_back((level == LogLevel::error ? "error: " : "info: ") + std::string(text));
-        };
-    }
-    std::vector<std::string> snapshot() {
-        std::lock_guard lock(mutex);
-        return lines;
-    }
-};
 
 std::vector<std::string> appliedMigrations(AppDatabase& db) {
     return db.read([](Database& c) { return platform::sql::Migrator::appliedIdentifiers(c); });

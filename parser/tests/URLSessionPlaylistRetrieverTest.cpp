@@ -2,42 +2,17 @@
 
 #include "parser/tests/TestFiles.hpp"
 #include "platform/http/HttpError.hpp"
+#include "platform/http/tests/support/LoopbackServer.hpp"
 
-#include <chrono>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <thread>
 
 namespace TVKParser {
 namespace {
 
 using platform::http::HttpError;
+using platform::http::testing::LoopbackServer;
 using testing::TemporaryFolder;
-using namespace std::chrono_literals;
-
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        m_port = server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) {
-            std::this_thread::sleep_for(1ms);
-        }
-    }
-    ~LoopbackServer() {
-        server.stop();
-        m_thread.join();
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
-
-    httplib::Server server;
-
-private:
-    int m_port = 0;
-    std::thread m_thread;
-};
 
 class URLSessionPlaylistRetrieverTest : public ::testing::Test {
 protected:
@@ -58,7 +33,7 @@ protected:
 
 TEST_F(URLSessionPlaylistRetrieverTest, StoresThePlaylistAtTheDestination) {
     const std::string playlist = "#EXTM3U\n#EXTINF:-1 group-title=\"News\",BBC\nhttp://example.com/1\n";
-    loopback.server.Get("/get.php", [&](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/get.php", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(playlist, "audio/x-mpegurl");
     });
 
@@ -68,7 +43,7 @@ TEST_F(URLSessionPlaylistRetrieverTest, StoresThePlaylistAtTheDestination) {
 }
 
 TEST_F(URLSessionPlaylistRetrieverTest, AnErrorPageIsNoPlaylist) {
-    loopback.server.Get("/list.m3u", [](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/list.m3u", [](const httplib::Request&, httplib::Response& res) {
         res.status = 404;
         res.set_content("<html><body>Not Found</body></html>", "text/html");
     });
@@ -81,7 +56,7 @@ TEST_F(URLSessionPlaylistRetrieverTest, AnErrorPageIsNoPlaylist) {
 }
 
 TEST_F(URLSessionPlaylistRetrieverTest, ADownloadThatFailsMidwayCreatesNoFile) {
-    loopback.server.Get("/list.m3u", [](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/list.m3u", [](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(50000, "audio/x-mpegurl",
                                  [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                      if (offset > 0) {
@@ -100,7 +75,7 @@ TEST_F(URLSessionPlaylistRetrieverTest, ADownloadThatFailsMidwayCreatesNoFile) {
 }
 
 TEST_F(URLSessionPlaylistRetrieverTest, ADestinationInAMissingFolderFails) {
-    loopback.server.Get("/list.m3u", [](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/list.m3u", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("#EXTM3U\n", "audio/x-mpegurl");
     });
 
@@ -111,7 +86,7 @@ TEST_F(URLSessionPlaylistRetrieverTest, ADestinationInAMissingFolderFails) {
 }
 
 TEST_F(URLSessionPlaylistRetrieverTest, WorksThroughThePlaylistRetrieverInterface) {
-    loopback.server.Get("/a.m3u", [](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/a.m3u", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("#EXTM3U\n", "audio/x-mpegurl");
     });
     const PlaylistRetriever& any = retriever;

@@ -1,63 +1,19 @@
 #include "platform/sql/DatabasePool.hpp"
 
-#include <system_error>
+#include "platform/sql/GateScope.hpp"
 
 namespace platform::sql {
-
-namespace {
-
-// Leaves the gate when an access ends, by success or by exception.
-class GateScope {
-public:
-    GateScope(AccessGate& gate, bool isRead)
-        : m_gate(gate)
-        , m_isRead(isRead) {
-        m_gate.enter(m_isRead);
-    }
-    ~GateScope() { m_gate.leave(m_isRead); }
-    GateScope(const GateScope&) = delete;
-    GateScope& operator=(const GateScope&) = delete;
-
-private:
-    AccessGate& m_gate;
-    bool m_isRead;
-};
-
-class BarrierScope {
-public:
-    BarrierScope(AccessGate& gate, std::uint64_t ticket)
-        : m_gate(gate) {
-        m_gate.beginBarrier(ticket);
-    }
-    ~BarrierScope() { m_gate.endBarrier(); }
-    BarrierScope(const BarrierScope&) = delete;
-    BarrierScope& operator=(const BarrierScope&) = delete;
-
-private:
-    AccessGate& m_gate;
-};
-
-} // namespace
 
 DatabasePool::DatabasePool(std::string path, Configuration configuration)
     : m_path(std::move(path))
     , m_configuration(std::move(configuration))
-    , m_writer(std::make_unique<Database>(m_path, m_configuration, Database::Role::writer)) {
+    , m_writer(std::make_unique<Database>(m_path, m_configuration, Database::Role::writer))
+    , m_barriers(m_gate, m_writerMutex, *m_writer) {
     if (m_configuration.maximumReaderCount == 0)
         m_configuration.maximumReaderCount = 1;
 }
 
-DatabasePool::~DatabasePool() {
-    std::vector<std::jthread> threads;
-    {
-        std::lock_guard lock(m_threadsMutex);
-        threads.swap(m_barrierThreads);
-    }
-    for (auto& thread : threads) {
-        if (thread.joinable())
-            thread.join();
-    }
-}
+DatabasePool::~DatabasePool() = default;
 
 std::unique_ptr<Database> DatabasePool::takeReader() {
     std::unique_lock lock(m_readersMutex);
@@ -109,29 +65,11 @@ void DatabasePool::writeAccess(const std::function<void(Database&)>& work, bool 
 }
 
 void DatabasePool::barrierAccess(const std::function<void(Database&)>& work) {
-    BarrierScope barrier(m_gate, m_gate.scheduleBarrier());
-    std::lock_guard lock(m_writerMutex);
-    work(*m_writer);
+    m_barriers.run(work);
 }
 
 void DatabasePool::asyncBarrierWriteWithoutTransaction(std::function<void(Database&)> work) {
-    std::uint64_t ticket = m_gate.scheduleBarrier();
-    auto run = [this, ticket](const std::function<void(Database&)>& body) {
-        BarrierScope barrier(m_gate, ticket);
-        std::lock_guard writerLock(m_writerMutex);
-        try {
-            body(*m_writer);
-        } catch (...) {
-            // The work reports its own failures; nothing may escape a thread.
-        }
-    };
-    std::lock_guard lock(m_threadsMutex);
-    try {
-        m_barrierThreads.emplace_back([run, work] { run(work); });
-    } catch (const std::system_error&) {
-        // No thread to be had: run it here rather than leave its turn open for ever.
-        run(work);
-    }
+    m_barriers.schedule(std::move(work));
 }
 
 } // namespace platform::sql

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sql/AccessGate.hpp"
+#include "platform/sql/BarrierWrites.hpp"
 #include "platform/sql/Configuration.hpp"
 #include "platform/sql/Database.hpp"
 #include "platform/sql/DatabaseWriter.hpp"
@@ -9,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace platform::sql {
@@ -47,8 +47,8 @@ private:
     std::vector<std::unique_ptr<Database>> m_idleReaders;
     std::size_t m_openReaders = 0;
 
-    std::mutex m_threadsMutex;
-    std::vector<std::jthread> m_barrierThreads;
+    // Last, so that it joins the scheduled barrier writes before the connections close.
+    BarrierWrites m_barriers;
 };
 
 } // namespace platform::sql

@@ -1,40 +1,10 @@
 #include "platform/sql/DatabaseQueue.hpp"
 
-#include <system_error>
+#include "platform/sql/GateScope.hpp"
 
 namespace platform::sql {
 
 namespace {
-
-class GateScope {
-public:
-    GateScope(AccessGate& gate, bool isRead)
-        : m_gate(gate)
-        , m_isRead(isRead) {
-        m_gate.enter(m_isRead);
-    }
-    ~GateScope() { m_gate.leave(m_isRead); }
-    GateScope(const GateScope&) = delete;
-    GateScope& operator=(const GateScope&) = delete;
-
-private:
-    AccessGate& m_gate;
-    bool m_isRead;
-};
-
-class BarrierScope {
-public:
-    BarrierScope(AccessGate& gate, std::uint64_t ticket)
-        : m_gate(gate) {
-        m_gate.beginBarrier(ticket);
-    }
-    ~BarrierScope() { m_gate.endBarrier(); }
-    BarrierScope(const BarrierScope&) = delete;
-    BarrierScope& operator=(const BarrierScope&) = delete;
-
-private:
-    AccessGate& m_gate;
-};
 
 // Makes the serial connection read-only for the length of a read access.
 class QueryOnlyScope {
@@ -60,19 +30,10 @@ private:
 } // namespace
 
 DatabaseQueue::DatabaseQueue(std::string path, Configuration configuration)
-    : m_database(std::make_unique<Database>(path, configuration, Database::Role::serial)) {}
+    : m_database(std::make_unique<Database>(path, configuration, Database::Role::serial))
+    , m_barriers(m_gate, m_mutex, *m_database) {}
 
-DatabaseQueue::~DatabaseQueue() {
-    std::vector<std::jthread> threads;
-    {
-        std::lock_guard lock(m_threadsMutex);
-        threads.swap(m_barrierThreads);
-    }
-    for (auto& thread : threads) {
-        if (thread.joinable())
-            thread.join();
-    }
-}
+DatabaseQueue::~DatabaseQueue() = default;
 
 void DatabaseQueue::readAccess(const std::function<void(Database&)>& work) {
     GateScope gate(m_gate, true);
@@ -91,28 +52,11 @@ void DatabaseQueue::writeAccess(const std::function<void(Database&)>& work, bool
 }
 
 void DatabaseQueue::barrierAccess(const std::function<void(Database&)>& work) {
-    BarrierScope barrier(m_gate, m_gate.scheduleBarrier());
-    std::lock_guard lock(m_mutex);
-    work(*m_database);
+    m_barriers.run(work);
 }
 
 void DatabaseQueue::asyncBarrierWriteWithoutTransaction(std::function<void(Database&)> work) {
-    std::uint64_t ticket = m_gate.scheduleBarrier();
-    auto run = [this, ticket](const std::function<void(Database&)>& body) {
-        BarrierScope barrier(m_gate, ticket);
-        std::lock_guard lock(m_mutex);
-        try {
-            body(*m_database);
-        } catch (...) {
-            // The work reports its own failures; nothing may escape a thread.
-        }
-    };
-    std::lock_guard lock(m_threadsMutex);
-    try {
-        m_barrierThreads.emplace_back([run, work] { run(work); });
-    } catch (const std::system_error&) {
-        run(work);
-    }
+    m_barriers.schedule(std::move(work));
 }
 
 } // namespace platform::sql

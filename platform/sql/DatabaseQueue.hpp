@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sql/AccessGate.hpp"
+#include "platform/sql/BarrierWrites.hpp"
 #include "platform/sql/Configuration.hpp"
 #include "platform/sql/Database.hpp"
 #include "platform/sql/DatabaseWriter.hpp"
@@ -8,8 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace platform::sql {
 
@@ -33,8 +32,8 @@ private:
     std::mutex m_mutex;
     std::unique_ptr<Database> m_database;
 
-    std::mutex m_threadsMutex;
-    std::vector<std::jthread> m_barrierThreads;
+    // Last, so that it joins the scheduled barrier writes before the connection closes.
+    BarrierWrites m_barriers;
 };
 
 } // namespace platform::sql

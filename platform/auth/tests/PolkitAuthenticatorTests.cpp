@@ -1,5 +1,6 @@
 #include "PolkitAuthorityStub.hpp"
 #include "PrivateBus.hpp"
+#include "TestCoreApplication.hpp"
 #include "platform/auth/PolkitAuthenticator.hpp"
 
 #include <QCoreApplication>
@@ -15,11 +16,7 @@ namespace {
 using namespace platform::auth;
 
 QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "platform_auth_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    return testCoreApplication("platform_auth_tests");
 }
 
 // Runs the event loop until the task has finished; the bound only stops a broken test.

@@ -65,29 +65,13 @@ bool PolkitAuthorityStub::handleMessage(const QDBusMessage& message, const QDBus
     return true;
 }
 
-AuthorityThread::AuthorityThread(const QString& busAddress) {
-    PolkitSubject::registerType();
-    PolkitAuthorizationResult::registerType();
-    m_stub = new PolkitAuthorityStub; // deleted on its thread when the thread finishes
-    m_stub->moveToThread(&m_thread);
-    QObject::connect(&m_thread, &QThread::finished, m_stub, &QObject::deleteLater);
-    m_thread.start();
-    QMetaObject::invokeMethod(
-        m_stub,
-        [this, busAddress] {
-            auto connection = QDBusConnection::connectToBus(busAddress, QStringLiteral("authority"));
-            m_registered =
-                connection.isConnected() &&
-                connection.registerVirtualObject(QLatin1String(PolkitAuthenticator::path), m_stub) &&
-                connection.registerService(QLatin1String(PolkitAuthenticator::service));
-        },
-        Qt::BlockingQueuedConnection);
-}
-
-AuthorityThread::~AuthorityThread() {
-    QMetaObject::invokeMethod(
-        m_stub, [] { QDBusConnection::disconnectFromBus(QStringLiteral("authority")); },
-        Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-}
+AuthorityThread::AuthorityThread(const QString& busAddress)
+    : ServiceThread(busAddress, QStringLiteral("authority"),
+                    [](QDBusConnection& connection, PolkitAuthorityStub& stub) {
+                        // Before the first check arrives: the stub reads and answers these types.
+                        PolkitSubject::registerType();
+                        PolkitAuthorizationResult::registerType();
+                        return connection.registerVirtualObject(QLatin1String(PolkitAuthenticator::path),
+                                                                &stub) &&
+                               connection.registerService(QLatin1String(PolkitAuthenticator::service));
+                    }) {}

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ServiceThread.hpp"
 #include "platform/auth/PolkitAuthorizationResult.hpp"
 #include "platform/auth/PolkitSubject.hpp"
 
 #include <QDBusVirtualObject>
 #include <QList>
 #include <QMutex>
-#include <QThread>
 #include <deque>
 
 // A small org.freedesktop.PolicyKit1 authority answering CheckAuthorization from a script. It runs on
@@ -53,15 +53,7 @@ private:
 };
 
 // Starts the stub on its own thread and connection to the given bus.
-class AuthorityThread {
+class AuthorityThread : public ServiceThread<PolkitAuthorityStub> {
 public:
     explicit AuthorityThread(const QString& busAddress);
-    ~AuthorityThread();
-    bool registered() const noexcept { return m_registered; }
-    PolkitAuthorityStub& stub() { return *m_stub; }
-
-private:
-    QThread m_thread;
-    PolkitAuthorityStub* m_stub = nullptr;
-    bool m_registered = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/cache/CacheError.hpp"
 #include "platform/cache/Sha256.hpp"
+#include "platform/cache/tests/ExpectError.hpp"
 #include "platform/cache/tests/TempFolder.hpp"
 
 #include <fstream>
@@ -13,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::expectError;
 using testing::TempFolder;
 using TimePoint = Expiry::TimePoint;
 
@@ -32,15 +34,6 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 
 std::string entryText(const std::string& key, std::size_t padding = 0) {
     return DiskEntry{key, std::nullopt, std::string(padding, 'x')}.encode();
-}
-
-void expectError(CacheError::Kind kind, const auto& action) {
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << CacheError::kindName(kind);
-    } catch (const CacheError& error) {
-        EXPECT_EQ(error.kind(), kind) << error.what();
-    }
 }
 
 class DiskLevelTest : public ::testing::Test {

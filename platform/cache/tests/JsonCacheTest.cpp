@@ -1,6 +1,7 @@
 #include "platform/cache/JsonCache.hpp"
 
 #include "platform/cache/CacheError.hpp"
+#include "platform/cache/tests/ExpectError.hpp"
 #include "platform/cache/tests/ManualClock.hpp"
 #include "platform/cache/tests/TempFolder.hpp"
 
@@ -13,17 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using nlohmann::json;
+using testing::expectError;
 using testing::ManualClock;
 using testing::TempFolder;
-
-void expectError(CacheError::Kind kind, const auto& action) {
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << CacheError::kindName(kind);
-    } catch (const CacheError& error) {
-        EXPECT_EQ(error.kind(), kind) << error.what();
-    }
-}
 
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;

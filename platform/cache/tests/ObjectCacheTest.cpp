@@ -3,6 +3,7 @@
 #include "platform/cache/CacheError.hpp"
 #include "platform/cache/DiskEntry.hpp"
 #include "platform/cache/Sha256.hpp"
+#include "platform/cache/tests/ExpectError.hpp"
 #include "platform/cache/tests/ManualClock.hpp"
 #include "platform/cache/tests/TempFolder.hpp"
 
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using nlohmann::json;
+using testing::expectError;
 using testing::ManualClock;
 using testing::TempFolder;
 
@@ -37,15 +39,6 @@ void from_json(const json& in, Film& film) {
     if (film.runtime < 0)
         throw std::invalid_argument("negative runtime"); // a model's own check on its content
     film.tagline = in.contains("tagline") ? std::optional(in.at("tagline").get<std::string>()) : std::nullopt;
-}
-
-void expectError(CacheError::Kind kind, const auto& action) {
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << CacheError::kindName(kind);
-    } catch (const CacheError& error) {
-        EXPECT_EQ(error.kind(), kind) << error.what();
-    }
 }
 
 class ObjectCacheTest : public ::testing::Test {

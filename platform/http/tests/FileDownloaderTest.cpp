@@ -1,9 +1,9 @@
 #include "platform/http/FileDownloader.hpp"
 
 #include "platform/http/HttpError.hpp"
+#include "platform/http/tests/support/LoopbackServer.hpp"
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <curl/curl.h>
 #include <filesystem>
@@ -15,14 +15,13 @@
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace platform::http {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
+using testing::LoopbackServer;
 
 class TemporaryFolder {
 public:
@@ -48,30 +47,6 @@ public:
 
 private:
     fs::path m_path;
-};
-
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        m_port = server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) {
-            std::this_thread::sleep_for(1ms);
-        }
-    }
-    ~LoopbackServer() {
-        server.stop();
-        m_thread.join();
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
-
-    httplib::Server server;
-
-private:
-    int m_port = 0;
-    std::thread m_thread;
 };
 
 std::string readFile(const fs::path& path) {
@@ -118,7 +93,7 @@ TEST_F(FileDownloaderTest, StoresTheWholeBodyAndLeavesNoPartialFile) {
     for (int i = 0; i < 200000; ++i) {
         body += static_cast<char>(i * 7 % 256);
     }
-    loopback.server.Get("/list.m3u", [&](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/list.m3u", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(body, "application/octet-stream");
     });
 
@@ -130,7 +105,7 @@ TEST_F(FileDownloaderTest, StoresTheWholeBodyAndLeavesNoPartialFile) {
 
 TEST_F(FileDownloaderTest, ReplacesAnExistingDestinationOnSuccess) {
     writeFile(destination, "old");
-    loopback.server.Get("/new", [](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/new", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("new", "text/plain");
     });
 
@@ -140,7 +115,7 @@ TEST_F(FileDownloaderTest, ReplacesAnExistingDestinationOnSuccess) {
 }
 
 TEST_F(FileDownloaderTest, AnEmptySuccessfulAnswerGivesAnEmptyFile) {
-    loopback.server.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    loopback.route("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
 
     FileDownloader().download(loopback.url("/empty"), destination);
 
@@ -149,9 +124,9 @@ TEST_F(FileDownloaderTest, AnEmptySuccessfulAnswerGivesAnEmptyFile) {
 }
 
 TEST_F(FileDownloaderTest, FollowsRedirectsToHttp) {
-    loopback.server.Get(
-        "/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/final", 302); });
-    loopback.server.Get("/final", [](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/moved",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/final", 302); });
+    loopback.route("/final", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("#EXTM3U\n", "audio/x-mpegurl");
     });
 
@@ -170,7 +145,7 @@ class FileDownloaderStatusTest : public FileDownloaderTest,
 
 TEST_P(FileDownloaderStatusTest, AnswerOutside2xxFailsWithItsStatusAndLeavesNoFile) {
     const StatusCase& c = GetParam();
-    loopback.server.Get("/answer", [&](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/answer", [&](const httplib::Request&, httplib::Response& res) {
         res.status = c.status;
         if (!c.body.empty()) {
             res.set_content(c.body, "text/html");
@@ -193,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, FileDownloaderStatusTest,
 
 TEST_F(FileDownloaderTest, AFailedDownloadKeepsAnExistingDestination) {
     writeFile(destination, "previous playlist");
-    loopback.server.Get("/gone", [](const httplib::Request&, httplib::Response& res) { res.status = 410; });
+    loopback.route("/gone", [](const httplib::Request&, httplib::Response& res) { res.status = 410; });
 
     EXPECT_EQ(downloadFailure(loopback.url("/gone"), destination).kind(), HttpError::Kind::badStatus);
 
@@ -202,7 +177,7 @@ TEST_F(FileDownloaderTest, AFailedDownloadKeepsAnExistingDestination) {
 }
 
 TEST_F(FileDownloaderTest, ABodyCutMidwayFailsAndLeavesNoFile) {
-    loopback.server.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/cut", [](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(100000, "text/plain",
                                  [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                      if (offset > 0) {
@@ -232,8 +207,7 @@ TEST_F(FileDownloaderTest, RefusedConnectionIsATransferFailureWithTheCurlCode) {
 }
 
 TEST_F(FileDownloaderTest, ErrorsNeverCarryTheAddressOrItsQuery) {
-    loopback.server.Get("/get.php",
-                        [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    loopback.route("/get.php", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     const std::string refused =
         "http://127.0.0.1:" + std::to_string(closedPort()) + "/get.php?username=alice&password=s3cr3t";
 
@@ -253,7 +227,7 @@ TEST_F(FileDownloaderTest, OnlyHttpAndHttpsAddressesAreFetched) {
 }
 
 TEST_F(FileDownloaderTest, ARedirectToAnotherSchemeIsRefused) {
-    loopback.server.Get("/sneaky", [](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/sneaky", [](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("file:///etc/hostname", 302);
     });
 
@@ -265,7 +239,7 @@ TEST_F(FileDownloaderTest, ARedirectToAnotherSchemeIsRefused) {
 }
 
 TEST_F(FileDownloaderTest, ADestinationInAMissingFolderIsAFileSystemError) {
-    loopback.server.Get("/list.m3u", [](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/list.m3u", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("#EXTM3U\n", "audio/x-mpegurl");
     });
 
@@ -284,7 +258,7 @@ TEST_F(FileDownloaderTest, ADestinationInAMissingFolderIsAFileSystemError) {
 
 TEST_F(FileDownloaderTest, CancelledBeforeTheStartSendsNoRequest) {
     std::atomic<int> requests = 0;
-    loopback.server.Get("/list.m3u", [&](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/list.m3u", [&](const httplib::Request&, httplib::Response& res) {
         ++requests;
         res.set_content("#EXTM3U\n", "audio/x-mpegurl");
     });
@@ -300,7 +274,7 @@ TEST_F(FileDownloaderTest, CancelledBeforeTheStartSendsNoRequest) {
 
 TEST_F(FileDownloaderTest, CancelledMidwayStopsTheTransferAndLeavesNoFile) {
     CancellationToken cancel;
-    loopback.server.Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+    loopback.route("/endless", [&](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider(
             "text/plain", [&, calls = 0](std::size_t, httplib::DataSink& sink) mutable {
                 const std::string part(4096, 'x');

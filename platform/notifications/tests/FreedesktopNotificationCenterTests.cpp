@@ -1,5 +1,6 @@
 #include "NotificationServerStub.hpp"
 #include "PrivateBus.hpp"
+#include "TestCoreApplication.hpp"
 #include "platform/notifications/FreedesktopNotificationCenter.hpp"
 #include "platform/notifications/ManualDelayScheduler.hpp"
 #include "platform/notifications/NotificationError.hpp"
@@ -17,11 +18,7 @@ namespace {
 using namespace platform::notifications;
 
 QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "platform_notifications_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    return testCoreApplication("platform_notifications_tests");
 }
 
 // Runs the event loop until the condition holds; the bound only stops a broken test.

@@ -1,6 +1,6 @@
 #include "NotificationServerStub.hpp"
 
-#include <QMetaObject>
+#include <QMutexLocker>
 
 QList<ReceivedNotification> NotificationServerStub::received() const {
     QMutexLocker lock(&m_mutex);
@@ -30,27 +30,10 @@ QString NotificationServerStub::GetServerInformation(QString& vendor, QString& v
     return "stub";
 }
 
-StubThread::StubThread(const QString& busAddress) {
-    m_stub = new NotificationServerStub; // deleted on its thread when the thread finishes
-    m_stub->moveToThread(&m_thread);
-    QObject::connect(&m_thread, &QThread::finished, m_stub, &QObject::deleteLater);
-    m_thread.start();
-    QMetaObject::invokeMethod(
-        m_stub,
-        [this, busAddress] {
-            auto connection = QDBusConnection::connectToBus(busAddress, QStringLiteral("stub"));
-            m_registered = connection.isConnected() &&
-                           connection.registerObject("/org/freedesktop/Notifications", m_stub,
-                                                     QDBusConnection::ExportAllSlots) &&
-                           connection.registerService("org.freedesktop.Notifications");
-        },
-        Qt::BlockingQueuedConnection);
-}
-
-StubThread::~StubThread() {
-    QMetaObject::invokeMethod(
-        m_stub, [] { QDBusConnection::disconnectFromBus(QStringLiteral("stub")); },
-        Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-}
+StubThread::StubThread(const QString& busAddress)
+    : ServiceThread(busAddress, QStringLiteral("stub"),
+                    [](QDBusConnection& connection, NotificationServerStub& stub) {
+                        return connection.registerObject("/org/freedesktop/Notifications", &stub,
+                                                         QDBusConnection::ExportAllSlots) &&
+                               connection.registerService("org.freedesktop.Notifications");
+                    }) {}

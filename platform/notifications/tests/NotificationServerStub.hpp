@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ServiceThread.hpp"
+
 #include <QDBusConnection>
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
-#include <QThread>
 #include <QVariantMap>
 
 // A small org.freedesktop.Notifications service. It runs on a thread of its own with its own
@@ -38,15 +39,7 @@ private:
 };
 
 // Starts the stub on its own thread and connection to the given bus.
-class StubThread {
+class StubThread : public ServiceThread<NotificationServerStub> {
 public:
     explicit StubThread(const QString& busAddress);
-    ~StubThread();
-    bool registered() const noexcept { return m_registered; }
-    NotificationServerStub& stub() { return *m_stub; }
-
-private:
-    QThread m_thread;
-    NotificationServerStub* m_stub = nullptr;
-    bool m_registered = false;
 };

@@ -173,6 +173,11 @@ std::string LoopbackServer::baseUrl() const {
     return "http://127.0.0.1:" + std::to_string(m_port);
 }
 
+void LoopbackServer::route(std::string path, Handler handler) {
+    std::lock_guard lock(m_mutex);
+    m_routes.insert_or_assign(std::move(path), std::move(handler));
+}
+
 void LoopbackServer::enqueue(ScriptedAnswer answer) {
     std::lock_guard lock(m_mutex);
     m_script.push_back(std::move(answer));
@@ -229,15 +234,24 @@ void LoopbackServer::handle(const httplib::Request& request, httplib::Response& 
     recorded.body = std::move(body);
     recorded.parts = std::move(parts);
 
+    Handler routed;
     ScriptedAnswer answer;
     {
         std::unique_lock lock(m_mutex);
+        if (const auto route = m_routes.find(recorded.path); route != m_routes.end()) {
+            routed = route->second;
+        } else {
+            answer = nextAnswer();
+        }
         m_requests.push_back(std::move(recorded));
-        answer = nextAnswer();
         m_changed.notify_all();
         if (answer.action == ScriptedAnswer::Action::hold) {
             m_changed.wait(lock, [&] { return m_released; });
         }
+    }
+    if (routed) {
+        routed(request, response);
+        return;
     }
     if (answer.action == ScriptedAnswer::Action::drop) {
         shutDownConnection(request.local_port, request.remote_port);

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -64,8 +66,8 @@ struct ScriptedAnswer {
 };
 
 // An HTTP/1.1 server on 127.0.0.1 at a free port, answering every method and path from a script,
-// in order, and recording every request. Connections are closed after each answer, so stopping never
-// waits for an idle client. Thread-safe.
+// in order, or from a handler routed to the path, and recording every request. Connections are closed
+// after each answer, so stopping never waits for an idle client. Thread-safe.
 class LoopbackServer {
 public:
     LoopbackServer();
@@ -77,6 +79,11 @@ public:
     // "http://127.0.0.1:<port>"
     std::string baseUrl() const;
     std::string url(std::string_view pathAndQuery) const { return baseUrl() + std::string(pathAndQuery); }
+
+    // Answers the requests for this path (the target without its query) with the test's own handler
+    // instead of the script: for answers no script gives, such as a body cut midway or an endless stream.
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    void route(std::string path, Handler handler);
 
     void enqueue(ScriptedAnswer answer);
     // The answer once the script is used up (by default 599 with the body "no scripted answer").
@@ -101,6 +108,7 @@ private:
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
+    std::map<std::string, Handler, std::less<>> m_routes;
     std::deque<ScriptedAnswer> m_script;
     ScriptedAnswer m_fallback;
     std::vector<RecordedRequest> m_requests;
