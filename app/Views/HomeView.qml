@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Taloven
 
@@ -33,14 +34,14 @@ Page {
                         width: 22
                         height: 22
                         name: tabButton.modelData.symbol
-                        color: tabButton.checked ? root.palette.highlight : root.palette.buttonText
+                        color: tabButton.checked ? tabButton.Material.accentColor : tabButton.Material.foreground
                     }
                     Label {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: tabButton.modelData.title
                         textFormat: Text.PlainText
                         font.pixelSize: 12
-                        color: tabButton.checked ? root.palette.highlight : root.palette.buttonText
+                        color: tabButton.checked ? tabButton.Material.accentColor : tabButton.Material.foreground
                     }
                 }
             }
