@@ -3,13 +3,12 @@
 #include "parser/BlockScan.hpp"
 #include "parser/FileBlockReader.hpp"
 #include "parser/M3UPlusParser.hpp"
+#include "parser/OnThreads.hpp"
 #include "parser/Prefault.hpp"
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <stdexcept>
-#include <thread>
 
 namespace TVKParser {
 
@@ -17,35 +16,6 @@ namespace {
 
 [[noreturn]] void fileChanged() {
     throw std::runtime_error("the playlist file changed while it was parsed");
-}
-
-// Runs work(worker) on `count` threads (this one included) and rethrows the first failure.
-template <typename Work>
-void onThreads(std::size_t count, Work work) {
-    std::vector<std::exception_ptr> failures(count);
-    {
-        std::vector<std::jthread> workers;
-        workers.reserve(count - 1);
-        for (std::size_t worker = 1; worker < count; ++worker) {
-            workers.emplace_back([&work, &failures, worker] {
-                try {
-                    work(worker);
-                } catch (...) {
-                    failures[worker] = std::current_exception();
-                }
-            });
-        }
-        try {
-            work(0);
-        } catch (...) {
-            failures[0] = std::current_exception();
-        }
-    }
-    for (const auto& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
 }
 
 } // namespace
@@ -133,30 +103,43 @@ std::size_t BlockSequencer::takePlace(std::size_t section, std::size_t count) {
 }
 
 std::vector<ParserSection> BlockSequencer::finish(const std::filesystem::path& file, std::size_t threads) {
+    const FileBlockReader reader(file, 1);
+    std::vector<FileBlockReader::Block> buffers(std::max<std::size_t>(threads, 1));
+    return finish(reader, buffers);
+}
+
+std::vector<ParserSection> BlockSequencer::finish(const FileBlockReader& reader,
+                                                  std::span<FileBlockReader::Block> buffers) {
+    if (buffers.empty()) {
+        throw std::invalid_argument("finishing a parse takes at least one buffer");
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_waiting.empty()) {
+            fileChanged(); // a block is missing: the file ended sooner than a later block said
+        }
+    }
     std::vector<ParserSection> sections = m_collector.takeValues();
     m_sectionSizes.resize(sections.size(), 0);
-    threads = std::clamp<std::size_t>(threads, 1, std::max(m_placements.size(), sections.size()) + 1);
+    const std::size_t threads = std::clamp<std::size_t>(buffers.size(), 1, m_placements.size() + 1);
 
-    // Every section at its final size, each thread making the sections whose position it owns.
-    onThreads(threads, [&](std::size_t worker) {
-        for (std::size_t s = worker; s < sections.size(); s += threads) {
-            auto& channels = sections[s].channels;
-            channels.reserve(m_sectionSizes[s]);
-            prefault(channels.data(), m_sectionSizes[s] * sizeof(ParserChannel));
-            channels.resize(m_sectionSizes[s]);
-        }
-    });
+    // Every section at its final size, all made by this thread: page faults taken on several threads at
+    // once wait for one another and cost far more than the work.
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        auto& channels = sections[s].channels;
+        channels.reserve(m_sectionSizes[s]);
+        prefault(channels.data(), m_sectionSizes[s] * sizeof(ParserChannel));
+        channels.resize(m_sectionSizes[s]);
+    }
     for (auto& joined : m_joined) {
         sections[joined.section].channels[joined.place] = std::move(joined.channel);
     }
 
     // Every block read again and its channels built in their places; blocks go to whichever thread is free.
-    const FileBlockReader reader(file, 1);
     std::atomic<std::size_t> nextPlacement = 0;
-    onThreads(threads, [&](std::size_t) {
-        FileBlockReader::Block block;
+    onThreads(threads, [&](std::size_t worker) {
         for (std::size_t i = nextPlacement++; i < m_placements.size(); i = nextPlacement++) {
-            placeChannels(m_placements[i], reader, block, sections);
+            placeChannels(m_placements[i], reader, buffers[worker], sections);
         }
     });
     m_placements.clear();
@@ -175,8 +158,7 @@ void BlockSequencer::placeChannels(const Placement& placement, const FileBlockRe
     scanBlock(
         block.view(), [](std::string_view) {},
         [&](std::string_view line1, std::string_view line2, std::int64_t order) {
-            auto made = m_parser.makeChannel(line1, line2, placement.orderOffset + order, sectionName);
-            if (!made) {
+            if (!M3UPlusParser::makesChannel(line1)) {
                 return;
             }
             // The same bytes pair up the same way; anything else means the file changed under us.
@@ -184,12 +166,16 @@ void BlockSequencer::placeChannels(const Placement& placement, const FileBlockRe
                 fileChanged();
             }
             const std::uint32_t local = placement.sectionOf[channel++];
-            auto& channels = sections[placement.sectionIndex[local]].channels;
             const std::size_t end = placement.firstPlace[local] + placement.sections[local].channelCount;
-            if (sectionName != placement.sections[local].name || nextPlace[local] >= end) {
+            if (nextPlace[local] >= end) {
                 fileChanged();
             }
-            channels[nextPlace[local]++] = std::move(*made);
+            // Built in its place: the section was made at its final size with default channels.
+            ParserChannel& made = sections[placement.sectionIndex[local]].channels[nextPlace[local]++];
+            m_parser.fillChannel(line1, line2, placement.orderOffset + order, made, sectionName);
+            if (sectionName != placement.sections[local].name) {
+                fileChanged();
+            }
         });
     if (channel != placement.sectionOf.size()) {
         fileChanged();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,13 @@ public:
     void add(std::size_t sequence, BlockShape shape);
     // Once every block was added: reads the blocks of `file` again and returns the collector's sections
     // with their channels, built by up to `threads` threads. Leaves the collector empty. Throws what
-    // reading throws, and std::runtime_error when the file no longer holds what the shapes said.
+    // reading throws, and std::runtime_error when the file no longer holds what the shapes said or a
+    // block before the last one added is missing.
     std::vector<ParserSection> finish(const std::filesystem::path& file, std::size_t threads);
+    // finish() reading the blocks through `reader`, which gave them in the first place, with up to one
+    // thread for each of `buffers` (at least one), whose storage it reuses.
+    std::vector<ParserSection> finish(const FileBlockReader& reader,
+                                      std::span<FileBlockReader::Block> buffers);
 
 private:
     // Where the channels of one block go.

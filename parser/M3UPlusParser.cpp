@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 namespace TVKParser {
 
@@ -18,14 +20,12 @@ struct AttributeSpan {
     std::size_t cutEnd;
 };
 
-std::optional<AttributeSpan> locateAttribute(std::string_view text, std::string_view key) {
-    const std::size_t keyBegin = text::findIgnoringCase(text, key);
-    if (keyBegin == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const std::size_t afterKey = keyBegin + key.size();
+// The attribute whose key starts at `keyBegin` of the text.
+AttributeSpan attributeAt(std::string_view text, std::size_t keyBegin, std::size_t keySize) {
+    const std::size_t afterKey = keyBegin + keySize;
     AttributeSpan span{keyBegin, afterKey, text.size(), afterKey};
-    const std::size_t firstQuote = text.find('"', afterKey);
+    const std::size_t firstQuote =
+        afterKey < text.size() && text[afterKey] == '"' ? afterKey : text.find('"', afterKey);
     if (firstQuote == std::string_view::npos) {
         return span;
     }
@@ -38,6 +38,14 @@ std::optional<AttributeSpan> locateAttribute(std::string_view text, std::string_
         span.cutEnd = secondQuote + 1;
     }
     return span;
+}
+
+std::optional<AttributeSpan> locateAttribute(std::string_view text, std::string_view key) {
+    const std::size_t keyBegin = text::findIgnoringCase(text, key);
+    if (keyBegin == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return attributeAt(text, keyBegin, key.size());
 }
 
 // The text of an EXTINF line: its first non-empty part between occurrences of "#EXTINF:".
@@ -58,21 +66,65 @@ std::optional<std::string_view> extInfText(std::string_view line) {
 
 enum AttributeKey : std::size_t { tvgIdKey, tvgNameKey, tvgLogoKey, groupTitleKey };
 
+constexpr std::array<std::string_view, 4> attributeKeys{M3UPlusParser::tvgId, M3UPlusParser::tvgName,
+                                                        M3UPlusParser::tvgLogo, M3UPlusParser::groupTitle};
+// Every key ends in '=': its first occurrence ends at the first '=' that completes it.
+static_assert(std::ranges::all_of(attributeKeys, [](std::string_view key) { return key.back() == '='; }));
+
+// Whether `key` (found ignoring case) ends at `end` of the text, compared from its end: the letters
+// before the '=' tell most keys apart.
+bool keyEndsAt(std::string_view text, std::size_t end, std::string_view key) {
+    if (end + 1 < key.size()) {
+        return false;
+    }
+    const std::size_t begin = end + 1 - key.size();
+    for (std::size_t i = key.size(); i-- > 0;) {
+        if (text::lowerAscii(text[begin + i]) != text::lowerAscii(key[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Takes each of the four keys once, in this order, each searched in what the earlier ones left, and
 // calls visit(key, value) for those found; the value is valid during the call only.
 template <typename Visit>
 void scanAttributes(std::string_view text, Visit&& visit) {
-    thread_local std::string remaining; // reused between pairs
+    // Reused between pairs: the text left, and where its '=' stand.
+    thread_local std::string remaining;
+    thread_local std::vector<std::size_t> signs;
     remaining.assign(text);
-    const std::array<std::string_view, 4> keys{M3UPlusParser::tvgId, M3UPlusParser::tvgName,
-                                               M3UPlusParser::tvgLogo, M3UPlusParser::groupTitle};
-    for (std::size_t key = 0; key < keys.size(); ++key) {
-        const auto span = locateAttribute(remaining, keys[key]);
-        if (!span) {
+    signs.clear();
+    for (std::size_t at = 0; at < text.size();) {
+        const void* sign = std::memchr(text.data() + at, '=', text.size() - at);
+        if (sign == nullptr) {
+            break;
+        }
+        signs.push_back(static_cast<std::size_t>(static_cast<const char*>(sign) - text.data()));
+        at = signs.back() + 1;
+    }
+    for (std::size_t key = 0; key < attributeKeys.size(); ++key) {
+        const std::string_view left(remaining);
+        const auto sign = std::ranges::find_if(
+            signs, [&](std::size_t position) { return keyEndsAt(left, position, attributeKeys[key]); });
+        if (sign == signs.end()) {
             continue;
         }
-        visit(key, std::string_view(remaining).substr(span->valueBegin, span->valueEnd - span->valueBegin));
-        remaining.erase(span->keyBegin, span->cutEnd - span->keyBegin);
+        const AttributeSpan span =
+            attributeAt(left, *sign + 1 - attributeKeys[key].size(), attributeKeys[key].size());
+        visit(key, left.substr(span.valueBegin, span.valueEnd - span.valueBegin));
+        if (key + 1 == attributeKeys.size()) {
+            break; // nothing left to search
+        }
+        const std::size_t cut = span.cutEnd - span.keyBegin;
+        remaining.erase(span.keyBegin, cut);
+        std::erase_if(
+            signs, [&](std::size_t position) { return position >= span.keyBegin && position < span.cutEnd; });
+        for (std::size_t& position : signs) {
+            if (position >= span.cutEnd) {
+                position -= cut;
+            }
+        }
     }
 }
 
@@ -103,14 +155,22 @@ std::optional<ChannelSection::Entry> M3UPlusParser::makeEntry(const ChannelLine&
 
 std::optional<ParserChannel> M3UPlusParser::makeChannel(std::string_view line1, std::string_view line2,
                                                         std::int64_t order, std::string& sectionName) const {
-    const auto text = extInfText(line1);
-    if (!text) {
+    ParserChannel channel;
+    if (!fillChannel(line1, line2, order, channel, sectionName)) {
         return std::nullopt;
     }
-    ParserChannel channel;
+    return channel;
+}
+
+bool M3UPlusParser::fillChannel(std::string_view line1, std::string_view line2, std::int64_t order,
+                                ParserChannel& channel, std::string& sectionName) const {
+    const auto text = extInfText(line1);
+    if (!text) {
+        return false;
+    }
     channel.indexableName = defaultChannelId;
     channel.order = order;
-    channel.url = std::string(line2);
+    channel.url.emplace(line2);
     sectionName = defaultSectionName;
     parseAttributes(*text, channel, sectionName);
     if (channel.name.empty()) {
@@ -119,7 +179,11 @@ std::optional<ParserChannel> M3UPlusParser::makeChannel(std::string_view line1, 
         channel.name = comma == std::string_view::npos ? defaultChannelId : text->substr(comma + 1);
         channel.nameRaw = channel.name;
     }
-    return channel;
+    return true;
+}
+
+bool M3UPlusParser::makesChannel(std::string_view line1) {
+    return extInfText(line1).has_value();
 }
 
 bool M3UPlusParser::sectionNameOf(std::string_view line1, std::string& sectionName) {
@@ -150,7 +214,7 @@ void M3UPlusParser::parseAttributes(std::string_view text, ParserChannel& channe
             channel.nameRaw = value;
             break;
         case tvgLogoKey:
-            channel.logo = std::string(value);
+            channel.logo.emplace(value);
             break;
         default:
             sectionName = value;

@@ -19,13 +19,14 @@ class BlockSequencer;
 // The extended-M3U parser: EXTINF lines with tvg-id, tvg-name, tvg-logo and group-title attributes, each
 // followed by its stream address.
 //
-// parse() runs a producer thread that reads the file in blocks of whole lines, and a group of consumer
-// threads that cut, decode and pair the lines of blocks in parallel and find the section of each pair.
-// Once the blocks are joined in file order, every section's size is known: the sections are made at
-// their final size and a second parallel pass over the blocks builds each channel in its place, so
-// memory holds the result plus the blocks in flight. The result does not depend on thread timing:
-// sections stand in the order of their first channel, channels in file order, as if one consumer had
-// read the file front to back.
+// parse() runs a group of threads, one per hardware thread at most and `consumerCount` at most, that each
+// read the next chunk of the file themselves, the lines that start in it, then cut, decode and pair those
+// lines and find the section of each pair. Once the blocks are joined in file order, every section's size
+// is known: the sections are made at their final size and a second parallel pass over the blocks builds
+// each channel in its place, so memory holds the result plus one block per thread. The result does not
+// depend on thread timing: sections stand in the order of their first channel, channels in file order, as
+// if one consumer had read the file front to back. produceLines() and consumeLines() do the first pass
+// through a queue instead, for a reader that can only go front to back.
 class M3UPlusParser final : public M3UParser {
 public:
     static constexpr std::string_view extM3U = "#EXTM3U";
@@ -39,7 +40,7 @@ public:
 
     static constexpr std::size_t defaultReadChunkSize = 256 * 1024;
 
-    // Three consumers per hardware thread.
+    // Three consumers per hardware thread: parse() then runs one thread per hardware thread.
     static std::size_t defaultConsumerCount() noexcept;
 
     explicit M3UPlusParser(std::size_t consumerCount = defaultConsumerCount(),
@@ -65,6 +66,12 @@ public:
     // makeEntry() writing the section name into `sectionName`.
     std::optional<ParserChannel> makeChannel(std::string_view line1, std::string_view line2,
                                              std::int64_t order, std::string& sectionName) const;
+    // makeChannel() into `channel`, which must be default-constructed; false, and the channel untouched,
+    // when the pair makes none.
+    bool fillChannel(std::string_view line1, std::string_view line2, std::int64_t order,
+                     ParserChannel& channel, std::string& sectionName) const;
+    // Whether makeChannel() makes a channel of a pair with this first line.
+    static bool makesChannel(std::string_view line1);
     // The section name that makeChannel() gives the pair with this first line; false when it makes none.
     static bool sectionNameOf(std::string_view line1, std::string& sectionName);
     // Fills the channel and the section name from the attributes of an EXTINF text.

@@ -14,10 +14,6 @@ unsigned char byteAt(std::string_view bytes, std::size_t i) noexcept {
     return static_cast<unsigned char>(bytes[i]);
 }
 
-char lowerAscii(char c) noexcept {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 // Length of the sequence a lead byte opens, with the allowed range of its second byte; 0 when the
 // byte cannot open a sequence.
 struct Lead {
@@ -181,23 +177,19 @@ bool isDecimalDigit(char32_t c) noexcept {
 }
 
 std::string_view trimWhitespaceAndNewlines(std::string_view text) noexcept {
+    // Most lines start and end in a plain ASCII character that no trim takes.
+    const auto kept = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x80 && byte != ' ' && byte != '\t' && (byte < 0x0A || byte > 0x0D);
+    };
+    if (!text.empty() && kept(text.front()) && kept(text.back())) {
+        return text;
+    }
     return trim(text, [](char32_t c) { return isWhitespace(c) || isNewline(c); });
 }
 
 std::string_view trimWhitespace(std::string_view text) noexcept {
     return trim(text, [](char32_t c) { return isWhitespace(c); });
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view asciiPrefix) noexcept {
-    if (text.size() < asciiPrefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < asciiPrefix.size(); ++i) {
-        if (lowerAscii(text[i]) != lowerAscii(asciiPrefix[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::size_t findIgnoringCase(std::string_view text, std::string_view asciiKey, std::size_t from) noexcept {

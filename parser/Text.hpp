@@ -31,8 +31,23 @@ std::string_view trimWhitespaceAndNewlines(std::string_view text) noexcept;
 // The text without white space (line breaks kept) at both ends.
 std::string_view trimWhitespace(std::string_view text) noexcept;
 
+// The lower case of an ASCII letter; any other byte as it is.
+constexpr char lowerAscii(char c) noexcept {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
 // `asciiPrefix` and `asciiKey` must be ASCII; letters compare without regard to case.
-bool startsWithIgnoringCase(std::string_view text, std::string_view asciiPrefix) noexcept;
+inline bool startsWithIgnoringCase(std::string_view text, std::string_view asciiPrefix) noexcept {
+    if (text.size() < asciiPrefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < asciiPrefix.size(); ++i) {
+        if (lowerAscii(text[i]) != lowerAscii(asciiPrefix[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 // Position of the first occurrence of `asciiKey` at or after `from`, or npos.
 std::size_t findIgnoringCase(std::string_view text, std::string_view asciiKey, std::size_t from = 0) noexcept;
 

@@ -1,8 +1,11 @@
 #include "parser/M3UPlusParser.hpp"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace TVKParser {
 namespace {
@@ -144,6 +147,112 @@ TEST(ParserChannelTest, ShortInitialiserSetsTheRawNameAndNoAddresses) {
     EXPECT_EQ(channel.order, 3);
     EXPECT_EQ(channel.url, std::nullopt);
     EXPECT_EQ(channel.logo, std::nullopt);
+}
+
+// The attributes read the plain way: each key taken out, with its value, of what the earlier ones left.
+void attributesByCutting(std::string_view text, ParserChannel& channel, std::string& section) {
+    std::string remaining(text);
+    const std::string_view keys[] = {M3UPlusParser::tvgId, M3UPlusParser::tvgName, M3UPlusParser::tvgLogo,
+                                     M3UPlusParser::groupTitle};
+    for (std::size_t key = 0; key < std::size(keys); ++key) {
+        auto extracted = M3UPlusParser::extractAttribute(remaining, keys[key]);
+        if (extracted.value && !extracted.value->empty()) {
+            switch (key) {
+            case 0:
+                channel.indexableName = *extracted.value;
+                break;
+            case 1:
+                channel.name = *extracted.value;
+                channel.nameRaw = *extracted.value;
+                break;
+            case 2:
+                channel.logo = *extracted.value;
+                break;
+            default:
+                section = *extracted.value;
+                break;
+            }
+        }
+        remaining = std::move(extracted.remaining);
+    }
+}
+
+TEST(M3UPlusParserTest, AttributesAreReadAsIfEachKeyWasTakenOutOfWhatTheEarlierLeft) {
+    // Keys in any case and order, keys inside values, keys that only appear once another is taken out,
+    // quotes missing or doubled, blanks and multi-byte characters next to them.
+    const std::vector<std::string> pieces{"tvg-id=",
+                                          "TVG-ID=",
+                                          "tvg-name=",
+                                          "Tvg-Name=",
+                                          "tvg-logo=",
+                                          "group-title=",
+                                          "GROUP-TITLE=",
+                                          "tvg-",
+                                          "id=",
+                                          "name=",
+                                          "logo=",
+                                          "group-",
+                                          "title=",
+                                          "gro",
+                                          "up-title=",
+                                          "tvg-na",
+                                          "me=",
+                                          "=",
+                                          "\"",
+                                          "\"\"",
+                                          " ",
+                                          ",",
+                                          "-1",
+                                          "x",
+                                          "News",
+                                          "\xc3\xa9",
+                                          "\xe2\x80\x83",
+                                          "\"a\"",
+                                          "\"b c\"",
+                                          "tvg-id=\"tvg-name=\"",
+                                          "grotvg-id=\"1\"up-title=\"G\"",
+                                          "tvg-nam",
+                                          "e=\"N\""};
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = "-1 ";
+        const auto count = std::uniform_int_distribution<std::size_t>(0, 12)(random);
+        for (std::size_t i = 0; i < count; ++i) {
+            text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        }
+        ParserChannel expected("ext", "", 0);
+        std::string expectedSection = "Ungrouped";
+        attributesByCutting(text, expected, expectedSection);
+        ParserChannel channel("ext", "", 0);
+        std::string section = "Ungrouped";
+        M3UPlusParser::parseAttributes(text, channel, section);
+
+        ASSERT_EQ(channel, expected) << text;
+        ASSERT_EQ(section, expectedSection) << text;
+        std::string sectionOnly;
+        ASSERT_TRUE(M3UPlusParser::sectionNameOf("#EXTINF:" + text, sectionOnly));
+        ASSERT_EQ(sectionOnly, expectedSection) << text;
+    }
+}
+
+TEST(M3UPlusParserTest, AChannelFilledInPlaceIsTheChannelMade) {
+    const M3UPlusParser parser(1);
+    for (const GrammarCase& c : grammarCases) {
+        std::string madeSection;
+        const auto made = parser.makeChannel(c.line1, "stream-1", 7, madeSection);
+        ParserChannel filled;
+        std::string filledSection;
+        const bool fills = parser.fillChannel(c.line1, "stream-1", 7, filled, filledSection);
+
+        EXPECT_EQ(M3UPlusParser::makesChannel(c.line1), made.has_value()) << c.name;
+        ASSERT_EQ(fills, made.has_value()) << c.name;
+        if (made) {
+            EXPECT_EQ(filled, *made) << c.name;
+            EXPECT_EQ(filledSection, madeSection) << c.name;
+        } else {
+            EXPECT_EQ(filled, ParserChannel()) << c.name;
+        }
+    }
 }
 
 } // namespace

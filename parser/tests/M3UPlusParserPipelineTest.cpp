@@ -1,10 +1,12 @@
 #include "parser/BlockSequencer.hpp"
+#include "parser/FileBlockReader.hpp"
 #include "parser/M3UPlusParser.hpp"
 #include "parser/tests/TestFiles.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -422,6 +424,47 @@ TEST(BlockSequencerTest, AFileThatChangesBetweenThePassesFailsInsteadOfMixingThe
         folder.write("list.m3u", after);
 
         EXPECT_THROW(sequencer.finish(file, 2), std::runtime_error) << after;
+    }
+}
+
+TEST(BlockSequencerTest, AMissingBlockFailsInsteadOfDroppingItsChannels) {
+    TemporaryFolder folder;
+    const M3UPlusParser parser(1);
+    const auto file = folder.write("list.m3u", trickyPlaylist);
+    const auto lines = linesOf(trickyPlaylist);
+    ChannelSection collector;
+    BlockSequencer sequencer(parser, collector);
+    sequencer.add(0, shapeLines(parser, lines, 0, 4));
+    sequencer.add(2, shapeLines(parser, lines, 8, lines.size())); // block 1 never comes
+
+    EXPECT_THROW(sequencer.finish(file, 2), std::runtime_error);
+}
+
+TEST(BlockSequencerTest, FinishingWithoutABufferIsRefused) {
+    TemporaryFolder folder;
+    const M3UPlusParser parser(1);
+    const auto file = folder.write("list.m3u", threeEntries);
+    ChannelSection collector;
+    BlockSequencer sequencer(parser, collector);
+    sequencer.add(0, parser.shapeBlock(threeEntries));
+    const FileBlockReader reader(file, 64);
+
+    EXPECT_THROW(sequencer.finish(reader, {}), std::invalid_argument);
+}
+
+TEST(M3UPlusParserPipelineTest, LinesLongerThanManyChunksGiveTheSameResult) {
+    const std::string longName(3 * FileBlockReader::lineStep + 11, 'n');
+    const std::string bytes = "#EXTM3U\n#EXTINF:-1 group-title=\"A\"," + longName + "\nhttp://1\n" +
+                              "#EXTINF:-1 group-title=\"B\",Two\nhttp://" + longName + "\n" +
+                              "#EXTINF:-1 group-title=\"A\",Three\nhttp://3\n";
+    TemporaryFolder folder;
+    const auto file = folder.write("long.m3u", bytes);
+    const std::string expected =
+        "A(0): 0:" + longName + "=http://1, 2:Three=http://3\nB(1): 1:Two=http://" + longName;
+
+    for (const std::size_t chunkSize :
+         {std::size_t{3}, std::size_t{1000}, std::size_t{4096}, std::size_t{1} << 20}) {
+        EXPECT_EQ(summary(M3UPlusParser(4, chunkSize).parse(file)), expected) << "chunks of " << chunkSize;
     }
 }
 
