@@ -79,7 +79,10 @@ std::int64_t updateColumns(Database& database, std::string_view table, const Col
     const Value& key = primaryKeyValue(columns, primaryKey, table);
     std::string assignments;
     Arguments arguments;
-    for (const auto& [name, value] : columns) {
+    for (const auto& column : columns) {
+        // Named members, not a structured binding: clang 14 cannot capture a binding in a lambda.
+        const auto& name = column.first;
+        const auto& value = column.second;
         if (sameName(name, primaryKey))
             continue;
         if (!only.empty() && std::none_of(only.begin(), only.end(),

@@ -21,6 +21,12 @@ class Value;
 template <class T>
 struct ValueTraits {};
 
+// Declared before Value is complete: Value's own members already ask the concepts below about Value.
+template <>
+struct ValueTraits<Value> {
+    static std::optional<Value> decode(const Value& value);
+};
+
 template <class T>
 concept EncodableByTraits = requires(const T& value) {
     { ValueTraits<T>::encode(value) } -> std::same_as<Value>;

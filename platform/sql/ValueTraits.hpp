@@ -82,10 +82,9 @@ struct ValueTraits<Blob> {
     }
 };
 
-template <>
-struct ValueTraits<Value> {
-    static std::optional<Value> decode(const Value& value) { return value; }
-};
+inline std::optional<Value> ValueTraits<Value>::decode(const Value& value) {
+    return value;
+}
 
 template <DatabaseValueConvertible T>
 struct ValueTraits<T> {
