@@ -32,7 +32,7 @@ PlaylistFormSheet {
             objectName: "nameField"
             Layout.fillWidth: true
             placeholderText: qsTr("Name")
-            onTextEdited: form.name = text
+            onTextChanged: form.name = text
             onAccepted: codeField.forceActiveFocus()
             KeyNavigation.tab: codeField
         }
@@ -43,7 +43,7 @@ PlaylistFormSheet {
             Layout.fillWidth: true
             placeholderText: qsTr("Code")
             inputMethodHints: Qt.ImhNoAutoUppercase
-            onTextEdited: form.code = text
+            onTextChanged: form.code = text
             onAccepted: passwordField.forceActiveFocus()
             KeyNavigation.tab: passwordField
         }
@@ -54,7 +54,7 @@ PlaylistFormSheet {
             Layout.fillWidth: true
             placeholderText: qsTr("Password")
             inputMethodHints: Qt.ImhNoAutoUppercase
-            onTextEdited: form.password = text
+            onTextChanged: form.password = text
             KeyNavigation.tab: nameField
         }
     }

@@ -42,7 +42,7 @@ PlaylistFormSheet {
             Layout.fillWidth: true
             placeholderText: qsTr("Name")
             text: form.name
-            onTextEdited: form.name = text
+            onTextChanged: form.name = text
             onAccepted: urlField.forceActiveFocus()
             KeyNavigation.tab: urlField
         }
@@ -53,7 +53,7 @@ PlaylistFormSheet {
             Layout.fillWidth: true
             placeholderText: qsTr("URL")
             text: form.url
-            onTextEdited: form.url = text
+            onTextChanged: form.url = text
             KeyNavigation.tab: nameField
         }
         Label {

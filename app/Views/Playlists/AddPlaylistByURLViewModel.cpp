@@ -36,7 +36,8 @@ QVariant AddPlaylistByURLViewModel::playlistValue() const {
 }
 
 void AddPlaylistByURLViewModel::setPlaylistValue(const QVariant& value) {
-    setPlaylist(value.canConvert<Playlist>() ? std::optional<Playlist>(value.value<Playlist>()) : std::nullopt);
+    setPlaylist(value.canConvert<Playlist>() ? std::optional<Playlist>(value.value<Playlist>())
+                                             : std::nullopt);
 }
 
 bool AddPlaylistByURLViewModel::validate() {

@@ -38,7 +38,7 @@ PlaylistFormSheet {
             objectName: "nameField"
             Layout.fillWidth: true
             placeholderText: qsTr("Name")
-            onTextEdited: form.name = text
+            onTextChanged: form.name = text
             onAccepted: baseURLField.forceActiveFocus()
             KeyNavigation.tab: baseURLField
         }
@@ -49,7 +49,7 @@ PlaylistFormSheet {
             Layout.fillWidth: true
             placeholderText: qsTr("Base URL")
             inputMethodHints: Qt.ImhUrlCharactersOnly
-            onTextEdited: form.baseURL = text
+            onTextChanged: form.baseURL = text
             onAccepted: usernameField.forceActiveFocus()
             KeyNavigation.tab: usernameField
         }
@@ -59,7 +59,7 @@ PlaylistFormSheet {
             objectName: "usernameField"
             Layout.fillWidth: true
             placeholderText: qsTr("Username")
-            onTextEdited: form.username = text
+            onTextChanged: form.username = text
             onAccepted: passwordField.forceActiveFocus()
             KeyNavigation.tab: passwordField
         }
@@ -70,7 +70,7 @@ PlaylistFormSheet {
             Layout.fillWidth: true
             placeholderText: qsTr("Password")
             echoMode: TextInput.Password
-            onTextEdited: form.password = text
+            onTextChanged: form.password = text
             KeyNavigation.tab: nameField
         }
         Label {

@@ -38,9 +38,12 @@ QVariant PlaylistListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> PlaylistListModel::roleNames() const {
-    return {{PlaylistIdRole, "playlistId"},         {NameRole, "name"},
-            {StatusLineRole, "statusLine"},         {IsLockedRole, "isLocked"},
-            {IsProcessingRole, "isProcessing"},     {IsSelectableRole, "isSelectable"},
+    return {{PlaylistIdRole, "playlistId"},
+            {NameRole, "name"},
+            {StatusLineRole, "statusLine"},
+            {IsLockedRole, "isLocked"},
+            {IsProcessingRole, "isProcessing"},
+            {IsSelectableRole, "isSelectable"},
             {CanEditRole, "canEdit"}};
 }
 
@@ -54,8 +57,9 @@ std::optional<Playlist> PlaylistListModel::playlist(const QUuid& id) const {
 }
 
 void PlaylistListModel::setPlaylists(std::vector<Playlist> playlists) {
-    const bool sameRows = std::equal(m_playlists.begin(), m_playlists.end(), playlists.begin(), playlists.end(),
-                                     [](const Playlist& left, const Playlist& right) { return left.id == right.id; });
+    const bool sameRows =
+        std::equal(m_playlists.begin(), m_playlists.end(), playlists.begin(), playlists.end(),
+                   [](const Playlist& left, const Playlist& right) { return left.id == right.id; });
     if (sameRows) {
         for (std::size_t row = 0; row < playlists.size(); ++row) {
             if (m_playlists[row] != playlists[row]) {

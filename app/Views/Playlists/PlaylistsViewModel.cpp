@@ -14,16 +14,36 @@ std::string quotedId(const Playlist& playlist) {
     return "\"" + playlist.id.toString(QUuid::WithoutBraces).toUpper().toStdString() + "\": ";
 }
 
-// The store's callback: a task of its own that outlives nothing it does not hold.
-QCoro::Task<> relayState(QPointer<PlaylistsViewModel> screen, TVKDB::PlaylistProcesingState state) {
+// The guide update at the end of processing; its failure is dropped.
+QCoro::Task<> updateGuide(QPointer<ProgrammeUpdater> updater) {
+    if (!updater) {
+        co_return;
+    }
+    try {
+        auto run = updater->run(true, false);
+        co_await std::move(run);
+    } catch (...) {
+        // A failed guide update leaves no trace on the playlists screen.
+    }
+}
+
+// The store's callback: a task of its own that holds what it needs. The guide of the new channels
+// is wanted also when the screen has gone meanwhile.
+QCoro::Task<> relayState(QPointer<PlaylistsViewModel> screen, QPointer<ProgrammeUpdater> updater,
+                         TVKDB::PlaylistProcesingState state) {
     if (screen) {
         co_await screen->onPlaylistStateChange(state);
+    } else if (state == TVKDB::PlaylistProcesingState::none) {
+        auto update = updateGuide(updater);
+        co_await std::move(update);
     }
 }
 
 PlaylistStore::StateCallback stateCallback(PlaylistsViewModel* screen) {
-    return [screen = QPointer<PlaylistsViewModel>(screen)](TVKDB::PlaylistProcesingState state) {
-        return relayState(screen, state);
+    return [screen = QPointer<PlaylistsViewModel>(screen),
+            updater =
+                QPointer<ProgrammeUpdater>(screen->programmeUpdater())](TVKDB::PlaylistProcesingState state) {
+        return relayState(screen, updater, state);
     };
 }
 
@@ -102,7 +122,8 @@ QCoro::Task<> PlaylistsViewModel::addPlaylist(Playlist playlist) {
     } catch (...) {
         if (self) {
             report(std::current_exception(), "adding playlist: ", "addPlaylist(_:)", __LINE__);
-            setFailureMessage(failureText(tr("Could not add \u201C%1\u201D.").arg(playlist.name), std::current_exception()));
+            setFailureMessage(failureText(tr("Could not add \u201C%1\u201D.").arg(playlist.name),
+                                          std::current_exception()));
         }
     }
 }
@@ -119,7 +140,8 @@ QCoro::Task<> PlaylistsViewModel::reloadPlaylist(Playlist playlist) {
     } catch (...) {
         if (self) {
             report(std::current_exception(), "adding playlist: ", "reloadPlaylist(_:)", __LINE__);
-            setFailureMessage(failureText(tr("Could not reload \u201C%1\u201D.").arg(playlist.name), std::current_exception()));
+            setFailureMessage(failureText(tr("Could not reload \u201C%1\u201D.").arg(playlist.name),
+                                          std::current_exception()));
         }
     }
 }
@@ -137,7 +159,8 @@ QCoro::Task<> PlaylistsViewModel::importPlaylistFromCode(Playlist playlist) {
         if (self) {
             report(std::current_exception(), "importing playlist " + quotedId(playlist),
                    "importPlaylistFromCode(_:)", __LINE__);
-            setFailureMessage(failureText(tr("Could not import \u201C%1\u201D.").arg(playlist.name), std::current_exception()));
+            setFailureMessage(failureText(tr("Could not import \u201C%1\u201D.").arg(playlist.name),
+                                          std::current_exception()));
         }
     }
 }
@@ -155,13 +178,9 @@ QCoro::Task<> PlaylistsViewModel::onPlaylistStateChange(State state) {
         }
     }
     // The guide of the new channels is wanted whether or not the screen is still shown.
-    if (state == State::none && updater) {
-        try {
-            auto run = updater->run(true, false);
-            co_await std::move(run);
-        } catch (...) {
-            // Dropped: a failed guide update leaves no trace on this screen.
-        }
+    if (state == State::none) {
+        auto update = updateGuide(updater);
+        co_await std::move(update);
     }
 }
 

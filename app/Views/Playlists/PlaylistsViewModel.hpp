@@ -33,7 +33,8 @@ class ErrorReporter;
 class PlaylistsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PlaylistStore* playlistStore READ playlistStore WRITE setPlaylistStore NOTIFY storesChanged REQUIRED)
+    Q_PROPERTY(
+        PlaylistStore* playlistStore READ playlistStore WRITE setPlaylistStore NOTIFY storesChanged REQUIRED)
     Q_PROPERTY(AuthenticationStore* authStore READ authStore WRITE setAuthStore NOTIFY storesChanged REQUIRED)
     Q_PROPERTY(ProgrammeUpdater* programmeUpdater READ programmeUpdater WRITE setProgrammeUpdater NOTIFY
                    storesChanged REQUIRED)
@@ -147,7 +148,8 @@ private:
     void setIsLoading(bool value);
     void setFailureMessage(const QString& message);
     void setSelectedPlaylist(std::optional<Playlist> playlist);
-    void report(const std::exception_ptr& error, std::string_view prefix, std::string_view function, int line);
+    void report(const std::exception_ptr& error, std::string_view prefix, std::string_view function,
+                int line);
     // A short text for the screen about a failed add, reload or import: the lead and the reason.
     static QString failureText(const QString& lead, const std::exception_ptr& error);
 
