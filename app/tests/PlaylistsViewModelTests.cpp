@@ -53,7 +53,7 @@ protected:
         screen.setPlaylistStore(app->playlistStore());
         screen.setAuthStore(app->authStore());
         screen.setProgrammeUpdater(app->storedProgrammeUpdater());
-        screen.setErrorReporter(&app->errorReporter());
+        screen.setReporter(&app->screenReporter());
         QObject::connect(screen.playlists(), &QAbstractItemModel::dataChanged, [this] { noteStatus(); });
         QObject::connect(screen.playlists(), &QAbstractItemModel::modelReset, [this] { noteStatus(); });
     }
@@ -503,7 +503,7 @@ TEST_F(PlaylistsViewModelTest, AClosedScreenIsNotWrittenToAndTheGuideStillUpdate
     owned->setPlaylistStore(app->playlistStore());
     owned->setAuthStore(app->authStore());
     owned->setProgrammeUpdater(app->storedProgrammeUpdater());
-    owned->setErrorReporter(&app->errorReporter());
+    owned->setReporter(&app->screenReporter());
     server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl")));
     server.enqueue(ScriptedAnswer::json(200, "[]"));
     auto task = owned->addPlaylist(newPlaylist(QStringLiteral("Home"), address("/home.m3u")));

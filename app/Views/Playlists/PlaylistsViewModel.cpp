@@ -4,14 +4,13 @@
 #include "app/Stores/AuthenticationStore.hpp"
 #include "app/Stores/PlaylistStore.hpp"
 #include "app/Stores/PlaylistStoreError.hpp"
-#include "platform/logging/ErrorReporter.hpp"
 
 #include <algorithm>
 
 namespace {
 
 std::string quotedId(const Playlist& playlist) {
-    return "\"" + playlist.id.toString(QUuid::WithoutBraces).toUpper().toStdString() + "\": ";
+    return ScreenReporter::quoted(playlist.id) + ": ";
 }
 
 // The guide update at the end of processing; its failure is dropped.
@@ -50,7 +49,7 @@ PlaylistStore::StateCallback stateCallback(PlaylistsViewModel* screen) {
 } // namespace
 
 PlaylistsViewModel::PlaylistsViewModel(QObject* parent)
-    : QObject(parent) {}
+    : ScreenModel(parent) {}
 
 void PlaylistsViewModel::setPlaylistStore(PlaylistStore* store) {
     m_playlistStore = store;
@@ -82,14 +81,10 @@ QString PlaylistsViewModel::selectedPlaylistIdText() const {
 }
 
 QCoro::Task<> PlaylistsViewModel::load() {
-    const QPointer<PlaylistsViewModel> self(this);
+    const auto guard = beginLoad();
     setIsLoading(m_playlists.count() == 0);
-    if (m_playlists.count() > 0) {
-        setIsLoading(false);
-        co_return;
-    }
     const QPointer<PlaylistStore> store = m_playlistStore;
-    if (!store) {
+    if (m_playlists.count() > 0 || !store) {
         setIsLoading(false);
         co_return;
     }
@@ -97,12 +92,12 @@ QCoro::Task<> PlaylistsViewModel::load() {
         const auto read = startRead();
         auto task = store->getPlaylists();
         auto playlists = co_await std::move(task);
-        if (!self) {
+        if (!guard) {
             co_return;
         }
         applyRead(read, std::move(playlists));
     } catch (...) {
-        if (!self) {
+        if (!guard) {
             co_return;
         }
         report(std::current_exception(), "loading playlists: ", "body", __LINE__);
@@ -111,7 +106,7 @@ QCoro::Task<> PlaylistsViewModel::load() {
 }
 
 QCoro::Task<> PlaylistsViewModel::addPlaylist(Playlist playlist) {
-    const QPointer<PlaylistsViewModel> self(this);
+    const auto self = beginAction();
     const QPointer<PlaylistStore> store = m_playlistStore;
     if (!store) {
         co_return;
@@ -129,7 +124,7 @@ QCoro::Task<> PlaylistsViewModel::addPlaylist(Playlist playlist) {
 }
 
 QCoro::Task<> PlaylistsViewModel::reloadPlaylist(Playlist playlist) {
-    const QPointer<PlaylistsViewModel> self(this);
+    const auto self = beginAction();
     const QPointer<PlaylistStore> store = m_playlistStore;
     if (!store) {
         co_return;
@@ -147,7 +142,7 @@ QCoro::Task<> PlaylistsViewModel::reloadPlaylist(Playlist playlist) {
 }
 
 QCoro::Task<> PlaylistsViewModel::importPlaylistFromCode(Playlist playlist) {
-    const QPointer<PlaylistsViewModel> self(this);
+    const auto self = beginAction();
     const QPointer<PlaylistStore> store = m_playlistStore;
     if (!store) {
         co_return;
@@ -166,7 +161,7 @@ QCoro::Task<> PlaylistsViewModel::importPlaylistFromCode(Playlist playlist) {
 }
 
 QCoro::Task<> PlaylistsViewModel::onPlaylistStateChange(State state) {
-    const QPointer<PlaylistsViewModel> self(this);
+    const auto self = beginAction();
     const QPointer<PlaylistStore> store = m_playlistStore;
     const QPointer<ProgrammeUpdater> updater = m_programmeUpdater;
     if (store) {
@@ -185,7 +180,7 @@ QCoro::Task<> PlaylistsViewModel::onPlaylistStateChange(State state) {
 }
 
 QCoro::Task<> PlaylistsViewModel::deletePlaylist(Playlist playlist) {
-    const QPointer<PlaylistsViewModel> self(this);
+    const auto self = beginAction();
     if (playlist.isLocked) {
         auto gate = passesLockGate(playlist);
         const bool granted = co_await std::move(gate);
@@ -222,7 +217,7 @@ QCoro::Task<> PlaylistsViewModel::deletePlaylist(Playlist playlist) {
 }
 
 QCoro::Task<> PlaylistsViewModel::lockUnlock(Playlist playlist) {
-    const QPointer<PlaylistsViewModel> self(this);
+    const auto self = beginAction();
     const QPointer<AuthenticationStore> authStore = m_authStore;
     if (!authStore) {
         co_return;
@@ -267,7 +262,7 @@ QCoro::Task<> PlaylistsViewModel::lockUnlock(Playlist playlist) {
 }
 
 QCoro::Task<> PlaylistsViewModel::edit(Playlist playlist) {
-    const QPointer<PlaylistsViewModel> self(this);
+    const auto self = beginAction();
     auto gate = passesLockGate(playlist);
     const bool granted = co_await std::move(gate);
     if (self && granted) {
@@ -277,7 +272,7 @@ QCoro::Task<> PlaylistsViewModel::edit(Playlist playlist) {
 }
 
 QCoro::Task<> PlaylistsViewModel::reload(Playlist playlist) {
-    const QPointer<PlaylistsViewModel> self(this);
+    const auto self = beginAction();
     auto gate = passesLockGate(playlist);
     const bool granted = co_await std::move(gate);
     if (self && granted) {
@@ -287,7 +282,7 @@ QCoro::Task<> PlaylistsViewModel::reload(Playlist playlist) {
 }
 
 QCoro::Task<> PlaylistsViewModel::share(Playlist playlist) {
-    const QPointer<PlaylistsViewModel> self(this);
+    const auto self = beginAction();
     auto gate = passesLockGate(playlist);
     const bool granted = co_await std::move(gate);
     if (self && granted) {
@@ -440,10 +435,8 @@ void PlaylistsViewModel::setSelectedPlaylist(std::optional<Playlist> playlist) {
 }
 
 void PlaylistsViewModel::report(const std::exception_ptr& error, std::string_view prefix,
-                                std::string_view function, int line) {
-    if (m_errorReporter) {
-        m_errorReporter->report(error, prefix, function, sourceFile, line);
-    }
+                                std::string_view function, int line) const {
+    reportFailure(error, prefix, function, sourceFile, line);
 }
 
 QString PlaylistsViewModel::failureText(const QString& lead, const std::exception_ptr& error) {

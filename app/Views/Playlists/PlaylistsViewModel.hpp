@@ -2,6 +2,7 @@
 
 #include "app/Models/Playlist.hpp"
 #include "app/Views/Playlists/PlaylistListModel.hpp"
+#include "app/Views/ScreenModel.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -21,16 +22,13 @@ class AuthenticationStore;
 class PlaylistStore;
 class ProgrammeUpdater;
 
-namespace platform::logging {
-class ErrorReporter;
-}
-
 // The playlists screen: the stored playlists with their processing states, the flags that open
 // its sheets and dialogs, and its operations. Every list read replaces the whole list, and of two
 // overlapping reads the one started last wins. A lock change is patched into the list by id, also
 // into reads that were under way while it was made. Operations check that the screen still exists
-// after each await and never write to a closed one. Main thread only.
-class PlaylistsViewModel : public QObject {
+// after each await and never write to a closed one; of two list loads the later one wins. Main
+// thread only.
+class PlaylistsViewModel : public ScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(
@@ -67,8 +65,6 @@ public:
     void setAuthStore(AuthenticationStore* store);
     ProgrammeUpdater* programmeUpdater() const { return m_programmeUpdater; }
     void setProgrammeUpdater(ProgrammeUpdater* updater);
-    // Where caught failures go; none drops them.
-    void setErrorReporter(const platform::logging::ErrorReporter* reporter) { m_errorReporter = reporter; }
 
     PlaylistListModel* playlists() { return &m_playlists; }
     bool isLoading() const { return m_isLoading; }
@@ -149,14 +145,13 @@ private:
     void setFailureMessage(const QString& message);
     void setSelectedPlaylist(std::optional<Playlist> playlist);
     void report(const std::exception_ptr& error, std::string_view prefix, std::string_view function,
-                int line);
+                int line) const;
     // A short text for the screen about a failed add, reload or import: the lead and the reason.
     static QString failureText(const QString& lead, const std::exception_ptr& error);
 
     QPointer<PlaylistStore> m_playlistStore;
     QPointer<AuthenticationStore> m_authStore;
     QPointer<ProgrammeUpdater> m_programmeUpdater;
-    const platform::logging::ErrorReporter* m_errorReporter = nullptr;
 
     PlaylistListModel m_playlists;
     bool m_isLoading = false;
