@@ -67,7 +67,9 @@ Page {
                 Component {
                     id: playlistsPage
 
-                    PlaylistsView {}
+                    PlaylistsView {
+                        objectName: "playlistsView"
+                    }
                 }
                 Component {
                     id: placeholderPage
