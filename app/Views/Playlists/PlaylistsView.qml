@@ -452,6 +452,11 @@ Page {
         title: qsTr("Are you sure?")
         message: qsTr("You cannot undo this action")
         onClosed: viewModel.isDeletingPlaylist = false
+        // A flat card: the elevation effect draws nothing under the software renderer.
+        background: Rectangle {
+            color: deleteConfirmation.Material.dialogColor
+            radius: 4
+        }
 
         Action {
             property bool destructive: true
