@@ -131,6 +131,7 @@ Page {
                     id: addMenu
 
                     objectName: "addPlaylistMenu"
+                    x: addButton.width - width
                     y: addButton.height
 
                     SymbolMenuItem {
