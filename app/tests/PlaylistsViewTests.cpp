@@ -214,6 +214,25 @@ TEST_F(PlaylistsViewTest, TheAddressFormKeepsAnInvalidAddressWithAMessage) {
     EXPECT_FALSE(viewModel->showingAddPlaylistByURL());
 }
 
+TEST_F(PlaylistsViewTest, AChangeOfTheModalCloserClosesAnOpenFormWithoutHandingAnythingOver) {
+    trigger(QStringLiteral("addViaURL"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("urlField"); }));
+    type(QStringLiteral("nameField"), QStringLiteral("Home"));
+    type(QStringLiteral("urlField"), QString::fromStdString(server.url("/home.m3u")));
+    app->environment()->toggleModalCloser();
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !visible("addByURLSheet"); }));
+    EXPECT_FALSE(viewModel->showingAddPlaylistByURL());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(viewModel->playlists()->count(), 0);
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    // A form opened while the flag is already set stays open until it changes again.
+    trigger(QStringLiteral("addViaURL"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("urlField"); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visible("addByURLSheet"));
+}
+
 TEST_F(PlaylistsViewTest, ThePanelFormSendsTheLoginAsTyped) {
     server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
     server.enqueue(ScriptedAnswer::json(200, "[]"));
