@@ -209,6 +209,10 @@ bool Database::isInsideTransaction() const {
     return sqlite3_get_autocommit(m_handle) == 0;
 }
 
+std::size_t Database::likePatternLengthLimit() const {
+    return static_cast<std::size_t>(sqlite3_limit(m_handle, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1));
+}
+
 void Database::trace(std::function<void(std::string_view sql)> handler) {
     if (!handler) {
         sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);

@@ -81,6 +81,8 @@ public:
     std::int64_t totalChangesCount() const;
     std::int64_t lastInsertedRowId() const;
     bool isInsideTransaction() const;
+    // The longest LIKE or GLOB pattern, in bytes, that this connection accepts.
+    std::size_t likePatternLengthLimit() const;
 
     // While held, a statement that would commit on its own (SQLite ended the access's transaction after
     // an error) is rolled back and fails with SQLITE_CONSTRAINT_COMMITHOOK: an access's writes never
