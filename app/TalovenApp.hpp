@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppPlatform.hpp"
+#include "app/DetachableLog.hpp"
 #include "app/Async/AsyncBackend.hpp"
 #include "app/Async/AsyncDatabase.hpp"
 #include "app/Environment/AppEnvironment.hpp"
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<AsyncBackend> m_backend;
 
     std::unique_ptr<HomeStore> m_homeStore;
+    std::unique_ptr<DetachableLog> m_databaseLog;
     std::unique_ptr<AsyncDatabase> m_database;
     std::unique_ptr<PlaylistStore> m_playlistStore;
     std::unique_ptr<SectionsStore> m_sectionStore;
