@@ -1,12 +1,11 @@
 #pragma once
 
 #include "app/AppPlatform.hpp"
-#include "app/DetachableLog.hpp"
 #include "app/Async/AsyncBackend.hpp"
 #include "app/Async/AsyncDatabase.hpp"
+#include "app/DetachableLog.hpp"
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Environment/DefaultServices.hpp"
-#include "app/TalovenNotificationCenter.hpp"
 #include "app/ProgrammeUpdater.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
@@ -17,6 +16,7 @@
 #include "app/Stores/ProgrammesStore.hpp"
 #include "app/Stores/RecommendationStore.hpp"
 #include "app/Stores/SectionsStore.hpp"
+#include "app/TalovenNotificationCenter.hpp"
 #include "platform/logging/ErrorReporter.hpp"
 #include "platform/logging/LogCenter.hpp"
 #include "platform/logging/QtMessageBridge.hpp"

@@ -183,7 +183,9 @@ void failStartUpAfterTheDatabaseOpened(testsupport::TestPlatform& platform, Kept
         return *kept.database;
     };
     try {
-        TalovenApp app(std::move(made));
+        // On the heap, so that a late use of the failed app's logger is a use of freed memory, which
+        // the address sanitizer reports.
+        const auto app = std::make_unique<TalovenApp>(std::move(made));
         ADD_FAILURE() << "the start-up did not fail";
     } catch (const std::exception& error) {
         EXPECT_NE(std::string(error.what()), "") << "the failure carries its message";
