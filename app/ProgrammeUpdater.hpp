@@ -2,8 +2,8 @@
 
 #include "app/Async/AsyncBackend.hpp"
 #include "app/Async/AsyncDatabase.hpp"
-#include "app/TalovenNotificationCenter.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
+#include "app/TalovenNotificationCenter.hpp"
 #include "backend/GetProgrammesByChannelsRequest.hpp"
 #include "backend/ProgrammeService.hpp"
 #include "database/BackgroundTaskDao.hpp"
