@@ -3,6 +3,7 @@
 #include "app/AppPlatform.hpp"
 #include "app/Async/AsyncBackend.hpp"
 #include "app/Async/AsyncDatabase.hpp"
+#include "app/DetachableLog.hpp"
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Environment/DefaultServices.hpp"
 #include "app/ProgrammeUpdater.hpp"
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<AsyncBackend> m_backend;
 
     std::unique_ptr<HomeStore> m_homeStore;
+    std::unique_ptr<DetachableLog> m_databaseLog;
     std::unique_ptr<AsyncDatabase> m_database;
     std::unique_ptr<PlaylistStore> m_playlistStore;
     std::unique_ptr<SectionsStore> m_sectionStore;
