@@ -1,5 +1,7 @@
 # The player's information, now playing and resume, the zapping strip and the track menus.
 target_sources(taloven_app PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/NowPlayingPublication.cpp ${CMAKE_CURRENT_LIST_DIR}/NowPlayingPublication.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerInformationModel.cpp ${CMAKE_CURRENT_LIST_DIR}/PlayerInformationModel.hpp
   ${CMAKE_CURRENT_LIST_DIR}/RecentSaveRule.cpp ${CMAKE_CURRENT_LIST_DIR}/RecentSaveRule.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ResumeRule.cpp ${CMAKE_CURRENT_LIST_DIR}/ResumeRule.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ZappingDrag.cpp ${CMAKE_CURRENT_LIST_DIR}/ZappingDrag.hpp

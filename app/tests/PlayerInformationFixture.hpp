@@ -1,0 +1,89 @@
+#pragma once
+
+#include "MovieInfoStoreFixture.hpp"
+#include "app/Stores/ChannelsStore.hpp"
+#include "app/Stores/ProgrammesStore.hpp"
+#include "database/ProgrammeDao.hpp"
+#include "platform/nowplaying/RecordingNowPlayingCenter.hpp"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace playerinformationtests {
+
+// 2024-03-10 10:30:00 UTC, the stores' now.
+inline TVKDB::Date now() {
+    return TVKDB::Date(std::chrono::seconds(1710066600));
+}
+
+// The film and series fixture (loopback backend, real database, caches) with the channels and
+// programmes stores over the same database and a section of its own:
+//   News: live ABC News (guide name abc.news, programmes A on air and B next), film Breaking Film,
+//         live Tabloid TV, in this order.
+class PlayerInformationFixture : public movieinfotests::MovieInfoStoreFixture {
+protected:
+    PlayerInformationFixture() {
+        news = addSection("Alpha");
+        abc =
+            addChannel(news, "ABC News", TVKDB::ChannelType::live, 1, std::nullopt, std::nullopt, "abc.news");
+        breakingFilm = addChannel(news, "Breaking Film", TVKDB::ChannelType::vod, 2);
+        tabloid = addChannel(news, "Tabloid TV", TVKDB::ChannelType::live, 3, std::nullopt, std::nullopt,
+                             "tabloid.tv");
+        addProgramme("abc.news", "A", now() - std::chrono::minutes(30), now() + std::chrono::minutes(30));
+        addProgramme("abc.news", "B", now() + std::chrono::minutes(30), now() + std::chrono::minutes(90));
+    }
+
+    void addProgramme(const std::string& name, const std::string& title, TVKDB::Date start, TVKDB::Date end) {
+        const TVKDB::ProgrammeDao row(TVKDB::Uuid::random(), name, title, start, end, false, std::nullopt,
+                                      std::nullopt, std::nullopt);
+        appDatabase->write([&](platform::sql::Database& c) { TVKDB::ProgrammeDao::insertBatch({row}, c); });
+    }
+
+    // A row that every read of it fails to decode.
+    void breakChannelRow(const TVKDB::ChannelDao& row) {
+        appDatabase->write([&](platform::sql::Database& c) {
+            c.execute("UPDATE DbChannel SET Id='not an id' WHERE Id=?", {row.id});
+        });
+    }
+    void addBrokenProgramme(const std::string& name) {
+        appDatabase->write([&](platform::sql::Database& c) {
+            c.execute("INSERT INTO DbProgramme(Id,IndexableName,Title,StartDate,EndDate,IsFavourite) "
+                      "VALUES ('not an id',?,'Broken',?,?,0)",
+                      {name, now() - std::chrono::minutes(5), now() + std::chrono::minutes(5)});
+        });
+    }
+
+    std::vector<std::string> errors() {
+        log.flush();
+        std::vector<std::string> texts;
+        for (const auto& record : logSink->records()) {
+            if (record.level == platform::logging::LogLevel::error) {
+                texts.push_back(record.text);
+            }
+        }
+        return texts;
+    }
+
+    static Channel channelOf(const TVKDB::ChannelDao& row) { return Channel::fromDao(row); }
+
+    static std::vector<QString> names(const std::vector<Channel>& channels) {
+        std::vector<QString> result;
+        for (const auto& channel : channels) {
+            result.push_back(channel.name);
+        }
+        return result;
+    }
+
+    TVKDB::Uuid news;
+    TVKDB::ChannelDao abc, breakingFilm, tabloid;
+    ChannelsStore channelsStore{*database, nullptr, [] {
+                                    return now();
+                                }};
+    ProgrammesStore programmesStore{*database, [] {
+                                        return now();
+                                    }};
+    platform::nowplaying::RecordingNowPlayingCenter nowPlaying;
+};
+
+} // namespace playerinformationtests
