@@ -3,6 +3,7 @@
 #include "MovieInfoStoreFixture.hpp"
 #include "app/Stores/ChannelsStore.hpp"
 #include "app/Stores/ProgrammesStore.hpp"
+#include "app/Views/ScreenReporter.hpp"
 #include "database/ProgrammeDao.hpp"
 #include "platform/nowplaying/RecordingNowPlayingCenter.hpp"
 
@@ -84,6 +85,7 @@ protected:
                                         return now();
                                     }};
     platform::nowplaying::RecordingNowPlayingCenter nowPlaying;
+    ScreenReporter screenReporter{log, errorReporter};
 };
 
 } // namespace playerinformationtests

@@ -14,7 +14,8 @@ using platform::http::testing::ScriptedAnswer;
 class PlayerInformationLoader : public PlayerInformationFixture {
 protected:
     PlayerInformationLoader() {
-        model.setDependencies({&channelsStore, &programmesStore, store.get(), &nowPlaying, &errorReporter});
+        model.setDependencies({&channelsStore, &programmesStore, store.get(), &nowPlaying});
+        model.setReporter(&screenReporter);
     }
 
     void load(const Channel& channel) {
@@ -139,7 +140,8 @@ TEST_F(PlayerInformationLoader, ALoadOvertakenByZappingWritesNothing) {
 
 TEST_F(PlayerInformationLoader, ALoadOutlivingItsModelWritesNothing) {
     auto owned = std::make_unique<PlayerInformationModel>();
-    owned->setDependencies({&channelsStore, &programmesStore, store.get(), &nowPlaying, &errorReporter});
+    owned->setDependencies({&channelsStore, &programmesStore, store.get(), &nowPlaying});
+    owned->setReporter(&screenReporter);
     server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::json(200, kMovie)));
     owned->setChannel(channelOf(breakingFilm));
     auto running = owned->loader();

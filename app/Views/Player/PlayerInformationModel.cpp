@@ -10,7 +10,7 @@ using TVKDB::ChannelType;
 // expression twice.
 
 PlayerInformationModel::PlayerInformationModel(QObject* parent)
-    : QObject(parent) {}
+    : ScreenModel(parent) {}
 
 void PlayerInformationModel::setDependencies(Dependencies dependencies) {
     m_dependencies = dependencies;
@@ -32,36 +32,23 @@ QString PlayerInformationModel::tvShowTitle() const {
     return m_tvShowInfo ? m_tvShowInfo->title : QString();
 }
 
-void PlayerInformationModel::report(const std::exception_ptr& error, const std::string& prefix,
-                                    const char* function, int line) const {
-    if (m_dependencies.errorReporter) {
-        m_dependencies.errorReporter->report(error, prefix, function, sourceFile, line);
-    }
-}
-
 QCoro::Task<> PlayerInformationModel::loader() {
-    const QPointer<PlayerInformationModel> self(this);
-    const auto generation = ++m_loadGeneration;
     // The load of a channel that zapping has replaced writes nothing more.
-    const auto current = [&self, generation] {
-        return self && self->m_loadGeneration == generation;
-    };
+    const auto guard = beginLoad();
     const auto channel = m_channel;
-    // The reporter outlives the screens; the model may not.
-    const auto* const errorReporter = m_dependencies.errorReporter;
     try {
         switch (channel.channelType) {
         case ChannelType::live: {
             auto currentRead = m_dependencies.programmesStore->getCurrentProgramme(channel.indexableName);
             auto programme = co_await std::move(currentRead);
-            if (!current()) {
+            if (!guard) {
                 co_return;
             }
             m_currentProgramme = std::move(programme);
             emit informationChanged();
             auto nextRead = m_dependencies.programmesStore->getNextProgramme(channel.indexableName);
             auto next = co_await std::move(nextRead);
-            if (!current()) {
+            if (!guard) {
                 co_return;
             }
             m_nextProgramme = std::move(next);
@@ -71,7 +58,7 @@ QCoro::Task<> PlayerInformationModel::loader() {
         case ChannelType::vod: {
             auto fetch = m_dependencies.movieStore->getMovieInfo(channel);
             auto info = co_await std::move(fetch);
-            if (!current()) {
+            if (!guard) {
                 co_return;
             }
             m_movieInfo = std::move(info);
@@ -81,7 +68,7 @@ QCoro::Task<> PlayerInformationModel::loader() {
         case ChannelType::tvSerie: {
             auto fetch = m_dependencies.movieStore->getTvSerieInfo(channel);
             auto info = co_await std::move(fetch);
-            if (!current()) {
+            if (!guard) {
                 co_return;
             }
             m_tvShowInfo = std::move(info);
@@ -95,18 +82,18 @@ QCoro::Task<> PlayerInformationModel::loader() {
         auto sameSection =
             m_dependencies.channelsStore->getChannelsInSameSection(channel.id, ChannelType::live);
         auto grouped = co_await std::move(sameSection);
-        if (!current()) {
+        if (!guard) {
             co_return;
         }
         const auto live = grouped.find(ChannelType::live);
         m_zappingChannels = live == grouped.end() ? std::vector<Channel>{} : std::move(live->second);
         emit zappingChannelsChanged();
     } catch (...) {
-        if (errorReporter) {
-            errorReporter->report(std::current_exception(),
-                                  "getting player info by channel type \"" +
-                                      std::string(TVKDB::description(channel.channelType)) + "\": ",
-                                  "loader()", sourceFile, __LINE__);
+        if (guard.isAlive()) {
+            reportFailure(std::current_exception(),
+                          "getting player info by channel type \"" +
+                              std::string(TVKDB::description(channel.channelType)) + "\": ",
+                          "loader()", sourceFile, __LINE__);
         }
     }
 }

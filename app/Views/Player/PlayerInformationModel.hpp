@@ -9,10 +9,9 @@
 #include "app/Models/MovieInfo.hpp"
 #include "app/Models/Programme.hpp"
 #include "app/Models/TvShowInfo.hpp"
-#include "platform/logging/ErrorReporter.hpp"
+#include "app/Views/ScreenModel.hpp"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -29,9 +28,8 @@ class NowPlayingCenter;
 // What the player's overlay loads and publishes beside playback: the current and next programme
 // and the zapping list of a live channel, the information of a film or series, the now-playing
 // information and the remote commands, the resume from the recent entry and the save on close.
-// Main thread only; every load checks that the model still exists after each await, and only the
-// latest load (the one for the channel playing) writes its fields.
-class PlayerInformationModel : public QObject {
+// Main thread only; only the latest load (the one of the channel playing) writes its fields.
+class PlayerInformationModel : public ScreenModel {
     Q_OBJECT
     Q_PROPERTY(QString currentProgrammeTitle READ currentProgrammeTitle NOTIFY informationChanged)
     Q_PROPERTY(QString movieTitle READ movieTitle NOTIFY informationChanged)
@@ -43,7 +41,6 @@ public:
         ProgrammesStore* programmesStore = nullptr;
         MovieInfoStore* movieStore = nullptr;
         platform::nowplaying::NowPlayingCenter* nowPlaying = nullptr;
-        const platform::logging::ErrorReporter* errorReporter = nullptr;
     };
 
     // Log lines name this as their source file.
@@ -90,5 +87,4 @@ private:
     std::optional<TvShowInfo> m_tvShowInfo;
     std::vector<Channel> m_zappingChannels;
     bool m_hasSetInitialTime = false;
-    std::uint64_t m_loadGeneration = 0;
 };
