@@ -141,6 +141,7 @@ AppStores TalovenApp::stores() const noexcept {
 bool TalovenApp::showScene() {
     m_environment = std::make_unique<AppEnvironment>(*m_defaultServices, stores());
     m_environment->setScreenReporter(m_screenReporter.get());
+    m_environment->setNowPlayingCenter(m_platform.nowPlayingCenter.get());
     writeRootEnvironment();
 
     // Material unless the user asks for another style.

@@ -24,6 +24,9 @@
 class QQmlEngine;
 class QJSEngine;
 class ScreenReporter;
+namespace platform::nowplaying {
+class NowPlayingCenter;
+}
 
 // What the screens reach: the stores, the service values and the modal closer. A value that
 // nobody wrote reads as its key's default. One per engine, made by the app before its QML loads.
@@ -74,6 +77,11 @@ public:
     // How screens report and log their failures; null until the app sets it.
     const ScreenReporter* screenReporter() const noexcept { return m_screenReporter; }
     void setScreenReporter(const ScreenReporter* reporter) noexcept { m_screenReporter = reporter; }
+    // The system's now-playing information and remote commands; null until the app sets it.
+    platform::nowplaying::NowPlayingCenter* nowPlayingCenter() const noexcept { return m_nowPlayingCenter; }
+    void setNowPlayingCenter(platform::nowplaying::NowPlayingCenter* center) noexcept {
+        m_nowPlayingCenter = center;
+    }
 
     bool modalCloser() const { return m_modalCloser; }
     void setModalCloser(bool value);
@@ -92,4 +100,5 @@ private:
     std::optional<MovieServiceKey::Value> m_movieService;
     bool m_modalCloser = ModalCloserKey::defaultValue;
     const ScreenReporter* m_screenReporter = nullptr;
+    platform::nowplaying::NowPlayingCenter* m_nowPlayingCenter = nullptr;
 };
