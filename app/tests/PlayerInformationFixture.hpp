@@ -5,6 +5,7 @@
 #include "app/Stores/ProgrammesStore.hpp"
 #include "app/Views/ScreenReporter.hpp"
 #include "database/ProgrammeDao.hpp"
+#include "database/RecentDao.hpp"
 #include "platform/nowplaying/RecordingNowPlayingCenter.hpp"
 
 #include <chrono>
@@ -78,8 +79,27 @@ protected:
 
     TVKDB::Uuid news;
     TVKDB::ChannelDao abc, breakingFilm, tabloid;
-    ChannelsStore channelsStore{*database, nullptr, [] {
-                                    return now();
+    std::optional<TVKDB::RecentDao> storedRecent(const TVKDB::ChannelDao& row) {
+        return appDatabase->read([&](platform::sql::Database& c) {
+            return c.fetchOne<TVKDB::RecentDao>(
+                "SELECT * FROM DbRecent WHERE EntityUrn=?",
+                {TVKDB::EntityUrn::fromUuid(row.id, TVKDB::EntityUrnType::channel)});
+        });
+    }
+    void addRecent(const TVKDB::ChannelDao& row, double position) {
+        testsupport::runTask(channelsStore.saveRecent(channelOf(row), position));
+    }
+    void breakRecentRow(const TVKDB::ChannelDao& row) {
+        appDatabase->write([&](platform::sql::Database& c) {
+            c.execute("UPDATE DbRecent SET Id='not an id' WHERE EntityUrn=?",
+                      {TVKDB::EntityUrn::fromUuid(row.id, TVKDB::EntityUrnType::channel)});
+        });
+    }
+
+    // The stores' clock; tests move it.
+    TVKDB::Date clock = now();
+    ChannelsStore channelsStore{*database, nullptr, [this] {
+                                    return clock;
                                 }};
     ProgrammesStore programmesStore{*database, [] {
                                         return now();

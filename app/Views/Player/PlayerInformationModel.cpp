@@ -3,8 +3,17 @@
 #include "app/Stores/ChannelsStore.hpp"
 #include "app/Stores/MovieInfoStore.hpp"
 #include "app/Stores/ProgrammesStore.hpp"
+#include "app/Views/Player/ResumeRule.hpp"
 
 using TVKDB::ChannelType;
+
+namespace {
+
+std::string upperCaseId(const Channel& channel) {
+    return channel.id.toString(QUuid::WithoutBraces).toUpper().toStdString();
+}
+
+} // namespace
 
 // Every co_await below awaits a named task: g++ 12 can destroy the temporaries of a co_await
 // expression twice.
@@ -94,6 +103,50 @@ QCoro::Task<> PlayerInformationModel::loader() {
                           "getting player info by channel type \"" +
                               std::string(TVKDB::description(channel.channelType)) + "\": ",
                           "loader()", sourceFile, __LINE__);
+        }
+    }
+}
+
+QCoro::Task<std::optional<std::int64_t>>
+PlayerInformationModel::resumeSeconds(std::int64_t lengthMilliseconds) {
+    const auto guard = beginAction();
+    const auto channel = m_channel;
+    try {
+        auto read = m_dependencies.channelsStore->getRecent(channel);
+        const auto recent = co_await std::move(read);
+        if (!guard) {
+            co_return std::nullopt;
+        }
+        co_return ResumeRule::seekSeconds(recent ? std::optional<double>(recent->position) : std::nullopt,
+                                          m_channel.channelType, lengthMilliseconds);
+    } catch (...) {
+        if (guard.isAlive()) {
+            reportFailure(std::current_exception(),
+                          "fetching recent for channel " + upperCaseId(channel) + ": ",
+                          "setTimeFromRecent(with:)", sourceFile, __LINE__);
+        }
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> PlayerInformationModel::saveRecent(ChannelsStore* store, const ScreenReporter* reporter,
+                                                 Channel channel,
+                                                 std::optional<RecentSaveRule::Reached> reached) {
+    try {
+        auto seconds = RecentSaveRule::seconds(channel.channelType, reached);
+        if (!seconds) {
+            // Closed before the first report: the stored position stays, only the date is renewed.
+            auto read = store->getRecent(channel);
+            const auto recent = co_await std::move(read);
+            seconds = recent ? recent->position : 0.0;
+        }
+        auto save = store->saveRecent(channel, *seconds);
+        co_await std::move(save);
+    } catch (...) {
+        if (reporter) {
+            reporter->report(std::current_exception(),
+                             "saving recent for channel " + upperCaseId(channel) + ": ", "dismiss()",
+                             sourceFile, __LINE__);
         }
     }
 }

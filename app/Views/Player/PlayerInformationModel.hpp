@@ -9,6 +9,7 @@
 #include "app/Models/MovieInfo.hpp"
 #include "app/Models/Programme.hpp"
 #include "app/Models/TvShowInfo.hpp"
+#include "app/Views/Player/RecentSaveRule.hpp"
 #include "app/Views/ScreenModel.hpp"
 
 #include <QObject>
@@ -67,6 +68,15 @@ public:
     // The programme or information of the channel's type, then (live only) the zapping list; the
     // first failure is reported and ends the run.
     QCoro::Task<> loader();
+
+    // Where a film or episode resumes, read from the channel's recent entry once playback has
+    // started: the seconds to seek to, or none. A failed read is reported and gives none.
+    QCoro::Task<std::optional<std::int64_t>> resumeSeconds(std::int64_t lengthMilliseconds);
+
+    // The close button's save of the channel's recent entry with the position reached (none before
+    // the first report). Runs to its end after the player has gone; a failure is reported.
+    static QCoro::Task<> saveRecent(ChannelsStore* store, const ScreenReporter* reporter, Channel channel,
+                                    std::optional<RecentSaveRule::Reached> reached);
 
 signals:
     void informationChanged();
