@@ -3,12 +3,20 @@
 #include "MovieInfoStoreFixture.hpp"
 #include "app/Stores/ChannelsStore.hpp"
 #include "app/Stores/ProgrammesStore.hpp"
+#include "app/Views/Player/PlayerControlViewModel.hpp"
+#include "app/Views/Player/PlayerInformationModel.hpp"
+#include "app/Views/Player/PlayerViewModel.hpp"
 #include "app/Views/ScreenReporter.hpp"
 #include "database/ProgrammeDao.hpp"
 #include "database/RecentDao.hpp"
+#include "platform/media/ScriptedStreamPlayer.hpp"
 #include "platform/nowplaying/RecordingNowPlayingCenter.hpp"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +114,47 @@ protected:
                                     }};
     platform::nowplaying::RecordingNowPlayingCenter nowPlaying;
     ScreenReporter screenReporter{log, errorReporter};
+
+    // One player screen over the scripted media player: its view-model, the overlay's and the
+    // information part wired to the fixture's stores, now-playing centre and reporter.
+    struct Player {
+        Player(PlayerInformationFixture& fixture, const Channel& channel) {
+            player.setChannelValue(QVariant::fromValue(channel));
+            player.setModalCloser(false);
+            control.setPlayer(&player);
+            information.setChannelsStore(&fixture.channelsStore);
+            information.setProgrammesStore(&fixture.programmesStore);
+            information.setMovieStore(fixture.store.get());
+            information.setNowPlaying(&fixture.nowPlaying);
+            information.setReporter(&fixture.screenReporter);
+            information.setControl(&control);
+            scripted.attach(player.proxy());
+            scripted.startMedia(platform::media::StreamPlayerConfiguration::fromAddress(QUrl(channel.url)));
+        }
+
+        PlayerViewModel player;
+        PlayerControlViewModel control;
+        PlayerInformationModel information;
+        platform::media::ScriptedStreamPlayer scripted;
+    };
+
+    std::unique_ptr<Player> open(const Channel& channel) { return std::make_unique<Player>(*this, channel); }
+
+    // Runs the event loop until the condition holds; the bound only stops a broken test.
+    static bool spinUntil(const std::function<bool()>& condition) {
+        const QDeadlineTimer deadline(10000);
+        while (!condition() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return condition();
+    }
+    // Lets queued continuations run (a database read answers within this).
+    static void settle() {
+        const QDeadlineTimer deadline(300);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
 };
 
 } // namespace playerinformationtests

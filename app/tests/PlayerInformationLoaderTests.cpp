@@ -1,8 +1,4 @@
 #include "PlayerInformationFixture.hpp"
-#include "app/Views/Player/PlayerInformationModel.hpp"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 
 namespace playerinformationtests {
 namespace {
@@ -13,56 +9,50 @@ using platform::http::testing::ScriptedAnswer;
 
 class PlayerInformationLoader : public PlayerInformationFixture {
 protected:
-    PlayerInformationLoader() {
-        model.setDependencies({&channelsStore, &programmesStore, store.get(), &nowPlaying});
-        model.setReporter(&screenReporter);
+    // The loader of a player opened on the channel, run to its end.
+    PlayerControlViewModel& load(const Channel& channel) {
+        screen = open(channel);
+        testsupport::runTask(screen->information.loader());
+        return screen->control;
     }
 
-    void load(const Channel& channel) {
-        model.setChannel(channel);
-        testsupport::runTask(model.loader());
+    static std::vector<QString> names(const QList<Channel>& channels) {
+        return PlayerInformationFixture::names(std::vector<Channel>(channels.begin(), channels.end()));
     }
 
-    // The loader goes on on the main thread: run its event loop until the backend is asked.
-    bool requestArrived() {
-        const QDeadlineTimer deadline(10000);
-        while (server.requestCount() == 0 && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return server.requestCount() > 0;
-    }
-
-    PlayerInformationModel model;
+    std::unique_ptr<Player> screen;
 };
 
 TEST_F(PlayerInformationLoader, LiveChannelGetsItsProgrammesThenItsWholeSectionForZapping) {
-    load(channelOf(abc));
+    auto& control = load(channelOf(abc));
 
-    EXPECT_EQ(model.currentProgrammeTitle(), QStringLiteral("A"));
-    ASSERT_TRUE(model.nextProgramme());
-    EXPECT_EQ(model.nextProgramme()->title, QStringLiteral("B"));
+    EXPECT_EQ(control.informationTitle(), QStringLiteral("ABC News"));
+    EXPECT_EQ(control.informationCaption(), QStringLiteral("A"));
+    ASSERT_TRUE(control.nextProgramme());
+    EXPECT_EQ(control.nextProgramme()->title, QStringLiteral("B"));
     // Every channel of the section, the film and the playing channel included, in order.
-    EXPECT_EQ(names(model.zappingChannels()),
+    EXPECT_EQ(names(control.zappingChannels()),
               (std::vector<QString>{"ABC News", "Breaking Film", "Tabloid TV"}));
-    EXPECT_TRUE(model.hasZappingChannels());
+    EXPECT_TRUE(control.showsZappingButton());
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
 TEST_F(PlayerInformationLoader, LiveChannelWithoutGuideDataStillGetsItsZappingList) {
-    load(channelOf(tabloid));
-    EXPECT_FALSE(model.currentProgramme());
-    EXPECT_FALSE(model.nextProgramme());
-    EXPECT_EQ(model.zappingChannels().size(), 3u);
+    auto& control = load(channelOf(tabloid));
+    EXPECT_FALSE(control.currentProgramme());
+    EXPECT_FALSE(control.nextProgramme());
+    EXPECT_EQ(control.informationCaption(), QString());
+    EXPECT_EQ(control.zappingChannels().size(), 3);
 }
 
 TEST_F(PlayerInformationLoader, FailedCurrentProgrammeEndsTheRunBeforeNextAndZapping) {
     addBrokenProgramme("abc.news");
-    load(channelOf(abc));
+    auto& control = load(channelOf(abc));
 
-    EXPECT_FALSE(model.currentProgramme());
-    EXPECT_FALSE(model.nextProgramme());
-    EXPECT_TRUE(model.zappingChannels().empty());
+    EXPECT_FALSE(control.currentProgramme());
+    EXPECT_FALSE(control.nextProgramme());
+    EXPECT_FALSE(control.showsZappingButton());
     const auto logged = errors();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged.front().rfind("getting player info by channel type \"Live\": ", 0), 0u)
@@ -72,81 +62,77 @@ TEST_F(PlayerInformationLoader, FailedCurrentProgrammeEndsTheRunBeforeNextAndZap
 
 TEST_F(PlayerInformationLoader, FailedZappingListKeepsTheProgrammesLoadedBefore) {
     breakChannelRow(tabloid);
-    load(channelOf(abc));
+    auto& control = load(channelOf(abc));
 
-    EXPECT_EQ(model.currentProgrammeTitle(), QStringLiteral("A"));
-    EXPECT_TRUE(model.nextProgramme());
-    EXPECT_TRUE(model.zappingChannels().empty());
-    EXPECT_FALSE(model.hasZappingChannels());
+    EXPECT_EQ(control.informationCaption(), QStringLiteral("A"));
+    EXPECT_TRUE(control.nextProgramme());
+    EXPECT_FALSE(control.showsZappingButton());
     ASSERT_EQ(errors().size(), 1u);
 }
 
 TEST_F(PlayerInformationLoader, FilmGetsItsInformationAndNoZappingList) {
     server.enqueue(ScriptedAnswer::json(200, kMovie));
-    int zappingChanges = 0;
-    QObject::connect(&model, &PlayerInformationModel::zappingChannelsChanged, [&] { ++zappingChanges; });
-    load(channelOf(breakingFilm));
+    auto& control = load(channelOf(breakingFilm));
 
-    EXPECT_EQ(model.movieTitle(), QStringLiteral("Heat"));
-    EXPECT_TRUE(model.zappingChannels().empty());
-    EXPECT_EQ(zappingChanges, 0);
+    EXPECT_EQ(control.informationTitle(), QStringLiteral("Heat"));
+    EXPECT_FALSE(control.showsZappingButton());
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
 TEST_F(PlayerInformationLoader, EpisodeGetsItsSeriesInformation) {
     server.enqueue(ScriptedAnswer::json(200, kShow));
-    load(movieinfotests::episode("Dark", 1, 1));
-    EXPECT_EQ(model.tvShowTitle(), QStringLiteral("Dark"));
-    EXPECT_TRUE(model.movieTitle().isEmpty());
+    auto& control = load(movieinfotests::episode("Dark", 1, 1));
+    EXPECT_EQ(control.informationTitle(), QStringLiteral("Dark"));
+    EXPECT_FALSE(control.movieInfo());
 }
 
 TEST_F(PlayerInformationLoader, FailedFilmInformationIsLoggedAsMovies) {
     server.setFallback(ScriptedAnswer::json(404, "{}"));
-    load(channelOf(breakingFilm));
+    auto& control = load(channelOf(breakingFilm));
 
-    EXPECT_FALSE(model.movieInfo());
-    EXPECT_TRUE(model.zappingChannels().empty());
+    EXPECT_FALSE(control.movieInfo());
+    EXPECT_EQ(control.informationTitle(), QString());
+    EXPECT_FALSE(control.showsZappingButton());
     const auto logged = errors();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged.front().rfind("getting player info by channel type \"Movies\": ", 0), 0u)
         << logged.front();
 }
 
-TEST_F(PlayerInformationLoader, ANewChannelsLoadKeepsTheOldFieldsUntilItReplacesThem) {
-    load(channelOf(abc));
-    server.enqueue(ScriptedAnswer::json(200, kMovie));
-    load(channelOf(breakingFilm));
+TEST_F(PlayerInformationLoader, ZappingPlaysTheNewMediaAndLoadsItsChannelKeepingOtherFields) {
+    auto& control = load(channelOf(abc));
+    screen->scripted.clearCalls();
 
-    // The film's run set only its information.
-    EXPECT_EQ(model.movieTitle(), QStringLiteral("Heat"));
-    EXPECT_EQ(model.currentProgrammeTitle(), QStringLiteral("A"));
-    EXPECT_EQ(model.zappingChannels().size(), 3u);
+    screen->player.setChannel(channelOf(tabloid));
+    EXPECT_EQ(screen->scripted.calls(), QStringList{"switchMedia " + QString::fromStdString(tabloid.url)});
+    // The new run replaces the programme fields; the zapping list of the same section stays.
+    ASSERT_TRUE(spinUntil([&] { return !control.currentProgramme(); }));
+    EXPECT_EQ(control.informationTitle(), QStringLiteral("Tabloid TV"));
+    EXPECT_EQ(control.zappingChannels().size(), 3);
 }
 
 TEST_F(PlayerInformationLoader, ALoadOvertakenByZappingWritesNothing) {
     server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::json(200, kMovie)));
-    model.setChannel(channelOf(breakingFilm));
-    auto first = model.loader();
-    ASSERT_TRUE(requestArrived());
+    screen = open(channelOf(breakingFilm));
+    auto first = screen->information.loader();
+    ASSERT_TRUE(spinUntil([&] { return server.requestCount() == 1; }));
 
     server.enqueue(ScriptedAnswer::json(200, kShow));
-    load(movieinfotests::episode("Dark", 1, 1));
+    screen->player.setChannel(movieinfotests::episode("Dark", 1, 1));
+    ASSERT_TRUE(spinUntil([&] { return screen->control.tvShowInfo().has_value(); }));
     server.release();
     testsupport::runTask(std::move(first));
 
-    EXPECT_FALSE(model.movieInfo());
-    EXPECT_EQ(model.tvShowTitle(), QStringLiteral("Dark"));
+    EXPECT_FALSE(screen->control.movieInfo());
+    EXPECT_EQ(screen->control.informationTitle(), QStringLiteral("Dark"));
 }
 
-TEST_F(PlayerInformationLoader, ALoadOutlivingItsModelWritesNothing) {
-    auto owned = std::make_unique<PlayerInformationModel>();
-    owned->setDependencies({&channelsStore, &programmesStore, store.get(), &nowPlaying});
-    owned->setReporter(&screenReporter);
+TEST_F(PlayerInformationLoader, ALoadOutlivingItsPlayerWritesNothing) {
     server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::json(200, kMovie)));
-    owned->setChannel(channelOf(breakingFilm));
-    auto running = owned->loader();
-    ASSERT_TRUE(requestArrived());
-    owned.reset();
+    screen = open(channelOf(breakingFilm));
+    auto running = screen->information.loader();
+    ASSERT_TRUE(spinUntil([&] { return server.requestCount() == 1; }));
+    screen.reset();
     server.release();
     testsupport::runTask(std::move(running));
     EXPECT_TRUE(errors().empty());

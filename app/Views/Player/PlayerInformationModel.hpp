@@ -6,71 +6,77 @@
 // clang-format on
 
 #include "app/Models/Channel.hpp"
-#include "app/Models/MovieInfo.hpp"
-#include "app/Models/Programme.hpp"
-#include "app/Models/TvShowInfo.hpp"
 #include "app/Views/Player/RecentSaveRule.hpp"
 #include "app/Views/ScreenModel.hpp"
+#include "platform/media/PlaybackSnapshot.hpp"
+#include "platform/media/StreamPlayerState.hpp"
+#include "platform/nowplaying/NowPlayingInfo.hpp"
 
-#include <QObject>
-#include <QString>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
 #include <cstdint>
 #include <optional>
 #include <qcoro/qcorotask.h>
-#include <vector>
 
 class ChannelsStore;
 class MovieInfoStore;
+class PlayerControlViewModel;
 class ProgrammesStore;
+class ScreenReporter;
 namespace platform::nowplaying {
 class NowPlayingCenter;
 }
 
-// What the player's overlay loads and publishes beside playback: the current and next programme
-// and the zapping list of a live channel, the information of a film or series, the now-playing
-// information and the remote commands, the resume from the recent entry and the save on close.
-// Main thread only; only the latest load (the one of the channel playing) writes its fields.
+// The part of the player's overlay that is not drawing: it loads the current and next programme
+// and the zapping list of a live channel or the information of a film or series into the overlay,
+// publishes the now-playing information on every state report and answers the remote commands,
+// resumes a film or episode from its recent entry on the first playing report, saves the recent
+// entry when the close button closes the player, and plays the new channel after zapping. It
+// follows the overlay's hooks. Main thread only; only the latest load (the channel playing) writes.
 class PlayerInformationModel : public ScreenModel {
     Q_OBJECT
-    Q_PROPERTY(QString currentProgrammeTitle READ currentProgrammeTitle NOTIFY informationChanged)
-    Q_PROPERTY(QString movieTitle READ movieTitle NOTIFY informationChanged)
-    Q_PROPERTY(QString tvShowTitle READ tvShowTitle NOTIFY informationChanged)
-    Q_PROPERTY(bool hasZappingChannels READ hasZappingChannels NOTIFY zappingChannelsChanged)
+    QML_ELEMENT
+    Q_PROPERTY(PlayerControlViewModel* control READ control WRITE setControl NOTIFY controlChanged REQUIRED)
+    Q_PROPERTY(ChannelsStore* channelsStore READ channelsStore WRITE setChannelsStore NOTIFY storesChanged)
+    Q_PROPERTY(
+        ProgrammesStore* programmesStore READ programmesStore WRITE setProgrammesStore NOTIFY storesChanged)
+    Q_PROPERTY(MovieInfoStore* movieStore READ movieStore WRITE setMovieStore NOTIFY storesChanged)
 public:
-    struct Dependencies {
-        ChannelsStore* channelsStore = nullptr;
-        ProgrammesStore* programmesStore = nullptr;
-        MovieInfoStore* movieStore = nullptr;
-        platform::nowplaying::NowPlayingCenter* nowPlaying = nullptr;
-    };
-
     // Log lines name this as their source file.
     static constexpr const char* sourceFile = "Views/Player/PlayerControlView";
+    static constexpr int remoteJumpSeconds = 10;
 
     explicit PlayerInformationModel(QObject* parent = nullptr);
-    void setDependencies(Dependencies dependencies);
+    ~PlayerInformationModel() override;
 
-    const Channel& channel() const noexcept { return m_channel; }
-    void setChannel(Channel channel);
+    void classBegin() override;
 
-    const std::optional<Programme>& currentProgramme() const noexcept { return m_currentProgramme; }
-    const std::optional<Programme>& nextProgramme() const noexcept { return m_nextProgramme; }
-    const std::optional<MovieInfo>& movieInfo() const noexcept { return m_movieInfo; }
-    const std::optional<TvShowInfo>& tvShowInfo() const noexcept { return m_tvShowInfo; }
-    const std::vector<Channel>& zappingChannels() const noexcept { return m_zappingChannels; }
-    bool hasSetInitialTime() const noexcept { return m_hasSetInitialTime; }
+    PlayerControlViewModel* control() const noexcept { return m_control; }
+    void setControl(PlayerControlViewModel* control);
+    ChannelsStore* channelsStore() const noexcept { return m_channelsStore; }
+    void setChannelsStore(ChannelsStore* store);
+    ProgrammesStore* programmesStore() const noexcept { return m_programmesStore; }
+    void setProgrammesStore(ProgrammesStore* store);
+    MovieInfoStore* movieStore() const noexcept { return m_movieStore; }
+    void setMovieStore(MovieInfoStore* store);
+    platform::nowplaying::NowPlayingCenter* nowPlaying() const noexcept { return m_nowPlaying; }
+    void setNowPlaying(platform::nowplaying::NowPlayingCenter* center) noexcept { m_nowPlaying = center; }
 
-    QString currentProgrammeTitle() const;
-    QString movieTitle() const;
-    QString tvShowTitle() const;
-    bool hasZappingChannels() const { return !m_zappingChannels.empty(); }
+    // The hooks, each run by the overlay's signal of the same moment.
+    void handleAppear();
+    void handleStateChange(platform::media::StreamPlayerState state);
+    void handleChannelChange();
+    void clearNowPlayingInfo();
+    void close(const Channel& channel, const std::optional<platform::media::PlaybackSnapshot>& snapshot);
 
     // The programme or information of the channel's type, then (live only) the zapping list; the
     // first failure is reported and ends the run.
     QCoro::Task<> loader();
-
-    // Where a film or episode resumes, read from the channel's recent entry once playback has
-    // started: the seconds to seek to, or none. A failed read is reported and gives none.
+    // Reads the recent entry and seeks a film or episode there (the snapshot of the first playing
+    // report gives the length). A failed read is reported; playback goes on without a seek.
+    QCoro::Task<> setTimeFromRecent(platform::media::PlaybackSnapshot snapshot);
+    // Where a film or episode resumes, from the channel's recent entry: the seconds to seek to, or
+    // none. A failed read is reported and gives none.
     QCoro::Task<std::optional<std::int64_t>> resumeSeconds(std::int64_t lengthMilliseconds);
 
     // The close button's save of the channel's recent entry with the position reached (none before
@@ -79,22 +85,20 @@ public:
                                     std::optional<RecentSaveRule::Reached> reached);
 
 signals:
-    void informationChanged();
-    void zappingChannelsChanged();
-
-protected:
-    const Dependencies& dependencies() const noexcept { return m_dependencies; }
-    void report(const std::exception_ptr& error, const std::string& prefix, const char* function,
-                int line) const;
-    void setHasSetInitialTime() { m_hasSetInitialTime = true; }
+    void controlChanged();
+    void storesChanged();
 
 private:
-    Dependencies m_dependencies;
-    Channel m_channel;
-    std::optional<Programme> m_currentProgramme;
-    std::optional<Programme> m_nextProgramme;
-    std::optional<MovieInfo> m_movieInfo;
-    std::optional<TvShowInfo> m_tvShowInfo;
-    std::vector<Channel> m_zappingChannels;
-    bool m_hasSetInitialTime = false;
+    const Channel& channel() const;
+    void setupRemoteCommands();
+    void publish(platform::nowplaying::NowPlayingInfo info);
+    void startInitialSeek(const platform::media::PlaybackSnapshot& snapshot);
+
+    QPointer<PlayerControlViewModel> m_control;
+    ChannelsStore* m_channelsStore = nullptr;
+    ProgrammesStore* m_programmesStore = nullptr;
+    MovieInfoStore* m_movieStore = nullptr;
+    platform::nowplaying::NowPlayingCenter* m_nowPlaying = nullptr;
+    // What this overlay published last, so that its end clears only its own publication.
+    std::optional<platform::nowplaying::NowPlayingInfo> m_published;
 };
