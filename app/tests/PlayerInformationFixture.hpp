@@ -138,7 +138,17 @@ protected:
         platform::media::ScriptedStreamPlayer scripted;
     };
 
-    std::unique_ptr<Player> open(const Channel& channel) { return std::make_unique<Player>(*this, channel); }
+    std::unique_ptr<Player> open(const Channel& channel) {
+        opened = true;
+        return std::make_unique<Player>(*this, channel);
+    }
+    // Reads a player started (its loads, its resume, its save) finish before the stores go.
+    ~PlayerInformationFixture() override {
+        if (opened) {
+            settle();
+        }
+    }
+    bool opened = false;
 
     // Runs the event loop until the condition holds; the bound only stops a broken test.
     static bool spinUntil(const std::function<bool()>& condition) {

@@ -1,8 +1,10 @@
 import QtQuick
 import Taloven
 
-// Empty place in the control overlay, filled by the player's track, renderer and zapping parts.
-// The overlay decides when it shows; this view reads what it needs from the overlay's view-model.
-Item {
+// The audio-track menu of the overlay.
+PlayerTrackMenuButton {
     required property PlayerControlViewModel viewModel
+
+    player: viewModel.player
+    kind: PlayerTrackMenu.Audio
 }

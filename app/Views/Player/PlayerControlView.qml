@@ -20,6 +20,12 @@ Item {
         player: root.player
     }
 
+    // Loading, now playing, resume, the save on close and zapping's new media.
+    PlayerInformationModel {
+        objectName: "playerInformationModel"
+        control: controlModel
+    }
+
     Component.onCompleted: controlModel.appear()
     Component.onDestruction: controlModel.disappear()
 

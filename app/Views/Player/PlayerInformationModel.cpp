@@ -61,11 +61,22 @@ PlayerInformationModel::~PlayerInformationModel() {
 
 void PlayerInformationModel::classBegin() {
     ScreenModel::classBegin();
-    if (m_nowPlaying) {
+    // What the overlay reads from the environment, unless given.
+    auto* environment = AppEnvironment::of(qmlEngine(this));
+    if (!environment) {
         return;
     }
-    if (auto* environment = AppEnvironment::of(qmlEngine(this))) {
+    if (!m_nowPlaying) {
         m_nowPlaying = environment->nowPlayingCenter();
+    }
+    if (!m_channelsStore) {
+        m_channelsStore = environment->channelsStore();
+    }
+    if (!m_programmesStore) {
+        m_programmesStore = environment->programmesStore();
+    }
+    if (!m_movieStore) {
+        m_movieStore = environment->movieInfoStore();
     }
 }
 
@@ -188,6 +199,9 @@ QCoro::Task<std::optional<std::int64_t>>
 PlayerInformationModel::resumeSeconds(std::int64_t lengthMilliseconds) {
     const auto guard = beginAction();
     const auto playing = channel();
+    if (!m_channelsStore) {
+        co_return std::nullopt;
+    }
     try {
         auto read = m_channelsStore->getRecent(playing);
         const auto recent = co_await std::move(read);
@@ -251,6 +265,10 @@ QCoro::Task<> PlayerInformationModel::loader() {
     // The load of a channel that zapping has replaced writes nothing more.
     const auto guard = beginLoad();
     const auto playing = channel();
+    // A player made outside the app (no environment) has nothing to load from.
+    if (!m_programmesStore || !m_movieStore || !m_channelsStore) {
+        co_return;
+    }
     try {
         switch (playing.channelType) {
         case ChannelType::live: {

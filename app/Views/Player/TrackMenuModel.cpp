@@ -47,5 +47,5 @@ QVariant TrackMenuModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> TrackMenuModel::roleNames() const {
-    return {{TrackIndexRole, "trackIndex"}, {TitleRole, "title"}, {CheckedRole, "checked"}};
+    return {{TrackIndexRole, "trackIndex"}, {TitleRole, "title"}, {CheckedRole, "isChecked"}};
 }
