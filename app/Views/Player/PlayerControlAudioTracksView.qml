@@ -5,6 +5,7 @@ import Taloven
 PlayerTrackMenuButton {
     required property PlayerControlViewModel viewModel
 
+    objectName: "audioTracksMenu"
     player: viewModel.player
     kind: PlayerTrackMenu.Audio
 }
