@@ -24,10 +24,12 @@ Rectangle {
         onDismissRequested: root.closeRequested()
     }
 
-    // The video surface goes here (first layer).
-    Item {
-        id: videoLayer
+    StreamPlayerView {
+        id: video
+        objectName: "video"
         anchors.fill: parent
+        proxy: viewModel.proxy
+        source: viewModel.initialAddress
     }
 
     // While the controls show, the overlay's background takes the taps.
