@@ -31,8 +31,8 @@ protected:
         appDatabase->write([&](platform::sql::Database& c) { TVKDB::ProgrammeDao::insertBatch({row}, c); });
     }
 
-    std::unique_ptr<LiveChannelListItemModel> row(const TVKDB::ChannelDao& record,
-                                                  bool withProgrammes = true) {
+    std::unique_ptr<LiveChannelListItemModel> row(const TVKDB::ChannelDao& record, bool withProgrammes = true,
+                                                  bool locked = false) {
         auto model = std::make_unique<LiveChannelListItemModel>();
         model->setReporter(&reporter);
         model->setStore(&store);
