@@ -1,3 +1,5 @@
+#include "app/Environment/AppEnvironment.hpp"
+#include "app/Environment/DefaultServices.hpp"
 #include "app/Views/Player/PlayerControlViewModel.hpp"
 #include "app/Views/Player/PlayerViewModel.hpp"
 #include "platform/media/ScriptedStreamPlayer.hpp"
@@ -40,6 +42,18 @@ bool processUntil(const std::function<bool()>& condition) {
     return condition();
 }
 
+bool showsText(QQuickItem* item, const QString& text) {
+    if (item->property("text").toString() == text && item->isVisible()) {
+        return true;
+    }
+    for (auto* child : item->childItems()) {
+        if (showsText(child, text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The overlay's QML with the zapping strip and the track menus, over a player view-model fed by the
 // scripted player, in an offscreen window.
 class PlayerOverlayParts : public ::testing::Test {
@@ -49,6 +63,10 @@ protected:
         player.setChannelValue(QVariant::fromValue(channels.front()));
         player.setModalCloser(false);
         engine = std::make_unique<QQmlEngine>();
+        // The module's QML files live under qrc:/Taloven/.
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        // The rows read the environment; without stores they show names only.
+        AppEnvironment::attach(*engine, environment);
         QQmlComponent component(engine.get(),
                                 QUrl(QStringLiteral("qrc:/Taloven/Views/Player/PlayerControlView.qml")));
         root.reset(qobject_cast<QQuickItem*>(
@@ -90,6 +108,10 @@ protected:
         QTest::mouseRelease(window.get(), Qt::LeftButton, {}, start + QPoint(static_cast<int>(dx), 0));
     }
 
+    DefaultServices defaults{[](std::string_view) {
+        return std::optional<std::string>{};
+    }};
+    AppEnvironment environment{defaults, AppStores{}};
     QList<Channel> channels{live("ABC News", 1), live("Sport", 2), live("Cartoon", 3)};
     PlayerViewModel player;
     ScriptedStreamPlayer scripted;

@@ -11,7 +11,6 @@ target_sources(taloven_app PRIVATE
 )
 qt_target_qml_sources(taloven_app QML_FILES
   Views/Player/PlayerTrackMenuButton.qml
-  Views/Player/PlayerZappingRow.qml
 )
 target_link_libraries(taloven_app PUBLIC platform_nowplaying)
 # The generated type registration includes the QML types' headers by file name.

@@ -47,8 +47,9 @@ Item {
                 width: ListView.view.width
                 padding: 0
                 background: null
-                contentItem: PlayerZappingRow {
-                    entry: modelData
+                contentItem: LiveChannelListItemView {
+                    channel: modelData.channel
+                    withProgrammes: true
                 }
                 onClicked: zapping.play(index)
             }
