@@ -156,6 +156,8 @@ bool TalovenApp::showScene() {
     // Screens receive the results of store operations as QCoro::QmlTask.
     QCoro::Qml::registerTypes();
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    // The module's QML files live under qrc:/Taloven/: a screen's QML finds the types of other folders.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setNetworkAccessManagerFactory(m_imagePipeline.get());
     m_engine->addImageProvider(QString::fromLatin1(ImageResource::providerId), new ResourceImageProvider);
     AppEnvironment::attach(*m_engine, *m_environment);

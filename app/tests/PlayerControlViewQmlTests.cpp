@@ -36,6 +36,8 @@ protected:
         player.setChannelValue(QVariant::fromValue(film()));
         player.setModalCloser(false);
         engine = std::make_unique<QQmlEngine>();
+        // The module's QML files live under qrc:/Taloven/ (the zapping strip's rows are in another folder).
+        engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(engine.get(),
                                 QUrl(QStringLiteral("qrc:/Taloven/Views/Player/PlayerControlView.qml")));
         root.reset(qobject_cast<QQuickItem*>(
