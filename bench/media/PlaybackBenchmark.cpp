@@ -98,13 +98,18 @@ int main(int argc, char** argv) {
                 firstFrame[firstFrame.size() / 2], firstFrame.front(), firstFrame.back());
 
     Playback playback(url);
+    bool ended = false;
+    QObject::connect(&playback.proxy, &StreamPlayerProxy::stateReported,
+                     [&ended](StreamPlayerState state, const PlaybackSnapshot&) {
+                         ended = ended || state == StreamPlayerState::ended;
+                     });
     QElapsedTimer wall;
     const double cpuBefore = cpuSeconds();
     wall.start();
     playback.start();
     processUntil([&] { return playback.view->presentedFrames() > 0; });
     auto* player = playback.view->player();
-    processUntil([&] { return player->snapshot().position >= 0.98F; }, 30000);
+    processUntil([&] { return ended; }, 30000);
     const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpuBefore;
     const auto sink = player->frameSink();
