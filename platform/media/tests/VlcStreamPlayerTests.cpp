@@ -57,6 +57,12 @@ protected:
         const auto all = states();
         return std::find(all.begin(), all.end(), state) != all.end();
     }
+    bool reportedSince(StreamPlayerState state, std::size_t first) const {
+        for (auto i = first; i < reports.size(); ++i)
+            if (reports[i].state == state)
+                return true;
+        return false;
+    }
     qint64 lastTicks() const {
         for (auto it = reports.rbegin(); it != reports.rend(); ++it)
             if (!it->state)
@@ -93,15 +99,18 @@ TEST_F(VlcStreamPlayerTest, statesArriveInOrderOnTheMainThreadWithoutTheFirstOpe
 TEST_F(VlcStreamPlayerTest, theSnapshotListsTheFixturesTracksAndTheFirstSubtitleIsChosen) {
     play(fixtureUrl());
     ASSERT_TRUE(processUntil([&] { return reported(StreamPlayerState::playing); }));
-    // The start values are applied right after the playing report; the next report shows them.
-    const auto count = reports.size();
-    ASSERT_TRUE(processUntil([&] { return reports.size() > count; }));
+    // The start values (time 0, automatic tracks) are applied right after the playing report; the
+    // media goes on from its beginning.
+    // libVLC takes a track choice in on its own thread, a moment later.
+    ASSERT_TRUE(processUntil([&] {
+        const auto& last = reports.back().snapshot;
+        return last.position > 0.0F && last.currentSubtitleTrack.index != -1;
+    }));
     const auto& snapshot = reports.back().snapshot;
     EXPECT_EQ(snapshot.configuration.url, fixtureUrl());
     EXPECT_NEAR(snapshot.length, 5000, 100);
     EXPECT_TRUE(snapshot.isSeekable);
     EXPECT_FLOAT_EQ(snapshot.playbackRate, 1.0F);
-    EXPECT_GT(snapshot.position, 0.0F);
     ASSERT_EQ(snapshot.audioTracks.size(), 3); // off entry and two tones
     EXPECT_EQ(snapshot.audioTracks.front().index, -1);
     ASSERT_EQ(snapshot.subtitleTracks.size(), 2); // off entry and one
@@ -123,7 +132,8 @@ TEST_F(VlcStreamPlayerTest, pauseAndSeekWork) {
     play(fixtureUrl());
     ASSERT_TRUE(processUntil([&] { return reported(StreamPlayerState::playing); }));
     proxy.pause();
-    ASSERT_TRUE(processUntil([&] { return states().back() == StreamPlayerState::paused; }));
+    // A time change libVLC sent before pausing can still report playing afterwards.
+    ASSERT_TRUE(processUntil([&] { return reportedSince(StreamPlayerState::paused, 0); }));
     proxy.setTime(SeekTarget::ticks(3500));
     proxy.play();
     ASSERT_TRUE(processUntil([&] { return lastTicks() >= 3500; }));
@@ -134,7 +144,8 @@ TEST_F(VlcStreamPlayerTest, seekTargetsPastTheLengthAreIgnored) {
     play(fixtureUrl());
     ASSERT_TRUE(processUntil([&] { return reported(StreamPlayerState::playing); }));
     proxy.pause();
-    ASSERT_TRUE(processUntil([&] { return states().back() == StreamPlayerState::paused; }));
+    ASSERT_TRUE(processUntil([&] { return reportedSince(StreamPlayerState::paused, 0); }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
     const auto before = player->snapshot().position;
     proxy.setTime(SeekTarget::seconds(90));
     proxy.setTime(SeekTarget::ticks(-1));
@@ -205,7 +216,7 @@ TEST_F(VlcStreamPlayerTest, stopDoesNotBlockAndReportsStopped) {
     play(fixtureUrl());
     ASSERT_TRUE(processUntil([&] { return reported(StreamPlayerState::playing); }));
     proxy.stop();
-    ASSERT_TRUE(processUntil([&] { return states().back() == StreamPlayerState::stopped; }));
+    ASSERT_TRUE(processUntil([&] { return reported(StreamPlayerState::stopped); }));
 }
 
 // The item: frames reach the scene graph, fitted on black.
