@@ -215,3 +215,16 @@ TEST_F(PlayerOverlayParts, WithoutTracksTheMenusAreHidden) {
 }
 
 } // namespace
+
+namespace {
+
+// A player made outside the app has no stores: closing it stops and closes, and saves nothing.
+TEST_F(PlayerOverlayParts, ClosingAPlayerWithoutStoresStopsAndCloses) {
+    bool dismissed = false;
+    QObject::connect(&player, &PlayerViewModel::dismissRequested, [&] { dismissed = true; });
+    control->close();
+    EXPECT_TRUE(dismissed);
+    EXPECT_TRUE(scripted.calls().contains(QStringLiteral("stop")));
+}
+
+} // namespace

@@ -242,6 +242,9 @@ void PlayerInformationModel::close(const Channel& closed, const std::optional<Pl
 QCoro::Task<> PlayerInformationModel::saveRecent(ChannelsStore* store, const ScreenReporter* reporter,
                                                  Channel channel,
                                                  std::optional<RecentSaveRule::Reached> reached) {
+    if (!store) {
+        co_return;
+    }
     try {
         auto seconds = RecentSaveRule::seconds(channel.channelType, reached);
         if (!seconds) {
