@@ -33,6 +33,14 @@ Rectangle {
         source: playerModel.initialAddress
     }
 
+    // The pointer hides with the controls, as in any video player.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        hoverEnabled: false
+        cursorShape: playerModel.shouldHideControls ? Qt.BlankCursor : Qt.ArrowCursor
+    }
+
     // While the controls show, the overlay's background takes the taps.
     TapHandler {
         enabled: playerModel.shouldHideControls

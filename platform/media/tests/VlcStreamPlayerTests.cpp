@@ -248,3 +248,29 @@ TEST(StreamPlayerViewTest, framesReachTheItem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StreamPlayerViewTest, theItemGoesCleanlyWhileItsStreamIsOpening) {
+    application();
+    auto vlc = instance();
+    LoopbackServer server;
+    server.setFallback(ScriptedAnswer::holdThen(ScriptedAnswer::bytes(404, "", "text/plain")));
+    QQuickWindow window;
+    StreamPlayerProxy proxy;
+    auto view = std::make_unique<StreamPlayerView>();
+    view->setParentItem(window.contentItem());
+    view->setProxy(&proxy);
+    view->setSource(QUrl(QString::fromStdString(server.url("/live/held.ts"))));
+    static_cast<QQmlParserStatus*>(view.get())->componentComplete();
+    window.show();
+    ASSERT_TRUE(server.waitForRequests(1));
+    view.reset();
+    EXPECT_FALSE(proxy.isAttached());
+    proxy.play(); // nothing attached: does nothing
+    server.release();
+    vlc->waitForQueuedJobs();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
