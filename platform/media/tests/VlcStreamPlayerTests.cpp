@@ -169,7 +169,7 @@ TEST_F(VlcStreamPlayerTest, aMissingStreamEndsInError) {
 }
 
 TEST_F(VlcStreamPlayerTest, anAddressThatIsNoAddressEndsInError) {
-    for (const auto* text : {"", "no address at all"}) {
+    for (const auto* text : {"", "no address at all", "nosuchscheme://host/stream"}) {
         reports.clear();
         play(QUrl(QString::fromLatin1(text)));
         EXPECT_TRUE(reports.empty()); // reported later, like any stream's failure
