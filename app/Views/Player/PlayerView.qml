@@ -23,6 +23,11 @@ Rectangle {
         channel: root.channel
         modalCloser: AppEnvironment.modalCloser
         onDismissRequested: root.closeRequested()
+        // Hidden controls are disabled and lose the focus; the keys stay with the player.
+        onShouldHideControlsChanged: {
+            if (shouldHideControls)
+                root.forceActiveFocus();
+        }
     }
 
     StreamPlayerView {
