@@ -1,5 +1,7 @@
 #include "PlayerInformationFixture.hpp"
 
+#include <algorithm>
+
 namespace playerinformationtests {
 namespace {
 
@@ -58,6 +60,13 @@ TEST_F(PlayerInformationLoader, FailedCurrentProgrammeEndsTheRunBeforeNextAndZap
     EXPECT_EQ(logged.front().rfind("getting player info by channel type \"Live\": ", 0), 0u)
         << logged.front();
     EXPECT_EQ(crashReporter.captured().size(), 1u);
+    const auto records = logSink->records();
+    const auto line = std::find_if(records.begin(), records.end(), [](const auto& record) {
+        return record.level == platform::logging::LogLevel::error;
+    });
+    ASSERT_NE(line, records.end());
+    EXPECT_EQ(line->source.function, "loader()");
+    EXPECT_EQ(line->source.file, "Views/Player/PlayerControlView");
 }
 
 TEST_F(PlayerInformationLoader, FailedZappingListKeepsTheProgrammesLoadedBefore) {
