@@ -3,6 +3,7 @@
 #include "platform/media/ScriptedStreamPlayer.hpp"
 #include "support/TestApplication.hpp"
 
+#include <QDeadlineTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -12,6 +13,18 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TalovenPlugin)
+
+namespace {
+
+template <typename Condition>
+bool processUntil(Condition condition) {
+    const QDeadlineTimer deadline(5000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+} // namespace
 
 using platform::media::PlaybackSnapshot;
 using platform::media::ScriptedStreamPlayer;
@@ -86,12 +99,16 @@ TEST_F(PlayerControlViewQmlTest, aSeekableFilmShowsTheScrubberAndItsTimes) {
 }
 
 TEST_F(PlayerControlViewQmlTest, theTransportRowFadesWhileTheZappingStripShows) {
-    EXPECT_EQ(item("transportRow")->opacity(), 1.0);
+    auto* transport = item("transportRow");
+    auto* strip = item("zappingStrip");
+    EXPECT_EQ(transport->opacity(), 1.0);
+    EXPECT_FALSE(strip->isVisible());
     player.setShowingZappingChannels(true);
-    EXPECT_EQ(item("transportRow")->opacity(), 0.0);
-    EXPECT_TRUE(item("transportRow")->isVisible());
+    EXPECT_TRUE(strip->isVisible());
+    ASSERT_TRUE(processUntil([&] { return transport->opacity() == 0.0 && strip->x() == 0.0; }));
+    EXPECT_TRUE(transport->isVisible()); // transparent, still in place
     player.setShowingZappingChannels(false);
-    EXPECT_EQ(item("transportRow")->opacity(), 1.0);
+    ASSERT_TRUE(processUntil([&] { return transport->opacity() == 1.0 && !strip->isVisible(); }));
 }
 
 TEST_F(PlayerControlViewQmlTest, tappingThePlayButtonPlays) {
