@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -109,6 +110,28 @@ TEST_F(PlayerControlViewQmlTest, theTransportRowFadesWhileTheZappingStripShows) 
     EXPECT_TRUE(transport->isVisible()); // transparent, still in place
     player.setShowingZappingChannels(false);
     ASSERT_TRUE(processUntil([&] { return transport->opacity() == 1.0 && !strip->isVisible(); }));
+}
+
+TEST_F(PlayerControlViewQmlTest, draggingAlongTheScrubberSeeksOnRelease) {
+    PlaybackSnapshot snapshot;
+    snapshot.length = 60'000;
+    snapshot.isSeekable = true;
+    scripted.setSnapshot(snapshot);
+    scripted.changeState(StreamPlayerState::buffering);
+    QCoreApplication::processEvents();
+    auto* track = item("scrubberTrack");
+    ASSERT_TRUE(track->isVisible());
+    const double width = track->width();
+    const QPointF start = track->mapToScene(QPointF(2, track->height() / 2));
+    const QPointF half = start + QPointF(width / 2, 0);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, start.toPoint());
+    QTest::mouseMove(window.get(), (start + QPointF(10, 0)).toPoint());
+    EXPECT_TRUE(processUntil([&] { return track->height() == 16; })); // the bar grows while dragging
+    QTest::mouseMove(window.get(), half.toPoint());
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, half.toPoint());
+    ASSERT_EQ(scripted.calls().size(), 1);
+    const auto target = scripted.calls().front().section(QLatin1Char(' '), 1).toLongLong();
+    EXPECT_NEAR(target, 30'000, 60'000.0 / width * 2);
 }
 
 TEST_F(PlayerControlViewQmlTest, tappingThePlayButtonPlays) {
