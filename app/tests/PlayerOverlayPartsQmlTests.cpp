@@ -93,6 +93,8 @@ protected:
         player.setShowingZappingChannels(true);
         ASSERT_TRUE(
             processUntil([&] { return find("zappingList") && find("zappingList")->property("count") == 3; }));
+        // The overlay slides the strip in; drags start once it is in place.
+        ASSERT_TRUE(processUntil([&] { return find("zappingStrip")->x() == 0; }));
     }
 
     // A horizontal mouse drag on the strip, released at the end.
