@@ -6,6 +6,7 @@
 #include "platform/logging/SystemLogSink.hpp"
 #include "platform/notifications/FreedesktopNotificationCenter.hpp"
 #include "platform/notifications/TimerDelayScheduler.hpp"
+#include "platform/nowplaying/MprisNowPlayingCenter.hpp"
 #include "platform/settings/SettingsUserDefaults.hpp"
 #include "platform/tasks/InProcessTaskScheduler.hpp"
 
@@ -48,6 +49,8 @@ AppPlatform AppPlatform::system() {
     platform.taskScheduler = std::make_unique<platform::tasks::InProcessTaskScheduler>();
     platform.authenticator =
         std::make_shared<platform::auth::PolkitAuthenticator>(QDBusConnection::systemBus());
+    platform.nowPlayingCenter =
+        std::make_unique<platform::nowplaying::MprisNowPlayingCenter>(QDBusConnection::sessionBus());
     platform.openDatabase = [](TVKDB::AppDatabaseSettings settings) {
         TVKDB::AppDatabase::configureShared(std::move(settings));
         return TVKDB::AppDatabase::shared();

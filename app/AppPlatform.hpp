@@ -9,6 +9,7 @@
 #include "platform/logging/RollingFileSink.hpp"
 #include "platform/notifications/DelayScheduler.hpp"
 #include "platform/notifications/UserNotificationCenter.hpp"
+#include "platform/nowplaying/NowPlayingCenter.hpp"
 #include "platform/settings/Configuration.hpp"
 #include "platform/settings/UserDefaults.hpp"
 #include "platform/tasks/BackgroundTaskScheduler.hpp"
@@ -39,6 +40,8 @@ struct AppPlatform {
     std::unique_ptr<platform::settings::UserDefaults> userDefaults;
     std::unique_ptr<platform::tasks::BackgroundTaskScheduler> taskScheduler;
     std::shared_ptr<platform::auth::DeviceOwnerAuthenticator> authenticator;
+    // The system's now-playing information and remote commands.
+    std::unique_ptr<platform::nowplaying::NowPlayingCenter> nowPlayingCenter;
     // Opens the database at its place in the start-up; a failure stops the program.
     std::function<TVKDB::AppDatabase(TVKDB::AppDatabaseSettings)> openDatabase;
     // One programme-guide update; none until the updater is part of the app.

@@ -41,6 +41,8 @@ TalovenApp::TalovenApp(AppPlatform platform, QObject* parent)
     openDatabase();
     makeDatabaseStores();
     m_programmeUpdater = makeProgrammeUpdater();
+    // The last store; a cache folder that cannot be made stops the start-up.
+    m_channelImageStore = std::make_unique<ChannelImageStore>(m_platform.folders.caches.toStdString());
 }
 
 TalovenApp::~TalovenApp() {
@@ -120,12 +122,15 @@ AppStores TalovenApp::stores() const noexcept {
         .recommStore = m_recommStore.get(),
         .movieInfoStore = m_movieInfoStore.get(),
         .programmeUpdater = m_programmeUpdater.get(),
+        .channelImageStore = m_channelImageStore.get(),
     };
 }
 
 bool TalovenApp::showScene() {
     m_environment = std::make_unique<AppEnvironment>(*m_defaultServices, stores());
     m_environment->setScreenReporter(m_screenReporter.get());
+    m_environment->setBackend(m_backend.get());
+    m_environment->setNowPlayingCenter(m_platform.nowPlayingCenter.get());
     writeRootEnvironment();
 
     // Material unless the user asks for another style.
@@ -140,6 +145,7 @@ bool TalovenApp::showScene() {
     // folder, not only the C++ ones.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setNetworkAccessManagerFactory(m_imagePipeline.get());
+    m_engine->addUrlInterceptor(&m_urlInterceptor);
     m_engine->addImageProvider(QString::fromLatin1(ImageResource::providerId), new ResourceImageProvider);
     AppEnvironment::attach(*m_engine, *m_environment);
 

@@ -9,6 +9,7 @@
 #include "app/ProgrammeUpdater.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
+#include "app/Stores/ChannelImageStore.hpp"
 #include "app/Stores/ChannelsStore.hpp"
 #include "app/Stores/HomeStore.hpp"
 #include "app/Stores/MovieInfoStore.hpp"
@@ -18,6 +19,7 @@
 #include "app/Stores/SectionsStore.hpp"
 #include "app/TalovenNotificationCenter.hpp"
 #include "app/Views/ScreenReporter.hpp"
+#include "platform/images/PictureUrlInterceptor.hpp"
 #include "platform/logging/ErrorReporter.hpp"
 #include "platform/logging/LogCenter.hpp"
 #include "platform/logging/QtMessageBridge.hpp"
@@ -74,6 +76,7 @@ public:
     ProgrammesStore* programmesStore() const noexcept { return m_programmesStore.get(); }
     RecommendationStore* recommStore() const noexcept { return m_recommStore.get(); }
     MovieInfoStore* movieInfoStore() const noexcept { return m_movieInfoStore.get(); }
+    ChannelImageStore* channelImageStore() const noexcept { return m_channelImageStore.get(); }
     // Every store, as the environment holds them.
     AppStores stores() const noexcept;
     // The app's own updater, the one the playlists screen runs.
@@ -116,8 +119,11 @@ private:
     // Shared by every updater the app makes, so that their runs never overlap.
     ProgrammeUpdaterRuns m_programmeUpdaterRuns;
     std::unique_ptr<ProgrammeUpdater> m_programmeUpdater;
+    std::unique_ptr<ChannelImageStore> m_channelImageStore;
 
     std::unique_ptr<AppEnvironment> m_environment;
+    // Outlives the engine, which does not own it.
+    platform::images::PictureUrlInterceptor m_urlInterceptor;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     bool m_launchTaskStarted = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Environment/DefaultServices.hpp"
+#include "platform/images/PictureUrlInterceptor.hpp"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -13,11 +14,13 @@
 namespace testsupport {
 
 // One offscreen window in the Material style holding a QML item made from text, with an
-// AppEnvironment of the given stores (no services configured) attached to the engine. The QML may
+// AppEnvironment of the given stores (no services configured) attached to the engine, which keeps
+// file and data addresses out of QML as the app's does. The QML may
 // `import Taloven`; the test binary imports the module's plugin. Main thread only.
 class QmlScene {
 public:
-    explicit QmlScene(AppStores stores = {}, QSize size = {480, 640});
+    // `settings` configures the services (no addresses or credentials when empty).
+    explicit QmlScene(AppStores stores = {}, QSize size = {480, 640}, DefaultServices::Lookup settings = {});
     ~QmlScene();
 
     // Makes the item (replacing an earlier one) and shows the window; false with the errors on
@@ -40,6 +43,7 @@ public:
 private:
     std::unique_ptr<DefaultServices> m_defaults;
     std::unique_ptr<AppEnvironment> m_environment;
+    platform::images::PictureUrlInterceptor m_urlInterceptor;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     QQuickItem* m_root = nullptr;

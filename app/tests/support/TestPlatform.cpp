@@ -48,6 +48,9 @@ AppPlatform TestPlatform::make() {
     taskScheduler = scheduler.get();
     platform.taskScheduler = std::move(scheduler);
     platform.authenticator = authenticator;
+    auto nowPlayingCenter = std::make_unique<platform::nowplaying::RecordingNowPlayingCenter>();
+    nowPlaying = nowPlayingCenter.get();
+    platform.nowPlayingCenter = std::move(nowPlayingCenter);
 
     platform.openDatabase = [journal](TVKDB::AppDatabaseSettings settings) {
         journal->emplace_back("database opened");

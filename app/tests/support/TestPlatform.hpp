@@ -5,6 +5,7 @@
 #include "platform/crash/RecordingCrashReporter.hpp"
 #include "platform/logging/CapturingSink.hpp"
 #include "platform/notifications/RecordingNotificationCenter.hpp"
+#include "platform/nowplaying/RecordingNowPlayingCenter.hpp"
 #include "platform/settings/MemoryUserDefaults.hpp"
 #include "platform/tasks/InProcessTaskScheduler.hpp"
 
@@ -33,6 +34,7 @@ public:
         std::make_shared<platform::logging::CapturingSink>();
     platform::crash::RecordingCrashReporter* crashReporter = nullptr;
     platform::notifications::RecordingNotificationCenter* notifications = nullptr;
+    platform::nowplaying::RecordingNowPlayingCenter* nowPlaying = nullptr;
     platform::settings::MemoryUserDefaults* userDefaults = nullptr;
     platform::tasks::InProcessTaskScheduler* taskScheduler = nullptr;
     std::shared_ptr<platform::auth::ScriptedAuthenticator> authenticator =

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Taloven
+
+// A track menu of the overlay: the white symbol, and a menu of the tracks of the latest report with
+// the current one checked. Both menus are this one with another kind.
+Item {
+    id: root
+
+    required property PlayerViewModel player
+    required property int kind
+
+    implicitWidth: 34
+    implicitHeight: 34
+
+    PlayerTrackMenu {
+        id: trackMenu
+        player: root.player
+        kind: root.kind
+    }
+
+    PlayerSymbolButton {
+        id: button
+        objectName: "trackMenuButton"
+        anchors.fill: parent
+        symbol: trackMenu.symbol
+        onClicked: menu.open()
+    }
+
+    Menu {
+        id: menu
+        objectName: "trackMenu"
+        y: button.height
+
+        Instantiator {
+            model: trackMenu.items
+            delegate: MenuItem {
+                required property int trackIndex
+                required property string title
+                required property bool isChecked
+
+                objectName: "trackItem" + trackIndex
+                text: title
+                indicator: SymbolIcon {
+                    x: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 18
+                    height: 18
+                    name: "checkmark"
+                    visible: isChecked
+                    color: Material.foreground
+                }
+                leftPadding: 40
+                contentItem: Label {
+                    text: title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onTriggered: trackMenu.select(trackIndex)
+            }
+            onObjectAdded: (index, object) => menu.insertItem(index, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+    }
+}

@@ -1,0 +1,157 @@
+#include "app/Views/Player/PlayerControlViewModel.hpp"
+#include "app/Views/Player/PlayerViewModel.hpp"
+#include "platform/media/ScriptedStreamPlayer.hpp"
+#include "support/TestApplication.hpp"
+
+#include <QDeadlineTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TalovenPlugin)
+
+namespace {
+
+template <typename Condition>
+bool processUntil(Condition condition) {
+    const QDeadlineTimer deadline(5000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+} // namespace
+
+using platform::media::PlaybackSnapshot;
+using platform::media::ScriptedStreamPlayer;
+using platform::media::StreamPlayerState;
+
+namespace {
+
+Channel film() {
+    Channel channel;
+    channel.id = QUuid::createUuid();
+    channel.name = QStringLiteral("A Film");
+    channel.url = QStringLiteral("http://example.invalid/film.mkv");
+    channel.channelType = TVKDB::ChannelType::vod;
+    return channel;
+}
+
+// The overlay's QML over a player view-model fed by the scripted player, in an offscreen window.
+class PlayerControlViewQmlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::application();
+        player.setChannelValue(QVariant::fromValue(film()));
+        player.setModalCloser(false);
+        engine = std::make_unique<QQmlEngine>();
+        // The module's QML files live under qrc:/Taloven/ (the zapping strip's rows are in another folder).
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(engine.get(),
+                                QUrl(QStringLiteral("qrc:/Taloven/Views/Player/PlayerControlView.qml")));
+        root.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"player", QVariant::fromValue(&player)}})));
+        ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+        window = std::make_unique<QQuickWindow>();
+        window->resize(800, 480);
+        root->setParentItem(window->contentItem());
+        root->setSize(QSizeF(800, 480));
+        window->show();
+        scripted.attach(player.proxy());
+    }
+
+    QQuickItem* item(const char* name) const {
+        return root->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+    bool shows(const char* name) const {
+        auto* found = item(name);
+        return found && found->isVisible();
+    }
+
+    // Made after the application.
+    PlayerViewModel player;
+    ScriptedStreamPlayer scripted;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QQuickItem> root;
+};
+
+TEST_F(PlayerControlViewQmlTest, aSeekableFilmShowsTheScrubberAndItsTimes) {
+    EXPECT_TRUE(shows("closeButton"));
+    EXPECT_FALSE(shows("scrubberGroup")); // no snapshot yet
+    PlaybackSnapshot snapshot;
+    snapshot.length = 5'400'999;
+    snapshot.isSeekable = true;
+    scripted.setSnapshot(snapshot);
+    scripted.changeTime(1'000'999);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shows("scrubberGroup"));
+    EXPECT_FALSE(shows("liveBadge"));
+    EXPECT_EQ(item("elapsedText")->property("text").toString(), QStringLiteral("0:16:40"));
+    EXPECT_EQ(item("remainingText")->property("text").toString(), QStringLiteral("-1:13:20"));
+    EXPECT_EQ(item("playPauseButton")->property("symbol").toString(), QStringLiteral("pause.fill"));
+    // The fill follows the played share of the bar's width.
+    const auto* track = item("scrubberTrack");
+    const auto* fill = item("scrubberFill");
+    EXPECT_NEAR(fill->width(), track->width() * 1'000'999.0 / 5'400'999.0, 0.5);
+}
+
+TEST_F(PlayerControlViewQmlTest, theTransportRowFadesWhileTheZappingStripShows) {
+    auto* transport = item("transportRow");
+    auto* strip = item("zappingStrip");
+    EXPECT_EQ(transport->opacity(), 1.0);
+    EXPECT_FALSE(strip->isVisible());
+    player.setShowingZappingChannels(true);
+    EXPECT_TRUE(strip->isVisible());
+    ASSERT_TRUE(processUntil([&] { return transport->opacity() == 0.0 && strip->x() == 0.0; }));
+    EXPECT_TRUE(transport->isVisible()); // transparent, still in place
+    player.setShowingZappingChannels(false);
+    ASSERT_TRUE(processUntil([&] { return transport->opacity() == 1.0 && !strip->isVisible(); }));
+}
+
+TEST_F(PlayerControlViewQmlTest, draggingAlongTheScrubberSeeksOnRelease) {
+    PlaybackSnapshot snapshot;
+    snapshot.length = 60'000;
+    snapshot.isSeekable = true;
+    scripted.setSnapshot(snapshot);
+    scripted.changeState(StreamPlayerState::buffering);
+    QCoreApplication::processEvents();
+    auto* track = item("scrubberTrack");
+    ASSERT_TRUE(track->isVisible());
+    const double width = track->width();
+    const QPointF start = track->mapToScene(QPointF(2, track->height() / 2));
+    const QPointF half = start + QPointF(width / 2, 0);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, start.toPoint());
+    QTest::mouseMove(window.get(), (start + QPointF(10, 0)).toPoint());
+    EXPECT_TRUE(processUntil([&] { return track->height() == 16; })); // the bar grows while dragging
+    QTest::mouseMove(window.get(), half.toPoint());
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, half.toPoint());
+    ASSERT_EQ(scripted.calls().size(), 1);
+    const auto target = scripted.calls().front().section(QLatin1Char(' '), 1).toLongLong();
+    EXPECT_NEAR(target, 30'000, 60'000.0 / width * 2);
+}
+
+TEST_F(PlayerControlViewQmlTest, tappingThePlayButtonPlays) {
+    auto* button = item("playPauseButton");
+    ASSERT_NE(button, nullptr);
+    QMetaObject::invokeMethod(button, "clicked");
+    EXPECT_EQ(scripted.calls(), QStringList{"play"});
+}
+
+TEST_F(PlayerControlViewQmlTest, informationLinesArePlainText) {
+    auto* title = item("informationTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("textFormat").toInt(), Qt::PlainText);
+    MovieInfo info;
+    info.title = QStringLiteral("<b>Bold</b> Film");
+    root->findChild<PlayerControlViewModel*>()->setMovieInfo(info);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("<b>Bold</b> Film"));
+    EXPECT_TRUE(title->isVisible());
+}
+
+} // namespace

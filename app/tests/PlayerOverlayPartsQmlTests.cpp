@@ -1,0 +1,232 @@
+#include "app/Environment/AppEnvironment.hpp"
+#include "app/Environment/DefaultServices.hpp"
+#include "app/Views/Player/PlayerControlViewModel.hpp"
+#include "app/Views/Player/PlayerViewModel.hpp"
+#include "platform/media/ScriptedStreamPlayer.hpp"
+#include "support/TestApplication.hpp"
+
+#include <QDeadlineTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TalovenPlugin)
+
+using platform::media::PlaybackSnapshot;
+using platform::media::ScriptedStreamPlayer;
+using platform::media::StreamPlayerState;
+using platform::media::StreamTrack;
+
+namespace {
+
+Channel live(const QString& name, int order) {
+    Channel channel;
+    channel.id = QUuid::createUuid();
+    channel.name = name;
+    channel.order = order;
+    channel.url = QStringLiteral("http://example.invalid/") + name + QStringLiteral(".m3u8");
+    channel.channelType = TVKDB::ChannelType::live;
+    return channel;
+}
+
+bool processUntil(const std::function<bool()>& condition) {
+    const QDeadlineTimer deadline(10000);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return condition();
+}
+
+bool showsText(QQuickItem* item, const QString& text) {
+    if (item->property("text").toString() == text && item->isVisible()) {
+        return true;
+    }
+    for (auto* child : item->childItems()) {
+        if (showsText(child, text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The overlay's QML with the zapping strip and the track menus, over a player view-model fed by the
+// scripted player, in an offscreen window.
+class PlayerOverlayParts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::application();
+        player.setChannelValue(QVariant::fromValue(channels.front()));
+        player.setModalCloser(false);
+        engine = std::make_unique<QQmlEngine>();
+        // The module's QML files live under qrc:/Taloven/.
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        // The rows read the environment; without stores they show names only.
+        AppEnvironment::attach(*engine, environment);
+        QQmlComponent component(engine.get(),
+                                QUrl(QStringLiteral("qrc:/Taloven/Views/Player/PlayerControlView.qml")));
+        root.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"player", QVariant::fromValue(&player)}})));
+        ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+        window = std::make_unique<QQuickWindow>();
+        window->resize(800, 600);
+        root->setParentItem(window->contentItem());
+        root->setSize(QSizeF(800, 600));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        scripted.attach(player.proxy());
+        control = root->findChild<PlayerControlViewModel*>(QStringLiteral("playerControlViewModel"));
+        ASSERT_NE(control, nullptr);
+    }
+
+    template <typename T = QQuickItem>
+    T* find(const char* name) const {
+        return root->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    void openStrip() {
+        control->setZappingChannels(channels);
+        player.setShowingZappingChannels(true);
+        ASSERT_TRUE(
+            processUntil([&] { return find("zappingList") && find("zappingList")->property("count") == 3; }));
+        // The overlay slides the strip in; drags start once it is in place.
+        ASSERT_TRUE(processUntil([&] { return find("zappingStrip")->x() == 0; }));
+    }
+
+    // A horizontal mouse drag on the strip, released at the end.
+    void drag(double dx) {
+        auto* strip = find("zappingStripBody");
+        const QPoint start = strip->mapToScene(QPointF(160, 300)).toPoint();
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
+        const int steps = 10;
+        for (int step = 1; step <= steps; ++step) {
+            QTest::mouseMove(window.get(), start + QPoint(static_cast<int>(dx * step / steps), 0), 5);
+        }
+        stripXWhileHeld = strip->x();
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, start + QPoint(static_cast<int>(dx), 0));
+    }
+
+    DefaultServices defaults{[](std::string_view) {
+        return std::optional<std::string>{};
+    }};
+    AppEnvironment environment{defaults, AppStores{}};
+    QList<Channel> channels{live("ABC News", 1), live("Sport", 2), live("Cartoon", 3)};
+    PlayerViewModel player;
+    ScriptedStreamPlayer scripted;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QQuickItem> root;
+    PlayerControlViewModel* control = nullptr;
+    double stripXWhileHeld = 0;
+};
+
+TEST_F(PlayerOverlayParts, StripListsTheSectionAndATapPlaysThatChannelAndClosesIt) {
+    openStrip();
+    auto* list = find("zappingList");
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, 1));
+        return row != nullptr;
+    }));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      row->mapToScene(QPointF(20, row->height() / 2)).toPoint());
+
+    EXPECT_TRUE(processUntil([&] { return player.channel().name == QStringLiteral("Sport"); }));
+    EXPECT_FALSE(player.showingZappingChannels());
+    // The new channel plays through the proxy; no resume is armed again.
+    EXPECT_TRUE(scripted.calls().contains(QStringLiteral("switchMedia ") + channels.at(1).url));
+}
+
+TEST_F(PlayerOverlayParts, DragToTheTrailingSideStopsAt50AndSpringsBack) {
+    openStrip();
+    drag(200);
+    EXPECT_EQ(stripXWhileHeld, 50);
+    EXPECT_TRUE(player.showingZappingChannels());
+    EXPECT_TRUE(processUntil([&] { return find("zappingStripBody")->x() == 0; }));
+}
+
+TEST_F(PlayerOverlayParts, DragLeftByHalfTheWidthKeepsTheStripMoreClosesIt) {
+    openStrip();
+    drag(-160);
+    EXPECT_TRUE(player.showingZappingChannels());
+    drag(-200);
+    EXPECT_FALSE(player.showingZappingChannels());
+}
+
+TEST_F(PlayerOverlayParts, DragShorterThanTenPointsDoesNotMoveTheStrip) {
+    openStrip();
+    drag(8);
+    EXPECT_EQ(stripXWhileHeld, 0);
+    EXPECT_TRUE(player.showingZappingChannels());
+}
+
+TEST_F(PlayerOverlayParts, TrackMenusListTheReportedTracksCheckTheCurrentOneAndSelect) {
+    PlaybackSnapshot snapshot;
+    snapshot.subtitleTracks = {StreamTrack{-1, "Disable"}, StreamTrack{2, "English"},
+                               StreamTrack{3, "Deutsch"}};
+    snapshot.currentSubtitleTrack = StreamTrack{2, "English"};
+    snapshot.audioTracks = {StreamTrack{1, "Track 1"}, StreamTrack{4, "Track 2"}};
+    snapshot.currentAudioTrack = StreamTrack{4, "Track 2"};
+    scripted.setSnapshot(snapshot);
+    scripted.changeState(StreamPlayerState::buffering);
+
+    auto* subtitles = find("subtitlesMenu");
+    ASSERT_NE(subtitles, nullptr);
+    ASSERT_TRUE(processUntil([&] { return subtitles->isVisible(); }));
+    auto* menu = subtitles->findChild<QObject*>(QStringLiteral("trackMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(processUntil([&] { return menu->property("count").toInt() == 3; }));
+
+    QObject* english = nullptr;
+    QMetaObject::invokeMethod(
+        menu, "itemAt", Q_RETURN_ARG(QQuickItem*, reinterpret_cast<QQuickItem*&>(english)), Q_ARG(int, 1));
+    ASSERT_NE(english, nullptr);
+    EXPECT_EQ(english->property("text").toString(), QStringLiteral("English"));
+    EXPECT_TRUE(english->property("isChecked").toBool());
+    QObject* deutsch = nullptr;
+    QMetaObject::invokeMethod(
+        menu, "itemAt", Q_RETURN_ARG(QQuickItem*, reinterpret_cast<QQuickItem*&>(deutsch)), Q_ARG(int, 2));
+    EXPECT_FALSE(deutsch->property("isChecked").toBool());
+
+    QMetaObject::invokeMethod(deutsch, "triggered");
+    EXPECT_EQ(scripted.calls().filter(QStringLiteral("subtitle")), QStringList{"subtitle 3"});
+
+    auto* audio = find("audioTracksMenu");
+    ASSERT_NE(audio, nullptr);
+    auto* audioMenu = audio->findChild<QObject*>(QStringLiteral("trackMenu"));
+    ASSERT_TRUE(processUntil([&] { return audioMenu->property("count").toInt() == 2; }));
+    QObject* second = nullptr;
+    QMetaObject::invokeMethod(audioMenu, "itemAt",
+                              Q_RETURN_ARG(QQuickItem*, reinterpret_cast<QQuickItem*&>(second)),
+                              Q_ARG(int, 1));
+    EXPECT_TRUE(second->property("isChecked").toBool());
+    QMetaObject::invokeMethod(second, "triggered");
+    EXPECT_EQ(scripted.calls().filter(QStringLiteral("audio")), QStringList{"audio 4"});
+}
+
+TEST_F(PlayerOverlayParts, WithoutTracksTheMenusAreHidden) {
+    scripted.setSnapshot(PlaybackSnapshot{});
+    scripted.changeState(StreamPlayerState::buffering);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(find("subtitlesMenu")->isVisible());
+    EXPECT_FALSE(find("audioTracksMenu")->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A player made outside the app has no stores: closing it stops and closes, and saves nothing.
+TEST_F(PlayerOverlayParts, ClosingAPlayerWithoutStoresStopsAndCloses) {
+    bool dismissed = false;
+    QObject::connect(&player, &PlayerViewModel::dismissRequested, [&] { dismissed = true; });
+    control->close();
+    EXPECT_TRUE(dismissed);
+    EXPECT_TRUE(scripted.calls().contains(QStringLiteral("stop")));
+}
+
+} // namespace

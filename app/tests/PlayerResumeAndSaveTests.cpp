@@ -1,0 +1,183 @@
+#include "PlayerInformationFixture.hpp"
+
+namespace playerinformationtests {
+namespace {
+
+using platform::media::PlaybackSnapshot;
+using platform::media::StreamPlayerState;
+using platform::nowplaying::RemoteCommand;
+
+constexpr std::int64_t hour = 3'600'000;
+
+PlaybackSnapshot filmSnapshot(std::int64_t length, float position) {
+    PlaybackSnapshot snapshot;
+    snapshot.length = length;
+    snapshot.position = position;
+    snapshot.isSeekable = true;
+    return snapshot;
+}
+
+class PlayerResume : public PlayerInformationFixture {
+protected:
+    // Opens the player and lets the media play past the first playing report.
+    void play(const Channel& channel, std::int64_t length = hour) {
+        screen = open(channel);
+        screen->control.appear();
+        screen->scripted.setSnapshot(filmSnapshot(length, 0.0001f));
+        screen->scripted.changeTime(300);
+    }
+    QStringList seeks() const { return screen->scripted.calls().filter(QStringLiteral("setTime")); }
+
+    std::unique_ptr<Player> screen;
+};
+
+TEST_F(PlayerResume, TheFirstPlayingReportSeeksToTheStoredPosition) {
+    addRecent(breakingFilm, 3000.0);
+    play(channelOf(breakingFilm));
+    ASSERT_TRUE(spinUntil([&] { return !seeks().isEmpty(); }));
+    EXPECT_EQ(seeks(), QStringList{"setTime 3000000"});
+    EXPECT_TRUE(screen->control.hasSetInitialTime());
+}
+
+TEST_F(PlayerResume, PausingBufferingAndZappingNeverSeekAgain) {
+    addRecent(breakingFilm, 100.0);
+    addRecent(tabloid, 50.0);
+    play(channelOf(breakingFilm));
+    ASSERT_TRUE(spinUntil([&] { return !seeks().isEmpty(); }));
+
+    screen->scripted.changeState(StreamPlayerState::paused);
+    screen->scripted.changeTime(900);
+    screen->scripted.changeState(StreamPlayerState::buffering);
+    screen->scripted.changeTime(1500);
+    screen->player.setChannel(channelOf(tabloid));
+    screen->scripted.setSnapshot(filmSnapshot(hour, 0.0001f));
+    screen->scripted.changeTime(400);
+    settle();
+    EXPECT_EQ(seeks(), QStringList{"setTime 100000"});
+}
+
+TEST_F(PlayerResume, NoEntryOrALiveChannelsEntryGivesNoSeek) {
+    play(channelOf(breakingFilm));
+    settle();
+    EXPECT_TRUE(seeks().isEmpty());
+
+    addRecent(abc, 100.0);
+    play(channelOf(abc));
+    settle();
+    EXPECT_TRUE(seeks().isEmpty());
+}
+
+TEST_F(PlayerResume, WithinTheLastNineSecondsNoSeek) {
+    addRecent(breakingFilm, 3591.0);
+    play(channelOf(breakingFilm));
+    settle();
+    EXPECT_TRUE(seeks().isEmpty());
+}
+
+TEST_F(PlayerResume, AFailedReadIsReportedAndPlaybackGoesOn) {
+    addRecent(breakingFilm, 100.0);
+    breakRecentRow(breakingFilm);
+    play(channelOf(breakingFilm));
+    ASSERT_TRUE(spinUntil([&] { return !errors().empty(); }));
+    EXPECT_TRUE(seeks().isEmpty());
+    const auto logged = errors();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged.front().rfind("fetching recent for channel " +
+                                       movieinfotests::upperId(channelOf(breakingFilm)) + ": ",
+                                   0),
+              0u)
+        << logged.front();
+}
+
+class PlayerCloseSave : public PlayerInformationFixture {
+protected:
+    // Opens the player; with a snapshot, the media reports once with it.
+    std::unique_ptr<Player> openReported(const TVKDB::ChannelDao& row,
+                                         std::optional<PlaybackSnapshot> snapshot) {
+        auto screen = open(channelOf(row));
+        screen->control.appear();
+        if (snapshot) {
+            screen->scripted.setSnapshot(*snapshot);
+            screen->scripted.changeTime(50);
+        }
+        return screen;
+    }
+    bool saved(const TVKDB::ChannelDao& row, double position) {
+        return spinUntil([&] {
+            const auto recent = storedRecent(row);
+            return recent && recent->position == position;
+        });
+    }
+};
+
+TEST_F(PlayerCloseSave, CloseButtonStopsClosesAndSavesThePositionReachedAfterThePlayerHasGone) {
+    auto screen = openReported(breakingFilm, filmSnapshot(7'200'000, 0.5f));
+    bool dismissed = false;
+    QObject::connect(&screen->player, &PlayerViewModel::dismissRequested, [&] { dismissed = true; });
+
+    screen->control.close();
+    EXPECT_TRUE(dismissed);
+    EXPECT_TRUE(screen->scripted.calls().contains(QStringLiteral("stop")));
+    screen.reset();
+    EXPECT_TRUE(saved(breakingFilm, 3600.0));
+}
+
+TEST_F(PlayerCloseSave, LiveChannelSavesZero) {
+    addRecent(abc, 55.0);
+    auto screen = openReported(abc, filmSnapshot(0, 0.3f));
+    screen->control.close();
+    EXPECT_TRUE(saved(abc, 0.0));
+}
+
+TEST_F(PlayerCloseSave, FilmClosedBeforeItsFirstReportKeepsItsPositionAndGetsANewDate) {
+    addRecent(breakingFilm, 1234.5);
+    const auto first = storedRecent(breakingFilm);
+    clock = now() + std::chrono::hours(3);
+
+    auto screen = openReported(breakingFilm, std::nullopt);
+    screen->control.close();
+    ASSERT_TRUE(
+        spinUntil([&] { return storedRecent(breakingFilm)->lastModifiedDate > first->lastModifiedDate; }));
+    const auto second = storedRecent(breakingFilm);
+    EXPECT_EQ(second->position, 1234.5);
+    EXPECT_EQ(second->id, first->id);
+}
+
+TEST_F(PlayerCloseSave, FilmWithoutEntryClosedBeforeItsFirstReportSavesZero) {
+    auto screen = openReported(breakingFilm, std::nullopt);
+    screen->control.close();
+    EXPECT_TRUE(saved(breakingFilm, 0.0));
+}
+
+TEST_F(PlayerCloseSave, ModalCloserAndRemoteStopSaveNothing) {
+    addRecent(breakingFilm, 10.0);
+    auto screen = openReported(breakingFilm, filmSnapshot(7'200'000, 0.5f));
+    EXPECT_EQ(nowPlaying.send(RemoteCommand::stop), 1);
+    EXPECT_TRUE(screen->scripted.calls().contains(QStringLiteral("stop")));
+    screen->player.setModalCloser(true);
+    screen.reset();
+    settle();
+    EXPECT_EQ(storedRecent(breakingFilm)->position, 10.0);
+}
+
+TEST_F(PlayerCloseSave, AFailedSaveIsReportedAndKeepsThePreviousEntry) {
+    addRecent(breakingFilm, 50.0);
+    appDatabase->write([&](platform::sql::Database& c) {
+        c.execute(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON DbRecent BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    });
+    auto screen = openReported(breakingFilm, filmSnapshot(100'000, 0.5f));
+    screen->control.close();
+    screen.reset();
+    ASSERT_TRUE(spinUntil([&] { return !errors().empty(); }));
+    EXPECT_EQ(storedRecent(breakingFilm)->position, 50.0);
+    const auto logged = errors();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged.front().rfind(
+                  "saving recent for channel " + movieinfotests::upperId(channelOf(breakingFilm)) + ": ", 0),
+              0u)
+        << logged.front();
+}
+
+} // namespace
+} // namespace playerinformationtests
