@@ -4,6 +4,9 @@
 #include "platform/http/CurlMime.hpp"
 #include "platform/http/HttpError.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <curl/curl.h>
 #include <memory>
 #include <optional>
@@ -20,16 +23,22 @@ struct MultiDeleter {
     void operator()(CURLM* multi) const noexcept { curl_multi_cleanup(multi); }
 };
 
+using Clock = std::chrono::steady_clock;
+
 // What the callbacks fill while the transfer runs.
 struct Sink {
     const CancellationToken* cancellation = nullptr;
     std::string body;
     HttpHeaders headers;
     bool answered = false;
+    Clock::time_point lastActivity = Clock::now();
+    curl_off_t downloaded = 0;
+    curl_off_t uploaded = 0;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
+    sink->lastActivity = Clock::now();
     sink->body.append(data, size * count);
     return size * count;
 }
@@ -47,6 +56,7 @@ std::string_view trim(std::string_view text) {
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
+    sink->lastActivity = Clock::now();
     const std::string_view line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0) {
         // A new answer (after a redirect or an interim 1xx): only the last one counts.
@@ -67,8 +77,15 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* sink = static_cast<const Sink*>(user);
+// The counts are of bytes on the wire, so a compressed answer whose first bytes decode to nothing
+// yet still counts as moving.
+int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto* sink = static_cast<Sink*>(user);
+    if (downloaded != sink->downloaded || uploaded != sink->uploaded) {
+        sink->downloaded = downloaded;
+        sink->uploaded = uploaded;
+        sink->lastActivity = Clock::now();
+    }
     return sink->cancellation->isCancelled() ? 1 : 0;
 }
 
@@ -156,12 +173,11 @@ CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Opt
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &sink);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options.connectTimeout.count()));
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.idleTimeout.count()));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
 
     CURLcode code = CURLE_OK;
     bool cancelled = false;
+    sink.lastActivity = Clock::now();
     {
         std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
         if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
@@ -196,7 +212,16 @@ CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Opt
                 }
                 break;
             }
-            curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+            // libcurl's own low-speed check only starts once the request is sent and counts an
+            // average; this one counts silence from the first moment, in milliseconds.
+            const auto silentFor = Clock::now() - sink.lastActivity;
+            if (silentFor >= options.idleTimeout) {
+                code = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(options.idleTimeout - silentFor);
+            curl_multi_poll(multi.get(), nullptr, 0,
+                            static_cast<int>(std::min<std::int64_t>(left.count(), 1000)), nullptr);
         }
     }
 

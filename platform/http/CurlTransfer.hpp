@@ -16,8 +16,10 @@ namespace platform::http {
 class CurlTransfer {
 public:
     struct Options {
-        std::chrono::seconds connectTimeout{30};
-        std::chrono::seconds idleTimeout{60};
+        std::chrono::milliseconds connectTimeout{10'000};
+        // The attempt fails (CURLE_OPERATION_TIMEDOUT) once no byte has moved for this long, from its
+        // start on: a server that accepts and stays silent, also during a TLS handshake.
+        std::chrono::milliseconds idleTimeout{10'000};
     };
 
     struct Result {

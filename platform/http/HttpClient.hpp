@@ -23,9 +23,10 @@ namespace platform::http {
 class HttpClient {
 public:
     struct Configuration {
-        std::chrono::seconds connectTimeout{30};
-        // An attempt that moves no byte for this long fails as a failed transfer.
-        std::chrono::seconds idleTimeout{60};
+        std::chrono::milliseconds connectTimeout{10'000};
+        // An attempt that moves no byte for this long fails as a failed transfer. With the backend's
+        // three retries (1.5, 3 and 4.5 s apart) a silent server fails a call after about 50 s.
+        std::chrono::milliseconds idleTimeout{10'000};
         // Waits between retries; a SystemSleeper when empty.
         std::shared_ptr<Sleeper> sleeper;
     };

@@ -25,6 +25,7 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(platform_http_test_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/tests/support/LoopbackServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/support/RecordingSleeper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/support/SilentServer.cpp
 )
 target_include_directories(platform_http_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(platform_http_test_support PUBLIC platform_http PkgConfig::HTTPLIB)
@@ -32,6 +33,7 @@ target_link_libraries(platform_http_test_support PUBLIC platform_http PkgConfig:
 taloven_add_test(platform_http_client_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/HttpClientTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/HttpClientTimeoutTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/HttpPartsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/MultipartUploadTest.cpp
   LIBS platform_http_test_support)
