@@ -186,4 +186,9 @@ AppDatabase AppDatabase::preview(const AppDatabaseSettings& settings) {
     return database;
 }
 
+void AppDatabase::optimize(platform::sql::Database& database) {
+    // analysis_limit bounds each ANALYZE that optimize decides on to a sample of rows.
+    database.execute("PRAGMA analysis_limit=400;\nPRAGMA optimize;");
+}
+
 } // namespace TVKDB

@@ -63,6 +63,7 @@ platform::sql::Migrator AppDatabase::migrator() {
     migrator.registerMigration("drop-unused-p1", &AppDatabase::dropUnusedP1);
     migrator.registerMigration("drop-unused-p2", &AppDatabase::dropUnusedP2);
     migrator.registerMigration("drop-unused-p3", &AppDatabase::dropUnusedP3);
+    migrator.registerMigration("add-lookup-indexes", &AppDatabase::addLookupIndexes);
     return migrator;
 }
 
@@ -173,6 +174,16 @@ void AppDatabase::dropUnusedP2(platform::sql::Database& database) {
 void AppDatabase::dropUnusedP3(platform::sql::Database& database) {
     if (TableInfo::hasColumn(database, "DbChannel", "PiconHash"))
         database.execute("ALTER TABLE DbChannel DROP COLUMN PiconHash");
+}
+
+// The guide reads compare IndexableName without regard to case, and two section listings compare the
+// section's Id so: indexes in the same collation serve them (the plain ones cannot).
+void AppDatabase::addLookupIndexes(platform::sql::Database& database) {
+    database.execute("CREATE INDEX IF NOT EXISTS Programme_IndexableName_NoCase_StartDate_Index\n"
+                     "ON DbProgramme (IndexableName COLLATE NOCASE,StartDate);\n"
+                     "\n"
+                     "CREATE INDEX IF NOT EXISTS Section_Id_NoCase_Index\n"
+                     "ON DbSection (Id COLLATE NOCASE);");
 }
 
 } // namespace TVKDB
