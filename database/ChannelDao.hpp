@@ -62,7 +62,8 @@ struct ChannelDao {
 
     // One channel per distinct name among those whose name contains the text, within the section, the
     // playlists (when the list is not empty) and the type when given; ordered by section Order, then
-    // channel Order. The text is bound between two "%": "%" and "_" in it act as LIKE wildcards.
+    // channel Order. The text is bound between two "%": "%" and "_" in it act as LIKE wildcards. A text
+    // longer than SQLite's LIKE pattern limit finds nothing, here and in the favourites and recents.
     static std::vector<ChannelDao> search(platform::sql::Database& database, std::string_view name,
                                           std::optional<ChannelType> type = std::nullopt,
                                           std::optional<Uuid> sectionId = std::nullopt,
@@ -72,8 +73,9 @@ struct ChannelDao {
     static std::vector<ChannelDao> favourites(platform::sql::Database& database,
                                               const std::optional<std::string>& filter = std::nullopt,
                                               std::optional<ChannelType> type = std::nullopt);
-    // The ten most recently played channels (newest recent entry first), one per distinct name, of the
-    // type and containing the filter when given. Entries whose channel is gone give no row.
+    // The ten most recently played channels (newest recent entry first), one per distinct name (the
+    // channel of that name's newest recent entry), of the type and containing the filter when given. Entries
+    // whose channel is gone give no row.
     static std::vector<ChannelDao> recents(platform::sql::Database& database,
                                            const std::optional<std::string>& filter = std::nullopt,
                                            std::optional<ChannelType> type = std::nullopt);

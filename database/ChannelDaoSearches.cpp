@@ -26,11 +26,14 @@ constexpr std::string_view favouritesSql =
     "WHERE c.IsFavourite=1";
 constexpr std::string_view favouritesEnd = "\nGROUP BY c.[Name]\nORDER BY c.[Order]";
 
-constexpr std::string_view recentsSql = "SELECT c.*, l.Id IS NOT NULL AS IsLocked\n"
+// MAX() makes SQLite answer each name's row of its newest recent, and orders the names by that date; a
+// bare r.LastModifiedDate would come from any row of the group.
+constexpr std::string_view recentsSql = "SELECT c.*, l.Id IS NOT NULL AS IsLocked,\n"
+                                        "MAX(r.[LastModifiedDate]) AS LastPlayedDate\n"
                                         "FROM DbRecent r\n"
                                         "JOIN DbChannel c ON r.EntityUrn = 'Urn:Channel:Guid:'||c.Id\n"
                                         "LEFT JOIN DbLockedItem l ON l.EntityUrn = 'Urn:Channel:Guid:'||c.Id";
-constexpr std::string_view recentsEnd = "\nGROUP BY c.Name\nORDER BY r.[LastModifiedDate] DESC\nLIMIT 10";
+constexpr std::string_view recentsEnd = "\nGROUP BY c.Name\nORDER BY LastPlayedDate DESC\nLIMIT 10";
 
 constexpr std::string_view episodesSql =
     "SELECT c.*, l.Id IS NOT NULL AS IsLocked\n"
@@ -43,6 +46,11 @@ constexpr std::string_view episodesSql =
 // A name pattern is data: the text goes between two "%" into a bound argument, never into the SQL.
 std::string containing(std::string_view text) {
     return "%" + std::string(text) + "%";
+}
+
+// SQLite refuses a longer pattern ("LIKE or GLOB pattern too complex"); no name holds such a text.
+bool beyondLikeLimit(const platform::sql::Database& database, const std::string& pattern) {
+    return pattern.size() > database.likePatternLengthLimit();
 }
 
 // Appends one condition: "\nWHERE" for the first, "\nAND" for every later one.
@@ -66,8 +74,11 @@ private:
 std::vector<ChannelDao> ChannelDao::search(platform::sql::Database& database, std::string_view name,
                                            std::optional<ChannelType> type, std::optional<Uuid> sectionId,
                                            const std::optional<std::vector<Uuid>>& playlistIds) {
+    auto pattern = containing(name);
+    if (beyondLikeLimit(database, pattern))
+        return {};
     platform::sql::Arguments arguments;
-    arguments.set("name", containing(name));
+    arguments.set("name", std::move(pattern));
     std::string sql(searchSql);
     Conditions conditions(sql);
     if (sectionId) {
@@ -99,7 +110,10 @@ std::vector<ChannelDao> ChannelDao::favourites(platform::sql::Database& database
         sql += "\nAND c.ChannelType = :channelType";
     }
     if (filter && !filter->empty()) {
-        arguments.set("filter", containing(*filter));
+        auto pattern = containing(*filter);
+        if (beyondLikeLimit(database, pattern))
+            return {};
+        arguments.set("filter", std::move(pattern));
         sql += "\nAND c.Name LIKE :filter";
     }
     sql += favouritesEnd;
@@ -117,7 +131,10 @@ std::vector<ChannelDao> ChannelDao::recents(platform::sql::Database& database,
         conditions.add(" c.ChannelType = :channelType");
     }
     if (filter && !filter->empty()) {
-        arguments.set("filter", containing(*filter));
+        auto pattern = containing(*filter);
+        if (beyondLikeLimit(database, pattern))
+            return {};
+        arguments.set("filter", std::move(pattern));
         conditions.add(" c.Name LIKE :filter");
     }
     sql += recentsEnd;

@@ -72,14 +72,15 @@ std::optional<std::time_t> startOfLocalDay(std::time_t time) {
     auto midnight = makeLocal(*fields);
     if (!midnight)
         return std::nullopt;
-    // Where midnight falls in a gap (clocks jump from 23:59:59 to 01:00), mktime may land on the day
-    // before; the day then starts at its first existing second.
-    auto key = localDayKey(*midnight);
-    if (!key)
-        return std::nullopt;
-    if (*key < day)
-        return firstSecondOfDay(*midnight, day);
-    return midnight;
+    // mktime picks one reading of an ambiguous wall time: where midnight falls in a gap (clocks jump
+    // from 23:59:59 to 01:00) it may land on the day before, and where midnight comes twice (clocks go
+    // back from 01:00 to 00:00) on the second one. The day starts at its first second either way; clock
+    // changes span far less than the hours searched before mktime's answer.
+    constexpr std::time_t searched = 6 * 3600;
+    auto before = localDayKey(*midnight - searched);
+    if (!before || *before >= day)
+        return midnight;
+    return firstSecondOfDay(*midnight - searched, day);
 }
 
 Date toDate(std::time_t time) {

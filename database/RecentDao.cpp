@@ -2,6 +2,8 @@
 
 #include "database/DateTicks.hpp"
 
+#include <cmath>
+
 namespace TVKDB {
 
 RecentDao RecentDao::fromRow(const platform::sql::Row& row) {
@@ -11,8 +13,11 @@ RecentDao RecentDao::fromRow(const platform::sql::Row& row) {
 
 platform::sql::Columns RecentDao::databaseColumns() const {
     // The position goes in as a REAL: the INTEGER affinity of the column keeps whole values as integers.
+    // SQLite stores NaN as NULL, which the column refuses: a position that is no finite number resumes
+    // from the start.
+    const double stored = std::isfinite(position) ? position : 0.0;
     return {
-        {"id", id}, {"position", position}, {"entityUrn", entityUrn}, {"lastModifiedDate", lastModifiedDate}};
+        {"id", id}, {"position", stored}, {"entityUrn", entityUrn}, {"lastModifiedDate", lastModifiedDate}};
 }
 
 platform::sql::Request<RecentDao> RecentDao::byEntityUrn(const EntityUrn& urn) {

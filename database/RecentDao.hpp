@@ -13,7 +13,8 @@
 namespace TVKDB {
 
 // A row of DbRecent: a channel played recently, with the position (seconds) to resume from. One row per
-// reference; saving again for the same channel updates that row (position, date) and keeps its Id.
+// reference; saving again for the same channel updates that row (position, date) and keeps its Id. A
+// position that is no finite number is stored as 0.
 struct RecentDao {
     static constexpr std::string_view databaseTableName = "DbRecent";
 

@@ -90,9 +90,13 @@ std::vector<SectionDao> SectionDao::byPlaylistAndType(platform::sql::Database& d
 
 std::vector<SectionDao> SectionDao::search(platform::sql::Database& database, std::string_view name,
                                            std::optional<ChannelType> type, std::optional<Uuid> playlistId) {
-    platform::sql::Arguments arguments;
     // The text is data: bound, never part of the SQL.
-    arguments.set("name", "%" + std::string(name) + "%");
+    auto pattern = "%" + std::string(name) + "%";
+    // SQLite refuses a longer LIKE pattern; no name holds such a text.
+    if (pattern.size() > database.likePatternLengthLimit())
+        return {};
+    platform::sql::Arguments arguments;
+    arguments.set("name", std::move(pattern));
     std::string sql(searchSql);
     if (playlistId) {
         arguments.set("playlistId", *playlistId);

@@ -16,9 +16,9 @@ namespace TVKParser {
 struct M3UParserResolver {
     // Countable lines (lines with at least one word) examined at most.
     std::size_t maxLineToRead = 5;
-    // Attribute keys that identify the format, compared exactly: "tvg-ID" is spelled as the format's
-    // writers spell it, so the common lower-case tvg-id is not one of them.
-    std::unordered_set<std::string> identifiers{"tvg-ID", "tvg-name", "tvg-logo", "group-title"};
+    // Attribute keys that identify the format, compared exactly. Both spellings of the guide key count:
+    // most public playlists carry only the lower-case tvg-id, which the parser itself reads.
+    std::unordered_set<std::string> identifiers{"tvg-ID", "tvg-id", "tvg-name", "tvg-logo", "group-title"};
 
     // The parser for the file; none when lines were read and none identified the format.
     // Throws M3UParserResolverError::cannotRead when no countable line was read, and the open failure

@@ -16,6 +16,20 @@ bool isLocalNoonOf(qint64 seconds, QDate day) {
     return local.date() == day && local.time() == QTime(12, 0);
 }
 
+// The first second in [low, high] whose local day is `day` or later; local days only move forward
+// within the few hours searched.
+qint64 firstSecondOf(QDate day, qint64 low, qint64 high) {
+    while (low < high) {
+        const qint64 middle = low + (high - low) / 2;
+        if (localAt(middle).date() >= day) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
+}
+
 } // namespace
 
 QDateTime adding(const QDateTime& date, Component component, int value) {
@@ -54,8 +68,19 @@ QDateTime startOfDay(const QDateTime& date) {
     if (!date.isValid()) {
         return date;
     }
-    const auto start = date.toLocalTime().date().startOfDay(Qt::LocalTime);
-    return start.isValid() ? start : date;
+    const auto day = date.toLocalTime().date();
+    const auto start = day.startOfDay(Qt::LocalTime);
+    if (!start.isValid()) {
+        return date;
+    }
+    // Where clocks go back from 01:00 to 00:00, midnight comes twice and Qt may answer the second; the
+    // day begins at the first.
+    constexpr qint64 searched = 6 * 3600;
+    const qint64 seconds = start.toSecsSinceEpoch();
+    if (localAt(seconds - searched).date() >= day) {
+        return start;
+    }
+    return localAt(firstSecondOf(day, seconds - searched, seconds));
 }
 
 QDateTime noon(const QDateTime& date) {

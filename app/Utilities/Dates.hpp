@@ -15,7 +15,7 @@ enum class Component { year, month, weekOfYear, day, hour, minute, second };
 QDateTime adding(const QDateTime& date, Component component, int value);
 
 // The local midnight that begins the date's day (the first existing time when midnight is
-// skipped). Falls back to `date` itself.
+// skipped, the first of the two when it comes twice). Falls back to `date` itself.
 QDateTime startOfDay(const QDateTime& date);
 
 // 12:00:00 of the date's local day: the next existing time when 12:00:00 is skipped that day, the

@@ -15,6 +15,8 @@ constexpr const char* centralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr const char* noonJumps = "AAA-1BBB,M3.5.0/12,M10.5.0/13";
 // A zone that skips midnight: 00:00 → 01:00 on the first Sunday of November.
 constexpr const char* midnightSkipped = "CCC3DDD,M11.1.0/0,M2.3.0/0";
+// A zone that repeats midnight: 01:00 → 00:00 on the first Sunday of November (as Havana in 2024).
+constexpr const char* midnightRepeated = "CST5CDT,M3.2.0/0,M11.1.0/1";
 
 class DatesTest : public ::testing::Test {
 protected:
@@ -144,6 +146,17 @@ TEST_F(DatesTest, StartOfDayWhenMidnightIsSkipped) {
     const auto start = Dates::startOfDay(local(2024, 11, 3, 10));
     EXPECT_EQ(start.date(), QDate(2024, 11, 3));
     EXPECT_EQ(start.time(), QTime(1, 0));
+}
+
+TEST_F(DatesTest, StartOfDayWhenMidnightComesTwice) {
+    useZone(midnightRepeated);
+    // Both passes of the repeated hour, and the rest of the day, start at the first midnight.
+    for (const auto& instant : {utc(2024, 11, 3, 4, 30), utc(2024, 11, 3, 5, 30), utc(2024, 11, 3, 18)}) {
+        SCOPED_TRACE(instant.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(Dates::startOfDay(instant).toUTC(), utc(2024, 11, 3, 4));
+    }
+    // The day before ends where that day starts: the two do not overlap.
+    EXPECT_EQ(Dates::startOfDay(Dates::dayAfter(utc(2024, 11, 2, 16))).toUTC(), utc(2024, 11, 3, 4));
 }
 
 TEST_F(DatesTest, FollowsAZoneChangeAtOnce) {

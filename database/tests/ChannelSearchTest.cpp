@@ -162,6 +162,21 @@ TEST_F(ChannelSearchTest, EmptyTextListsEveryDistinctNameOfEveryPlaylist) {
                                    "Eraserhead", "Kid's TV", "Local TV", "Lost", "Mad Max", "News Film"));
 }
 
+// SQLite refuses LIKE patterns past its length limit; a text that long is in no name.
+TEST_F(ChannelSearchTest, ATextLongerThanTheLikeLimitFindsNothing) {
+    const std::string text(60'000, 'a');
+    database.read([&](platform::sql::Database& db) {
+        EXPECT_THAT(ChannelDao::search(db, text), IsEmpty());
+        EXPECT_THAT(ChannelDao::search(db, text, ChannelType::live, catalogue.news), IsEmpty());
+        EXPECT_THAT(ChannelDao::favourites(db, text), IsEmpty());
+        EXPECT_THAT(ChannelDao::recents(db, text), IsEmpty());
+        // Up to the limit the text is still searched.
+        const std::string longest = "BBC" + std::string(49'990, '%');
+        EXPECT_THAT(rawNamesOf(ChannelDao::search(db, longest, ChannelType::live, catalogue.news)),
+                    ElementsAre("BBC One"));
+    });
+}
+
 TEST_F(ChannelSearchTest, SearchTextOpensConditionsWithWhereThenAnd) {
     database.read([&](platform::sql::Database& db) { ChannelDao::search(db, "x"); });
     EXPECT_THAT(
@@ -258,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChannelSearchTest, RecentsJoinTheirConditionsWithWhereThenAnd) {
     database.read([](platform::sql::Database& db) { ChannelDao::recents(db, std::string("a")); });
     EXPECT_THAT(database.lastStatementStartingWith("SELECT c.*"),
-                EndsWith("||c.Id\nWHERE c.Name LIKE :filter\nGROUP BY c.Name\nORDER BY r.[LastModifiedDate] "
+                EndsWith("||c.Id\nWHERE c.Name LIKE :filter\nGROUP BY c.Name\nORDER BY LastPlayedDate "
                          "DESC\nLIMIT 10"));
     database.read(
         [](platform::sql::Database& db) { ChannelDao::recents(db, std::string("a"), ChannelType::vod); });
@@ -298,6 +313,36 @@ TEST_F(ChannelSearchTest, ASavedAgainRecentMovesToTheFront) {
     });
     auto recents = database.read([](platform::sql::Database& db) { return ChannelDao::recents(db); });
     EXPECT_THAT(rawNamesOf(recents), ElementsAre("BBC One", "Kid's TV", "Lost S02E01", "Alien"));
+}
+
+// "BBC One" is in both playlists: its entry is its newest recent, and plays that playlist's copy.
+TEST_F(ChannelSearchTest, ANameInTwoPlaylistsTakesItsNewestRecent) {
+    struct Case {
+        std::vector<std::string> watched; // oldest first
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"BBC One", "Kid's TV", "BBC One (Beta)"}, {"BBC One (Beta)", "Kid's TV"}},
+        {{"BBC One (Beta)", "Kid's TV", "BBC One"}, {"BBC One", "Kid's TV"}},
+        {{"BBC One (Beta)", "BBC One", "Kid's TV"}, {"Kid's TV", "BBC One"}},
+        {{"BBC One", "BBC One (Beta)", "Kid's TV"}, {"Kid's TV", "BBC One (Beta)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.watched.back());
+        database.write([&](platform::sql::Database& db) {
+            platform::sql::Request<RecentDao>().deleteAll(db);
+            for (std::size_t i = 0; i < c.watched.size(); ++i) {
+                platform::sql::save(db, RecentDao{Uuid::random(), 0,
+                                                  EntityUrn::fromUuid(catalogue.channel(c.watched[i]),
+                                                                      EntityUrnType::channel),
+                                                  catalogue.recentBase + std::chrono::minutes(i)});
+            }
+        });
+        auto recents = database.read([](platform::sql::Database& db) { return ChannelDao::recents(db); });
+        EXPECT_THAT(rawNamesOf(recents), ElementsAreArray(c.expected));
+        ASSERT_FALSE(recents.empty());
+        EXPECT_EQ(recents.front().id, catalogue.channel(c.expected.front()));
+    }
 }
 
 TEST_F(ChannelSearchTest, EpisodesOfASeriesInSeasonAndEpisodeOrderAcrossPlaylists) {

@@ -74,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                               utc(2018, 11, 4, 3), utc(2018, 11, 5, 2)},
                       DayCase{"SaoPauloDayBeforeTheGap", "America/Sao_Paulo", utc(2018, 11, 3, 15),
                               utc(2018, 11, 3, 3), utc(2018, 11, 4, 3)},
+                      // Clocks went back from 01:00 to 00:00: midnight came twice, and the day starts at
+                      // the first one, in either pass of the repeated hour.
+                      DayCase{"HavanaDayBeforeMidnightRepeats", "America/Havana", utc(2024, 11, 2, 16),
+                              utc(2024, 11, 2, 4), utc(2024, 11, 3, 4)},
+                      DayCase{"HavanaFirstPassOfTheRepeatedHour", "America/Havana", utc(2024, 11, 3, 4, 30),
+                              utc(2024, 11, 3, 4), utc(2024, 11, 4, 5)},
+                      DayCase{"HavanaSecondPassOfTheRepeatedHour", "America/Havana", utc(2024, 11, 3, 5, 30),
+                              utc(2024, 11, 3, 4), utc(2024, 11, 4, 5)},
+                      DayCase{"HavanaLaterThatDay", "America/Havana", utc(2024, 11, 3, 18),
+                              utc(2024, 11, 3, 4), utc(2024, 11, 4, 5)},
                       // 30 December 2011 did not exist there: the day after the 29th is the 31st.
                       DayCase{"ApiaSkippedDay", "Pacific/Apia", utc(2011, 12, 29, 22), utc(2011, 12, 29, 10),
                               utc(2011, 12, 30, 10)}),

@@ -4,6 +4,7 @@
 #include "platform/sql/Record.hpp"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 namespace TVKDB {
@@ -54,6 +55,20 @@ TEST_F(RecentDaoTest, PositionsKeepTheirFractionAndWholeValuesAreStoredAsInteger
             return *conn.fetchOne<std::string>("SELECT typeof(Position) FROM DbRecent");
         }),
                   c.storage);
+    }
+}
+
+// SQLite turns NaN into NULL, which the NOT NULL column refuses; a player can report either.
+TEST_F(RecentDaoTest, APositionThatIsNotAFiniteNumberIsStoredAsZero) {
+    const double cases[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+    for (double position : cases) {
+        SCOPED_TRACE(position);
+        save(RecentDao{Uuid::random(), 95.5, channel, secondsAfter1970(0)});
+        ASSERT_NO_THROW(save(RecentDao{Uuid::random(), position, channel, secondsAfter1970(60)}));
+        ASSERT_TRUE(recentOf(channel));
+        EXPECT_EQ(recentOf(channel)->position, 0.0);
+        EXPECT_EQ(recentOf(channel)->lastModifiedDate, secondsAfter1970(60));
     }
 }
 

@@ -166,6 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
         Search{"SectionWithoutChannels", "Empty", std::nullopt, In::any, {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+TEST_F(SectionDaoTest, ASearchTextLongerThanTheLikeLimitFindsNothing) {
+    database.read([&](platform::sql::Database& db) {
+        EXPECT_TRUE(SectionDao::search(db, std::string(60'000, 'a')).empty());
+        EXPECT_TRUE(
+            SectionDao::search(db, std::string(60'000, 'a'), ChannelType::live, catalogue.alpha).empty());
+    });
+}
+
 TEST_F(SectionDaoTest, SearchOpensTheNameConditionWithWhereOrAnd) {
     database.read([&](platform::sql::Database& db) {
         SectionDao::search(db, "x", ChannelType::live, catalogue.alpha);

@@ -35,7 +35,10 @@ const std::vector<ResolverCase> resolverCases{
     {"OnlyHeader", "#EXTM3U", Outcome::noParser},
     {"HeaderThenGroupTitle", lines({"#EXTM3U", "#EXTINF:-1 group-title=\"News\",BBC", "http://a/1"}),
      Outcome::plusParser},
-    {"LowerCaseTvgIdIsNoIdentifier", lines({"#EXTINF:-1 tvg-id=\"bbc1\",BBC", "http://a/1"}),
+    {"LowerCaseTvgId", lines({"#EXTM3U", "#EXTINF:-1 tvg-id=\"bbc1\",BBC", "http://a/1"}),
+     Outcome::plusParser},
+    {"TvgIdInAnyOtherSpellingIsNoIdentifier",
+     lines({"#EXTINF:-1 TVG-ID=\"a\",A", "#EXTINF:-1 Tvg-Id=\"b\",B", "#EXTINF:-1 tvg-Id=\"c\",C"}),
      Outcome::noParser},
     {"TvgIdInItsOwnSpelling", lines({"#EXTINF:-1 tvg-ID=\"bbc1\",BBC"}), Outcome::plusParser},
     {"TvgName", lines({"#EXTINF:-1 tvg-name=\"BBC One\",BBC"}), Outcome::plusParser},
@@ -104,11 +107,30 @@ TEST(M3UParserResolverTest, AMissingFileFailsWithTheOpenError) {
                  std::filesystem::filesystem_error);
 }
 
-TEST(M3UParserResolverTest, DefaultsAreFiveLinesAndTheFourIdentifiers) {
+TEST(M3UParserResolverTest, DefaultsAreFiveLinesAndTheFiveIdentifiers) {
     const M3UParserResolver resolver;
     EXPECT_EQ(resolver.maxLineToRead, 5U);
     EXPECT_EQ(resolver.identifiers,
-              (std::unordered_set<std::string>{"tvg-ID", "tvg-name", "tvg-logo", "group-title"}));
+              (std::unordered_set<std::string>{"tvg-ID", "tvg-id", "tvg-name", "tvg-logo", "group-title"}));
+}
+
+// The common form of public playlists: the lower-case tvg-id is each entry's only attribute.
+TEST(M3UParserResolverTest, AFileIdentifiedOnlyByLowerCaseTvgIdIsSelectedAndParsed) {
+    TemporaryFolder folder;
+    const auto file =
+        folder.write("list.m3u", lines({"#EXTM3U", "#EXTINF:-1 tvg-id=\"One.uk\",One HD", "http://a/1.m3u8",
+                                        "#EXTINF:-1 tvg-id=\"Two.fr\",Two", "http://a/2.m3u8"}));
+    const auto parser = M3UParserResolver().resolve(file);
+    ASSERT_NE(parser, nullptr);
+    const auto sections = parser->parse(file);
+    ASSERT_EQ(sections.size(), 1U);
+    const auto& channels = sections[0].channels;
+    ASSERT_EQ(channels.size(), 2U);
+    EXPECT_EQ(channels[0].indexableName, "One.uk");
+    EXPECT_EQ(channels[0].name, "One HD");
+    EXPECT_EQ(channels[0].url, "http://a/1.m3u8");
+    EXPECT_EQ(channels[1].indexableName, "Two.fr");
+    EXPECT_EQ(channels[1].url, "http://a/2.m3u8");
 }
 
 struct CleanerCase {

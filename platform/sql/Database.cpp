@@ -60,8 +60,13 @@ Database::~Database() {
         sqlite3_close_v2(m_handle);
 }
 
+int Database::commitHook(void* context) noexcept {
+    return static_cast<const Database*>(context)->m_commitsHeld ? 1 : 0;
+}
+
 void Database::configure() {
     sqlite3_extended_result_codes(m_handle, 1);
+    sqlite3_commit_hook(m_handle, &Database::commitHook, this);
     check(sqlite3_busy_timeout(m_handle, static_cast<int>(m_configuration.busyTimeout.count())));
     check(UnicodeCollation::install(m_handle));
     execute(m_configuration.foreignKeysEnabled ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF");
@@ -202,6 +207,10 @@ std::int64_t Database::lastInsertedRowId() const {
 
 bool Database::isInsideTransaction() const {
     return sqlite3_get_autocommit(m_handle) == 0;
+}
+
+std::size_t Database::likePatternLengthLimit() const {
+    return static_cast<std::size_t>(sqlite3_limit(m_handle, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1));
 }
 
 void Database::trace(std::function<void(std::string_view sql)> handler) {

@@ -81,6 +81,13 @@ public:
     std::int64_t totalChangesCount() const;
     std::int64_t lastInsertedRowId() const;
     bool isInsideTransaction() const;
+    // The longest LIKE or GLOB pattern, in bytes, that this connection accepts.
+    std::size_t likePatternLengthLimit() const;
+
+    // While held, a statement that would commit on its own (SQLite ended the access's transaction after
+    // an error) is rolled back and fails with SQLITE_CONSTRAINT_COMMITHOOK: an access's writes never
+    // reach the file piecemeal. The access layer holds commits while its closure runs.
+    void holdCommits(bool held) noexcept { m_commitsHeld = held; }
 
     // Installs a statement trace: the handler receives the SQL text of each statement as it starts,
     // without its bound values. An empty handler removes the trace.
@@ -98,12 +105,14 @@ private:
             return row.get<T>(std::size_t{0});
     }
     void configure();
+    static int commitHook(void* context) noexcept;
 
     sqlite3* m_handle = nullptr;
     Configuration m_configuration;
     Role m_role;
     std::map<std::string, std::unique_ptr<Statement>, std::less<>> m_statementCache;
     std::unique_ptr<std::function<void(std::string_view)>> m_traceHandler;
+    bool m_commitsHeld = false;
 };
 
 } // namespace platform::sql

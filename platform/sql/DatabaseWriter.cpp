@@ -1,5 +1,9 @@
 #include "platform/sql/DatabaseWriter.hpp"
 
+#include "platform/sql/DatabaseError.hpp"
+
+#include <sqlite3.h>
+
 namespace platform::sql {
 
 namespace {
@@ -14,20 +18,38 @@ void rollbackQuietly(Database& database) noexcept {
     }
 }
 
+// Holds the connection's commits while the closure runs, so that nothing it does commits on its own.
+class CommitHold {
+public:
+    explicit CommitHold(Database& database) noexcept
+        : m_database(database) {
+        m_database.holdCommits(true);
+    }
+    ~CommitHold() { m_database.holdCommits(false); }
+    CommitHold(const CommitHold&) = delete;
+    CommitHold& operator=(const CommitHold&) = delete;
+
+private:
+    Database& m_database;
+};
+
 } // namespace
 
 void DatabaseWriter::runInTransaction(Database& database, const std::function<void(Database&)>& work,
                                       const char* beginStatement) {
     database.execute(beginStatement);
     try {
+        CommitHold hold(database);
         work(database);
     } catch (...) {
         rollbackQuietly(database);
         throw;
     }
-    // The closure may have ended the transaction itself.
+    // SQLite rolls a transaction back by itself after some errors (disk full, I/O error, out of memory);
+    // a closure that caught such an error must not pass for a committed write.
     if (!database.isInsideTransaction())
-        return;
+        throw DatabaseError(SQLITE_ABORT_ROLLBACK, "the transaction was rolled back after an error",
+                            beginStatement);
     try {
         database.execute("COMMIT");
     } catch (...) {

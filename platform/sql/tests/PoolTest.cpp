@@ -74,6 +74,40 @@ TEST_F(PoolTest, AThrowingWriteRollsBackAndTheExceptionKeepsItsType) {
     EXPECT_EQ(count(), 1) << "the writer is usable after a rollback";
 }
 
+// SQLite ends a transaction by itself after a disk-full error; the file here is capped at a few pages.
+TEST_F(PoolTest, AWriteWhoseTransactionSQLiteEndedFailsAndCommitsNothing) {
+    pool->write([](Database& db) {
+        db.execute("INSERT INTO items (name) VALUES ('kept')");
+        auto pages = db.fetchInt("PRAGMA page_count").value_or(0);
+        db.execute("PRAGMA max_page_count = " + std::to_string(pages + 4));
+    });
+    bool transactionEnded = false;
+    try {
+        pool->write([&](Database& db) {
+            db.execute("DELETE FROM items");
+            try {
+                for (int i = 0; i < 2000; ++i)
+                    db.execute("INSERT INTO items (name) VALUES (?)", {std::string(2000, 'x')});
+            } catch (const DatabaseError& error) {
+                EXPECT_EQ(error.resultCode(), SQLITE_FULL);
+            }
+            transactionEnded = !db.isInsideTransaction();
+            // A closure that goes on after catching: nothing may commit on its own from here.
+            db.execute("INSERT INTO items (name) VALUES ('after')");
+        });
+        ADD_FAILURE() << "the write reported success";
+    } catch (const DatabaseError&) {
+    }
+    EXPECT_TRUE(transactionEnded) << "the cap no longer makes SQLite end the transaction";
+    EXPECT_EQ(pool->read([](Database& db) {
+        return db.fetchAll<std::string>("SELECT name FROM items ORDER BY id");
+    }),
+              std::vector<std::string>{"kept"});
+
+    pool->write([](Database& db) { db.execute("INSERT INTO items (name) VALUES ('next')"); });
+    EXPECT_EQ(count(), 2) << "commits are not held after the failed write";
+}
+
 TEST_F(PoolTest, ReadsAreReadOnly) {
     try {
         pool->read([](Database& db) { db.execute("INSERT INTO items (name) VALUES ('a')"); });
