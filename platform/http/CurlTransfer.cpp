@@ -1,6 +1,7 @@
 #include "platform/http/CurlTransfer.hpp"
 
 #include "platform/http/CurlEasy.hpp"
+#include "platform/http/CurlHandlePool.hpp"
 #include "platform/http/CurlMime.hpp"
 #include "platform/http/HttpError.hpp"
 
@@ -18,10 +19,6 @@ struct SlistDeleter {
     void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
 };
 using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
-
-struct MultiDeleter {
-    void operator()(CURLM* multi) const noexcept { curl_multi_cleanup(multi); }
-};
 
 using Clock = std::chrono::steady_clock;
 
@@ -139,7 +136,7 @@ void setMethod(CURL* handle, const HttpRequest& request, curl_mime* mime) {
 } // namespace
 
 CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Options& options,
-                                           const CancellationToken& cancellation) {
+                                           const CancellationToken& cancellation, CurlHandlePool& pool) {
     Result result;
     if (cancellation.isCancelled()) {
         result.error = cancelledError();
@@ -148,14 +145,25 @@ CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Opt
     Sink sink;
     sink.cancellation = &cancellation;
 
-    std::optional<CurlEasy> easy;
+    std::optional<CurlHandlePool::Lease> lease;
     std::optional<CurlMime> mime;
     Slist headers;
+    // Declared after what the handle points at, so that it forgets them first: a pooled handle outlives
+    // this attempt.
+    struct ForgetSettings {
+        CurlHandlePool::Lease* lease = nullptr;
+        ~ForgetSettings() {
+            if (lease != nullptr) {
+                (*lease)->easy.reset();
+            }
+        }
+    } forget;
     try {
-        easy.emplace();
-        easy->setUrl(request.url);
+        lease.emplace(pool.acquire());
+        forget.lease = &*lease;
+        (*lease)->easy.setUrl(request.url);
         if (request.form) {
-            mime.emplace(easy->get(), *request.form);
+            mime.emplace((*lease)->easy.get(), *request.form);
         }
         headers = headerList(request);
     } catch (...) {
@@ -163,7 +171,8 @@ CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Opt
         return result;
     }
 
-    CURL* handle = easy->get();
+    CURL* handle = (*lease)->easy.get();
+    CURLM* multi = (*lease)->multi;
     setMethod(handle, request, mime ? mime->get() : nullptr);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &onBody);
@@ -179,23 +188,22 @@ CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Opt
     bool cancelled = false;
     sink.lastActivity = Clock::now();
     {
-        std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-        if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
+        if (curl_multi_add_handle(multi, handle) != CURLM_OK) {
             result.error = std::make_exception_ptr(
                 HttpError(HttpError::Kind::transferFailed, "cannot start the transfer", CURLE_OUT_OF_MEMORY));
             return result;
         }
+        // Detached after every attempt: the connection stays in the multi handle's cache for the next.
         struct Detach {
             CURLM* multi;
             CURL* handle;
             ~Detach() { curl_multi_remove_handle(multi, handle); }
-        } detach{multi.get(), handle};
-        // Declared last, so it is gone before the multi handle it wakes.
-        const auto registration = cancellation.onCancel([m = multi.get()] { curl_multi_wakeup(m); });
+        } detach{multi, handle};
+        const auto registration = cancellation.onCancel([multi] { curl_multi_wakeup(multi); });
 
         int running = 1;
         while (true) {
-            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
                 code = CURLE_OUT_OF_MEMORY;
                 break;
             }
@@ -205,7 +213,7 @@ CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Opt
             }
             if (running == 0) {
                 int queued = 0;
-                while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+                while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
                     if (message->msg == CURLMSG_DONE) {
                         code = message->data.result;
                     }
@@ -220,8 +228,8 @@ CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Opt
                 break;
             }
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(options.idleTimeout - silentFor);
-            curl_multi_poll(multi.get(), nullptr, 0,
-                            static_cast<int>(std::min<std::int64_t>(left.count(), 1000)), nullptr);
+            curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::min<std::int64_t>(left.count(), 1000)),
+                            nullptr);
         }
     }
 

@@ -11,6 +11,8 @@
 
 namespace platform::http {
 
+class CurlHandlePool;
+
 // One attempt of a request over libcurl, on the calling thread. Cancellation wakes the transfer at
 // once. Never throws for the transfer itself: its failure (an HttpError) is part of the result.
 class CurlTransfer {
@@ -29,8 +31,9 @@ public:
                                               // transferFailed or cancelled
     };
 
+    // Runs on a handle of `pool`, reusing a connection that an earlier attempt left open.
     static Result perform(const HttpRequest& request, const Options& options,
-                          const CancellationToken& cancellation);
+                          const CancellationToken& cancellation, CurlHandlePool& pool);
 };
 
 } // namespace platform::http

@@ -16,10 +16,12 @@
 
 namespace platform::http {
 
+class CurlHandlePool;
+
 // Sends requests over libcurl, synchronously on the calling thread: adapt, send, serialize, and on a
-// failure ask the interceptor whether to send again. Every attempt uses fresh handles, so nothing
-// (connections, cookies, credentials) carries over between requests.
-// Thread-safe: one client serves any number of threads at once.
+// failure ask the interceptor whether to send again. Connections (and TLS sessions) to a host stay open
+// between requests and are reused; nothing else (cookies, credentials, headers) carries over.
+// Thread-safe: one client serves any number of threads at once; copies share their connections.
 class HttpClient {
 public:
     struct Configuration {
@@ -64,6 +66,7 @@ private:
              const Consumer& consume) const;
 
     Configuration m_configuration;
+    std::shared_ptr<CurlHandlePool> m_handles;
 };
 
 } // namespace platform::http
