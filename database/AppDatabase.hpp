@@ -72,7 +72,7 @@ public:
     static void reworkIndexes(platform::sql::Database& database);
 
     // Refreshes the query planner's statistics where a large write made them stale, with a bounded
-    // cost (after a playlist or a guide batch is stored). Runs on the caller's connection.
+    // cost (after a playlist or a guide batch is stored). Runs on the caller's connection; never fails.
     static void optimize(platform::sql::Database& database);
 
     platform::sql::DatabaseWriter& dbWriter() const noexcept { return *m_writer; }

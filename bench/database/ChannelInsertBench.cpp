@@ -1,8 +1,12 @@
 // Stores a 200,000-channel playlist (300 sections, names and addresses shaped like a panel's) in one
 // write, side by side in one run, best of three each:
-// - today's form: ChannelDao::insertBatch on the schema of the first four migrations;
-// - the new form: the same call on the fully migrated schema;
-// - each lever on its own over the new form (writer cache, memory-mapped I/O, row order, key order);
+// - today's form: ChannelDao::insertBatch on the schema of the first four migrations, random ids in
+//   playlist order, the log copied into the file inside the commit (SQLite's automatic checkpoint);
+// - the new form: the fully migrated schema, ids ascending along the playlist (as PlaylistStoreBatch
+//   hands them out), the log copied by the pool's checkpointer after the write returned, SQLite's
+//   memory statistics off (today's form runs in a child process, where they are still on);
+// - with --levers, each lever on its own over today's form, and two that were not taken (a bigger
+//   writer cache, memory-mapped I/O, rows sorted by Id);
 // - a bare sqlite3 prepared-statement loop in one transaction on the new schema (the batch pattern
 //   should reach at least half its rate).
 // Each round writes into a fresh file. The machine's load moves all figures alike; compare the ratios.
@@ -23,6 +27,7 @@
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -122,6 +127,7 @@ struct Form {
     std::optional<std::int64_t> cacheKiB;
     std::optional<std::int64_t> mmapBytes;
     std::function<std::vector<ChannelDao>(const std::vector<ChannelDao>&)> reorder;
+    bool checkpointInCommit = false;
 };
 
 // Rows per second of ChannelDao::insertBatch in one write, commit included.
@@ -136,6 +142,11 @@ double timedWrite(const std::filesystem::path& folder, const Fixture& fixture, c
         configuration.setupSteps.push_back([pragma](platform::sql::Database& c) { c.execute(pragma); });
     }
     platform::sql::DatabasePool pool(path.string(), configuration);
+    if (form.checkpointInCommit) {
+        // SQLite's automatic checkpoint takes back the commit hook that the pool's checkpointer uses.
+        pool.writeWithoutTransaction(
+            [](platform::sql::Database& c) { c.execute("PRAGMA wal_autocheckpoint = 1000"); });
+    }
     pool.read([](platform::sql::Database&) {});
     const auto start = Clock::now();
     pool.write([&](platform::sql::Database& c) { ChannelDao::insertBatch(c, channels); });
@@ -234,7 +245,33 @@ std::vector<ChannelDao> ascendingIds(const std::vector<ChannelDao>& channels) {
 
 } // namespace
 
+// Today's form in a process of its own, where SQLite keeps its memory statistics on as it did: that
+// switch is process-wide and set before SQLite starts. Prints the rate.
+int todayFormOnce(const std::filesystem::path& base) {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 1);
+    sqlite3_initialize();
+    const auto fixture = makeFixture();
+    const Form today{"today's form", lastLandedMigration, {}, {}, {}, true};
+    std::printf("%f\n", timedWrite(base / "today", fixture, today));
+    return 0;
+}
+
+double todayFormInChild(const std::filesystem::path& base) {
+    const std::string command =
+        "/proc/" + std::to_string(getpid()) + "/exe --today-form-once '" + base.string() + "'";
+    FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr)
+        throw std::runtime_error("cannot run today's form");
+    double rate = 0;
+    const int read = std::fscanf(child, "%lf", &rate);
+    if (pclose(child) != 0 || read != 1)
+        throw std::runtime_error("today's form failed");
+    return rate;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--today-form-once")
+        return todayFormOnce(argv[2]);
     const bool levers = argc > 1 && std::string(argv[1]) == "--levers";
     std::string pattern = (std::filesystem::temp_directory_path() / "taloven-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -244,33 +281,56 @@ int main(int argc, char** argv) {
     const std::filesystem::path base = pattern;
     try {
         const auto fixture = makeFixture();
+        const std::optional<std::string_view> all;
         std::vector<Form> forms = {
-            {"today's form (first four migrations)", lastLandedMigration, {}, {}, {}},
-            {"new form (all migrations)", std::nullopt, {}, {}, {}},
+            {"today's form, memory statistics off", lastLandedMigration, {}, {}, {}, true},
+            {"new form", all, {}, {}, ascendingIds, false},
         };
         if (levers) {
-            forms.push_back({"  new + writer cache 256 MiB", std::nullopt, 256 * 1024, {}, {}});
-            forms.push_back({"  new + mmap 256 MiB", std::nullopt, {}, std::int64_t{256} << 20, {}});
-            forms.push_back({"  new + rows sorted by Id", std::nullopt, {}, {}, sortedById});
-            forms.push_back({"  new + ids ascending along the playlist", std::nullopt, {}, {}, ascendingIds});
+            forms.push_back({"  today + fifth migration's indexes", all, {}, {}, {}, true});
+            forms.push_back({"  today + ids ascending along the playlist",
+                             lastLandedMigration,
+                             {},
+                             {},
+                             ascendingIds,
+                             true});
+            forms.push_back({"  today + checkpoint off the commit", lastLandedMigration, {}, {}, {}, false});
+            forms.push_back({"  today + writer cache 256 MiB (not taken)",
+                             lastLandedMigration,
+                             256 * 1024,
+                             {},
+                             {},
+                             true});
+            forms.push_back({"  today + mmap 256 MiB (not taken)",
+                             lastLandedMigration,
+                             {},
+                             std::int64_t{256} << 20,
+                             {},
+                             true});
             forms.push_back(
-                {"  today + ids ascending along the playlist", lastLandedMigration, {}, {}, ascendingIds});
+                {"  today + rows sorted by Id (not taken)", lastLandedMigration, {}, {}, sortedById, true});
         }
         std::vector<double> best(forms.size(), 0);
         double bestBare = 0;
+        double bestToday = 0;
         for (int round = 0; round < rounds; ++round) {
+            bestToday = std::max(bestToday, todayFormInChild(base));
             for (std::size_t f = 0; f < forms.size(); ++f)
                 best[f] = std::max(best[f], timedWrite(base / "form", fixture, forms[f]));
             bestBare = std::max(bestBare, bareLoop(base / "bare", fixture));
         }
         std::printf("channel write, %zu rows in one write, commit included (best of %d, side by side)\n",
                     channelCount, rounds);
+        std::printf("  %-44s %9.0f rows/s  %6.3f s\n", "today's form (own process, as it ran)", bestToday,
+                    static_cast<double>(channelCount) / bestToday);
         for (std::size_t f = 0; f < forms.size(); ++f)
-            std::printf("  %-44s %9.0f rows/s  %6.3f s  ratio to today %5.2f\n", forms[f].name, best[f],
+            std::printf("  %-44s %9.0f rows/s  %6.3f s  ratio to the first %5.2f\n", forms[f].name, best[f],
                         static_cast<double>(channelCount) / best[f], best[f] / best[0]);
         std::printf("  %-44s %9.0f rows/s  %6.3f s\n", "bare prepared-statement loop (new schema)", bestBare,
                     static_cast<double>(channelCount) / bestBare);
-        std::printf("  ratio new form / today:  %.2f (target >= 2.00)\n", best[1] / best[0]);
+        std::printf("  ratio new form / today:  %.2f (target >= 2.00)\n", best[1] / bestToday);
+        std::printf("  SQLite's memory statistics off (today's form, own process / in this one): %.2f\n",
+                    best[0] / bestToday);
         std::printf("  ratio new form / bare:   %.2f (target >= 0.50)\n", best[1] / bestBare);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
