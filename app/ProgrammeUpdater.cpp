@@ -52,11 +52,6 @@ ProgrammeUpdater::ProgrammeUpdater(AsyncDatabase& database,
     , m_facilities(std::move(facilities)) {}
 
 QCoro::Task<> ProgrammeUpdater::run(bool notify, bool context) {
-    auto running = m_facilities.runs.begin();
-    if (!running) {
-        log(LogLevel::info, "skipping programme updater: already running", runFunction, __LINE__);
-        co_return;
-    }
     QPointer<ProgrammeUpdater> self(this);
 
     const auto playlists = co_await m_database.read([](platform::sql::Database& connection) {
@@ -91,6 +86,29 @@ QCoro::Task<> ProgrammeUpdater::run(bool notify, bool context) {
                           BackgroundTaskState::running, RecordConversion::date(now())});
     if (!passesGate(record, !stored, context)) {
         co_return;
+    }
+
+    // Runs never overlap. One that passed its gate while another is under way waits for it, then
+    // fetches the names of that moment: a playlist processed meanwhile gets its guide the same day.
+    std::optional<ProgrammeUpdaterRuns::Run> running = m_facilities.runs.begin();
+    if (!running) {
+        log(LogLevel::info, "programme updater waits for the run under way", runFunction, __LINE__);
+        auto turn = m_facilities.runs.next();
+        running.emplace(co_await std::move(turn));
+        if (!self) {
+            co_return;
+        }
+        // The run before may have stored the record meanwhile: carry on with that one, so that the
+        // type keeps one record.
+        const auto latest = co_await m_database.read([](platform::sql::Database& connection) {
+            return BackgroundTaskDao::byType(BackgroundTaskType::programmeUpdate, connection);
+        });
+        if (!self) {
+            co_return;
+        }
+        if (latest) {
+            record = *latest;
+        }
     }
 
     // Stored unchanged: the record keeps the previous run's date until this run ends.

@@ -2,8 +2,8 @@
 
 #include "app/Async/AsyncBackend.hpp"
 #include "app/Async/AsyncDatabase.hpp"
-#include "app/TalovenNotificationCenter.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
+#include "app/TalovenNotificationCenter.hpp"
 #include "backend/GetProgrammesByChannelsRequest.hpp"
 #include "backend/ProgrammeService.hpp"
 #include "database/BackgroundTaskDao.hpp"
@@ -60,7 +60,8 @@ public:
 
     // One update. `notify` posts the start and end notifications. `context` is false only for the
     // playlists screen's runs, which skip the daily gate when they have to create the run record.
-    // A run that stops early (no playlist, too early, another run under way) returns normally.
+    // A run that stops early (no playlist, too early) returns normally and at once; one that passed
+    // the gate while another run is under way waits for that run to end, then fetches.
     // Fails with the error of a database access, of a backend request or of the refresh booking;
     // a batch of programmes that fails to insert is reported and the run goes on.
     QCoro::Task<> run(bool notify, bool context);

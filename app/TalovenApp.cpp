@@ -19,20 +19,6 @@ namespace {
 
 constexpr const char* sourceFile = "TalovenApp";
 
-LogLevel logLevelOf(TVKDB::LogLevel level) {
-    switch (level) {
-    case TVKDB::LogLevel::error:
-        return LogLevel::error;
-    case TVKDB::LogLevel::warning:
-        return LogLevel::warning;
-    case TVKDB::LogLevel::info:
-        return LogLevel::info;
-    case TVKDB::LogLevel::debug:
-        return LogLevel::debug;
-    }
-    return LogLevel::info;
-}
-
 } // namespace
 
 TalovenApp::TalovenApp(AppPlatform platform, QObject* parent)
@@ -99,12 +85,11 @@ void TalovenApp::openDatabase() {
         settings.launchArguments.push_back(argument.toStdString());
     }
     settings.sqlTrace = m_platform.sqlTrace;
-    settings.log = [log = &m_log](TVKDB::LogLevel level, std::string_view text) {
-        log->log(logLevelOf(level), std::string(text), SourceLocation{"SQL", "", 0});
-    };
-    settings.traceHandler = [log = &m_log](std::string_view sql) {
-        log->log(LogLevel::info, std::string(sql), SourceLocation{"SQL", "trace", 0});
-    };
+    // The database may outlive the app (it is process-wide, and a failing start-up destroys the
+    // app's logger): it logs through a link that the app cuts when it goes.
+    m_databaseLog = std::make_unique<DetachableLog>(m_log);
+    settings.log = m_databaseLog->databaseLog();
+    settings.traceHandler = m_databaseLog->traceHandler();
     m_database = std::make_unique<AsyncDatabase>(m_platform.openDatabase(std::move(settings)));
 }
 

@@ -3,9 +3,9 @@
 #include "app/AppPlatform.hpp"
 #include "app/Async/AsyncBackend.hpp"
 #include "app/Async/AsyncDatabase.hpp"
+#include "app/DetachableLog.hpp"
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Environment/DefaultServices.hpp"
-#include "app/TalovenNotificationCenter.hpp"
 #include "app/ProgrammeUpdater.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
@@ -16,6 +16,7 @@
 #include "app/Stores/ProgrammesStore.hpp"
 #include "app/Stores/RecommendationStore.hpp"
 #include "app/Stores/SectionsStore.hpp"
+#include "app/TalovenNotificationCenter.hpp"
 #include "platform/logging/ErrorReporter.hpp"
 #include "platform/logging/LogCenter.hpp"
 #include "platform/logging/QtMessageBridge.hpp"
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<AsyncBackend> m_backend;
 
     std::unique_ptr<HomeStore> m_homeStore;
+    std::unique_ptr<DetachableLog> m_databaseLog;
     std::unique_ptr<AsyncDatabase> m_database;
     std::unique_ptr<PlaylistStore> m_playlistStore;
     std::unique_ptr<SectionsStore> m_sectionStore;

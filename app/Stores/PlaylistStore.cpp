@@ -2,6 +2,7 @@
 
 #include "app/Models/AddressText.hpp"
 #include "app/Models/RecordConversion.hpp"
+#include "app/Stores/DownloadedCopy.hpp"
 #include "app/Stores/PlaylistStoreBatch.hpp"
 #include "app/Stores/PlaylistStoreError.hpp"
 #include "app/Stores/PlaylistStoreRecords.hpp"
@@ -54,7 +55,9 @@ std::filesystem::path pathOf(const QString& folder) {
 void writeAtomically(const std::filesystem::path& file, const std::string& bytes) {
     const auto name = QFile::decodeName(QByteArray::fromStdString(file.string()));
     QSaveFile output(name);
+    // Shared playlists can hold panel logins: owner-only, like every file of the app.
     if (!output.open(QIODevice::WriteOnly) ||
+        !output.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         output.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
         !output.commit()) {
         throw std::filesystem::filesystem_error("cannot write the imported playlist",
@@ -126,8 +129,9 @@ QCoro::Task<TVKDB::PlaylistDao> PlaylistStore::readRecord(TVKDB::Uuid id) {
 
 QCoro::Task<> PlaylistStore::saveState(TVKDB::PlaylistDao& record, const StateCallback& callback) {
     QPointer<PlaylistStore> self(this);
+    // Never an insert: a playlist deleted meanwhile ends the operation with notFound.
     auto save = [copy = record](platform::sql::Database& c) {
-        PlaylistStoreRecords::save(c, copy);
+        PlaylistStoreRecords::update(c, copy);
     };
     co_await m_database.write(std::move(save));
     ensureAlive(self);
@@ -144,7 +148,8 @@ QCoro::Task<> PlaylistStore::changeState(TVKDB::PlaylistDao& record, State state
 
 QCoro::Task<> PlaylistStore::failAfterFirstSave(TVKDB::PlaylistDao& record, const StateCallback& callback,
                                                 std::exception_ptr failure, bool stampDate) {
-    // A record that is gone (deleted meanwhile) is not brought back just to hold the error.
+    // A record that is gone (deleted meanwhile) is not brought back just to hold the error; the
+    // error save itself fails with notFound when the deletion comes later.
     if (!isNotFound(failure)) {
         if (stampDate) {
             co_await changeState(record, State::error, callback);
@@ -171,11 +176,11 @@ QCoro::Task<> PlaylistStore::retrievePlaylist(Playlist playlist, StateCallback c
     try {
         co_await callback(record.playlistProcessingState);
         ensureAlive(self);
-        const auto destination = downloadDestination(*address);
-        co_await download(*address, destination);
+        const DownloadedCopy copy(downloadDestination(*address));
+        co_await download(*address, copy.path());
         auto stored = co_await readRecord(record.id);
         processing = true;
-        co_await processRecord(std::move(stored), destination, callback);
+        co_await processRecord(std::move(stored), copy.path(), callback);
         co_return;
     } catch (...) {
         failure = std::current_exception();
@@ -241,6 +246,10 @@ QCoro::Task<> PlaylistStore::processRecord(TVKDB::PlaylistDao record, std::files
         failure = std::current_exception();
     }
     ensureAlive(self);
+    // Deleted meanwhile: nothing more is saved or reported.
+    if (isNotFound(failure)) {
+        std::rethrow_exception(failure);
+    }
     co_await changeState(record, State::error, callback);
     co_await callback(record.playlistProcessingState);
     std::rethrow_exception(failure);
@@ -252,11 +261,11 @@ QCoro::Task<TVKAPI::ShareResponse> PlaylistStore::sharePlaylist(Playlist playlis
     if (!address) {
         throw PlaylistStoreError::invalidURL();
     }
-    const auto destination = downloadDestination(*address);
-    co_await download(*address, destination);
+    const DownloadedCopy copy(downloadDestination(*address));
+    co_await download(*address, copy.path());
     ensureAlive(self);
     auto service = m_shareService;
-    auto upload = [service, request = TVKAPI::ShareRequest{destination, password.toStdString()}] {
+    auto upload = [service, request = TVKAPI::ShareRequest{copy.path(), password.toStdString()}] {
         return service->share(request);
     };
     auto response = co_await m_workers.call(std::move(upload));

@@ -29,7 +29,9 @@
 //
 // The long operations report each processing state, after saving it, through the state callback
 // the caller passes in; the callback's failure ends the operation with that failure. Once the
-// playlist's record has been saved for an operation, every failure leaves it in state error.
+// playlist's record has been saved for an operation, every failure leaves it in state error. Only
+// the first save may create the record: when the playlist is deleted while an operation works on
+// it, the operation ends with PlaylistStoreError::notFound and saves and reports nothing more.
 class PlaylistStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,7 +47,8 @@ public:
                   PlaylistStoreFolders folders, QObject* parent = nullptr);
 
     // Adds a new playlist, or reloads a stored one (same id), from its address: saved in state
-    // downloading, downloaded into the temporary folder, then processed. Throws
+    // downloading, downloaded into the temporary folder, then processed; the downloaded copy is
+    // removed once it has been stored or has failed. Throws
     // PlaylistStoreError::invalidURL before anything is saved when the address does not parse,
     // a duplicate error (nothing saved, nothing downloaded) when another playlist has the same
     // name, share code or address, or the failure of the download or the processing.
@@ -56,12 +59,13 @@ public:
     // PlaylistStoreError::notFound (no state change) when there is no such record.
     QCoro::Task<> processPlaylist(Playlist playlist, std::filesystem::path file, StateCallback callback);
 
-    // Downloads the playlist's address as it serves it now and uploads it under the password.
+    // Downloads the playlist's address as it serves it now and uploads it under the password; the
+    // downloaded copy is removed afterwards.
     QCoro::Task<TVKAPI::ShareResponse> sharePlaylist(Playlist playlist, QString password);
 
     // Imports a playlist shared by another device by its share code (`ticketId`) and `password`:
-    // saved in state downloading, fetched into the documents folder under a fresh name, then
-    // processed. The password is used for the fetch and never stored.
+    // saved in state downloading, fetched into the documents folder under a fresh name (owner-only,
+    // and kept), then processed. The password is used for the fetch and never stored.
     QCoro::Task<> importSharedPlaylist(Playlist playlist, StateCallback callback);
 
     // Deletes the playlist's channels, sections and record in one write.

@@ -20,6 +20,27 @@ constexpr const char* saveSql =
     "  PlaylistProcessingState=excluded.PlaylistProcessingState,\n"
     "  UpdateFrequency=excluded.UpdateFrequency, LocalPath=excluded.LocalPath";
 
+constexpr const char* existsSql = "SELECT 1 FROM DbPlaylist WHERE Id = :id";
+
+constexpr const char* updateSql =
+    "UPDATE DbPlaylist SET\n"
+    "  Name=:name, TicketId=:ticketId, M3UUrl=:m3uUrl, LastRetrieveDate=:lastRetrieveDate,\n"
+    "  PlaylistProcessingState=:state, UpdateFrequency=:updateFrequency, LocalPath=:localPath\n"
+    "WHERE Id = :id";
+
+platform::sql::Arguments columnsOf(const TVKDB::PlaylistDao& record) {
+    return platform::sql::Arguments::named({
+        {"id", record.id},
+        {"name", record.name},
+        {"ticketId", record.ticketId},
+        {"m3uUrl", record.m3uUrl},
+        {"lastRetrieveDate", record.lastRetrieveDate},
+        {"state", record.playlistProcessingState},
+        {"updateFrequency", record.updateFrequency},
+        {"localPath", record.localPath},
+    });
+}
+
 } // namespace
 
 void PlaylistStoreRecords::ensureNoClash(platform::sql::Database& database,
@@ -44,14 +65,13 @@ void PlaylistStoreRecords::ensureNoClash(platform::sql::Database& database,
 
 void PlaylistStoreRecords::save(platform::sql::Database& database, const TVKDB::PlaylistDao& record) {
     ensureNoClash(database, record);
-    database.execute(saveSql, platform::sql::Arguments::named({
-                                  {"id", record.id},
-                                  {"name", record.name},
-                                  {"ticketId", record.ticketId},
-                                  {"m3uUrl", record.m3uUrl},
-                                  {"lastRetrieveDate", record.lastRetrieveDate},
-                                  {"state", record.playlistProcessingState},
-                                  {"updateFrequency", record.updateFrequency},
-                                  {"localPath", record.localPath},
-                              }));
+    database.execute(saveSql, columnsOf(record));
+}
+
+void PlaylistStoreRecords::update(platform::sql::Database& database, const TVKDB::PlaylistDao& record) {
+    if (!database.fetchOne(existsSql, platform::sql::Arguments::named({{"id", record.id}}))) {
+        throw PlaylistStoreError::notFound();
+    }
+    ensureNoClash(database, record);
+    database.execute(updateSql, columnsOf(record));
 }

@@ -12,6 +12,11 @@ struct PlaylistStoreRecords {
     // playlist holds one of those values, and the database's error otherwise.
     static void save(platform::sql::Database& database, const TVKDB::PlaylistDao& record);
 
+    // Updates the row with the record's id in every column, never inserting one: a playlist deleted
+    // while an operation works on it stays deleted. Throws PlaylistStoreError::notFound when there is
+    // no such row, and the errors of save otherwise.
+    static void update(platform::sql::Database& database, const TVKDB::PlaylistDao& record);
+
     // The same check alone.
     static void ensureNoClash(platform::sql::Database& database, const TVKDB::PlaylistDao& record);
 };

@@ -55,6 +55,8 @@ TEST_F(PlaylistStoreImportTest, FetchesWritesAndProcessesTheSharedFile) {
     struct stat info {};
     ASSERT_EQ(::stat(folders().documents.toLocal8Bit().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(files[0].c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the imported file is owner-only";
 
     const auto record = stored(playlist.id);
     ASSERT_TRUE(record && record->localPath);
@@ -138,6 +140,7 @@ TEST_F(PlaylistStoreShareTest, UploadsTheFileAsItsAddressServesItNow) {
     EXPECT_EQ(requests[1].parts[1].name, "file");
     EXPECT_EQ(requests[1].parts[1].content, text);
     EXPECT_EQ(count("DbPlaylist"), 0) << "sharing touches no record";
+    EXPECT_TRUE(filesIn(folders().temporary).empty()) << "the uploaded copy is not kept";
 }
 
 TEST_F(PlaylistStoreShareTest, AnImportedPlaylistsMarkerAddressFailsTheDownload) {
@@ -153,6 +156,7 @@ TEST_F(PlaylistStoreShareTest, AFailedUploadPassesTheServicesErrorOn) {
     server.setFallback(ScriptedAnswer::json(500, "{}"));
     auto playlist = newPlaylist("Home", servedAddress());
     EXPECT_THROW(runTask(store.sharePlaylist(playlist, QStringLiteral("pw"))), platform::http::HttpError);
+    EXPECT_TRUE(filesIn(folders().temporary).empty());
 }
 
 } // namespace

@@ -143,7 +143,6 @@ TEST_F(PlaylistStoreListTest, DeleteRemovesThePlaylistWithItsSectionsAndChannels
     EXPECT_EQ(channelsOf(kept.id).size(), 5u);
     EXPECT_EQ(sectionsOf(kept.id).size(), 2u);
     EXPECT_EQ(lockRows(doomed), 1) << "lock rows stay";
-    EXPECT_FALSE(filesIn(folders().temporary).empty()) << "downloaded files stay";
 }
 
 } // namespace

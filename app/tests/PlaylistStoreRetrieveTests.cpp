@@ -174,14 +174,41 @@ TEST_F(PlaylistStoreRetrieveTest, AnEmptyFileFailsWithTheResolversErrorAndEndsIn
 TEST_F(PlaylistStoreRetrieveTest, DownloadsIntoThePrivateTemporaryFolderUnderAFreshName) {
     servePlaylist(smallPlaylist());
     auto playlist = newPlaylist("Home", servedAddress("/lists/home.m3u8?token=abc"));
-    runTask(store.retrievePlaylist(playlist, recorder(playlist.id)));
-    const auto files = filesIn(folders().temporary);
-    ASSERT_EQ(files.size(), 1u);
+    std::vector<std::filesystem::path> whileParsing;
+    runTask(store.retrievePlaylist(playlist, [&](State state) -> QCoro::Task<> {
+        if (state == State::parsing) {
+            whileParsing = filesIn(folders().temporary);
+        }
+        co_return;
+    }));
+    ASSERT_EQ(whileParsing.size(), 1u);
     const std::regex name("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.m3u8");
-    EXPECT_TRUE(std::regex_match(files[0].filename().string(), name)) << files[0];
+    EXPECT_TRUE(std::regex_match(whileParsing[0].filename().string(), name)) << whileParsing[0];
     struct stat info {};
     ASSERT_EQ(::stat(folders().temporary.toLocal8Bit().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// Each add or reload downloads a full copy; none is kept once it is stored or has failed.
+TEST_F(PlaylistStoreRetrieveTest, TheTemporaryFolderIsEmptyAfterEachOperation) {
+    servePlaylist(smallPlaylist());
+    const auto added = addServed("Home");
+    EXPECT_TRUE(filesIn(folders().temporary).empty()) << "after an add";
+    runTask(store.retrievePlaylist(added, recorder(added.id)));
+    EXPECT_TRUE(filesIn(folders().temporary).empty()) << "after a reload";
+
+    server.setFallback(
+        ScriptedAnswer::bytes(200, "#EXTM3U\n#EXTINF:-1,Plain\nhttp://a/1\n", "audio/x-mpegurl"));
+    auto unsupported = newPlaylist("Plain", servedAddress("/plain.m3u"));
+    EXPECT_THROW(runTask(store.retrievePlaylist(unsupported, recorder(unsupported.id))), PlaylistStoreError);
+    EXPECT_TRUE(filesIn(folders().temporary).empty()) << "after a failed processing";
+
+    servePlaylist(smallPlaylist());
+    auto failingCallback = newPlaylist("Callback", servedAddress("/callback.m3u"));
+    calls.clear();
+    EXPECT_THROW(runTask(store.retrievePlaylist(failingCallback, recorder(failingCallback.id, {1}))),
+                 CallbackFailure);
+    EXPECT_TRUE(filesIn(folders().temporary).empty()) << "after a failing callback";
 }
 
 struct DestinationCase {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(ProgrammeUpdaterGate, OneFetchADayWhateverStartsTheRuns) {
     EXPECT_EQ(backend.server.requestCount(), 2u);
 }
 
-TEST_F(ProgrammeUpdaterGate, ARunUnderWayKeepsOthersOut) {
+TEST_F(ProgrammeUpdaterGate, ARunStoppedByTheGateReturnsAtOnceWhileAnotherRuns) {
     const auto section = addPlaylist();
     addChannels(section, {"bbc1"});
     backend.server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::json(200, "[]")));
@@ -149,11 +150,14 @@ TEST_F(ProgrammeUpdaterGate, ARunUnderWayKeepsOthersOut) {
     ASSERT_TRUE(spinUntil([&] { return backend.server.requestCount() == 1; }));
     EXPECT_TRUE(runs.isRunning());
 
-    // The launch task makes an updater of its own: it shares the flag.
+    // The launch task makes an updater of its own; the first run stored today's record.
     auto launch = makeUpdater();
     testsupport::runTask(launch->run(false, true));
+    EXPECT_EQ(lines().back(), "info: skipping programme updater: too early (last_run=" +
+                                  ProgrammeUpdater::describe(clock) + ")");
     testsupport::runTask(updater->run(true, false));
-    EXPECT_EQ(lines().back(), "info: skipping programme updater: already running");
+    EXPECT_EQ(lines().back(), "info: skipping programme updater: too early (last_run=" +
+                                  ProgrammeUpdater::describe(clock) + ")");
 
     backend.server.release();
     testsupport::runTask(std::move(first));
@@ -165,6 +169,52 @@ TEST_F(ProgrammeUpdaterGate, ARunUnderWayKeepsOthersOut) {
     clock = clock.addDays(1);
     backend.server.enqueue(ScriptedAnswer::json(500, "{}"));
     EXPECT_ANY_THROW(run(false, true));
+    EXPECT_FALSE(runs.isRunning());
+}
+
+// The first launch run of a day is still fetching when a new playlist's processing ends and the
+// playlists screen runs the update: that run passed the gate, so it waits and then fetches the names
+// of that moment, the new playlist's among them.
+TEST_F(ProgrammeUpdaterGate, APlaylistProcessedWhileARunFetchesGetsItsGuideTheSameDay) {
+    storeRecord(BackgroundTaskState::idle, utc(2024, 5, 13, 9, 0));
+    addChannels(addPlaylist("Home"), {"bbc1"});
+    backend.server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::json(
+        200, guideAnswer({{"bbc1", utc(2024, 5, 14, 7, 30), utc(2024, 5, 14, 9, 0), "Breakfast"}}))));
+    backend.server.enqueue(ScriptedAnswer::json(
+        200, guideAnswer({{"news2", utc(2024, 5, 14, 7, 45), utc(2024, 5, 14, 9, 30), "Headlines"}})));
+
+    auto launch = makeUpdater();
+    auto first = launch->run(false, true);
+    ASSERT_TRUE(spinUntil([&] { return backend.server.requestCount() == 1; }));
+
+    addChannels(addPlaylist("Second"), {"news2"});
+    auto second = updater->run(true, false);
+    const auto waiting = [&] {
+        const auto logged = lines();
+        return std::find(logged.begin(), logged.end(),
+                         "info: programme updater waits for the run under way") != logged.end();
+    };
+    ASSERT_TRUE(spinUntil([&] { return waiting() || second.isReady(); }));
+    ASSERT_TRUE(waiting()) << "the screen's run ended while the other was fetching";
+    EXPECT_EQ(backend.server.requestCount(), 1u) << "no second fetch while the first is under way";
+
+    backend.server.release();
+    testsupport::runTask(std::move(first));
+    testsupport::runTask(std::move(second));
+
+    const auto bodies = requestBodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[0].at("channels").get<std::vector<std::string>>(), std::vector<std::string>{"bbc1"});
+    const auto later = bodies[1].at("channels").get<std::vector<std::string>>();
+    EXPECT_NE(std::find(later.begin(), later.end(), "news2"), later.end());
+    const auto current = read([now = recordDate(clock)](platform::sql::Database& connection) {
+        return TVKDB::ProgrammeDao::current("news2", connection, now);
+    });
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->title, "Headlines");
+    EXPECT_EQ(recordCount(), 1);
+    EXPECT_EQ(record()->backgroundTaskState, BackgroundTaskState::idle);
+    EXPECT_EQ(center.added().size(), 2u) << "the screen's run posted its start and end";
     EXPECT_FALSE(runs.isRunning());
 }
 

@@ -159,3 +159,63 @@ TEST(StartUp, TheDatabaseIsOpenedInTheDataFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// The running app's database is process-wide and outlives a start-up that fails after opening it;
+// its writer thread logs the migration's outcome whenever it ends.
+struct KeptDatabase {
+    std::optional<TVKDB::AppDatabase> database;
+    TVKDB::LogSink log;
+};
+
+void failStartUpAfterTheDatabaseOpened(testsupport::TestPlatform& platform, KeptDatabase& kept,
+                                       bool cacheFolderIsAFile) {
+    auto made = platform.make();
+    if (cacheFolderIsAFile) {
+        const auto file = QDir(platform.root()).filePath(QStringLiteral("plain-file"));
+        std::ofstream(file.toStdString()) << "not a folder";
+        made.folders.caches = file;
+    }
+    made.openDatabase = [&kept](TVKDB::AppDatabaseSettings settings) {
+        kept.log = settings.log;
+        kept.database.emplace(TVKDB::AppDatabase::open(settings));
+        return *kept.database;
+    };
+    try {
+        // On the heap, so that a late use of the failed app's logger is a use of freed memory, which
+        // the address sanitizer reports.
+        const auto app = std::make_unique<TalovenApp>(std::move(made));
+        ADD_FAILURE() << "the start-up did not fail";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()), "") << "the failure carries its message";
+    }
+}
+
+TEST(StartUpFailure, NothingLogsIntoTheLoggerOfAFailedStartUp) {
+    testsupport::application();
+    struct Case {
+        const char* label;
+        std::map<std::string, std::string, std::less<>> settings;
+        bool cacheFolderIsAFile;
+    };
+    const Case cases[] = {
+        {"unknown service environment", {{"TALOVEN_SERVICE_ENV", "staging"}}, false},
+        {"cache folder is a plain file", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TestPlatform platform(c.settings);
+        KeptDatabase kept;
+        failStartUpAfterTheDatabaseOpened(platform, kept, c.cacheFolderIsAFile);
+        ASSERT_TRUE(kept.database.has_value()) << "the start-up failed before the database opened";
+        // Waits for the migration, whose outcome is logged on the writer's thread.
+        kept.database->read([](platform::sql::Database&) {});
+        const auto before = platform.systemLog->records().size();
+        ASSERT_TRUE(kept.log);
+        kept.log(TVKDB::LogLevel::info, "database migrated successfully");
+        EXPECT_EQ(platform.systemLog->records().size(), before) << "a message reached the destroyed logger";
+    }
+}
+
+} // namespace
