@@ -1,14 +1,16 @@
 # make run: install what is missing, build, start the app.
 # make test: install what is missing, build, run every test.
+# make install: build, then install the app, its desktop entry and its polkit action (PREFIX, /usr/local).
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 ifneq ($(CI),)
 CMAKE_FLAGS += -DTALOVEN_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test screenshots bench fuzz format clean
+.PHONY: all deps configure build run install test screenshots bench fuzz format clean
 
 all: build
 
@@ -23,6 +25,9 @@ build: configure
 
 run: build
 	@exec $(BUILD_DIR)/app/taloven
+
+install: build
+	@$(if $(filter 0,$(shell id -u)),,sudo) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 test: build
 	@dbus-run-session -- ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

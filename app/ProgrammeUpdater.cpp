@@ -192,12 +192,14 @@ QCoro::Task<ProgrammeUpdater::Failure> ProgrammeUpdater::fetchGuide() {
             }
             // The failed rows are reported; the rows inserted stay, so the write commits.
             auto insert = [records = std::move(records)](platform::sql::Database& connection) -> Failure {
+                Failure failure;
                 try {
                     TVKDB::ProgrammeDao::insertBatch(records, connection);
                 } catch (...) {
-                    return {std::current_exception()};
+                    failure = {std::current_exception()};
                 }
-                return {};
+                TVKDB::AppDatabase::optimize(connection);
+                return failure;
             };
             const auto insertFailure = co_await m_database.write(std::move(insert));
             if (!self) {

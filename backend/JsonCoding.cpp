@@ -2,6 +2,7 @@
 
 #include "backend/ISO8601DateCoding.hpp"
 
+#include <cmath>
 #include <limits>
 
 namespace TVKAPI {
@@ -27,6 +28,20 @@ const char* formName(const nlohmann::json& value) {
     default:
         return "another value";
     }
+}
+// An integer may be written as a real with a whole value ("170.0"); one with a fraction is no integer.
+std::int64_t wholeNumber(double number, const CodingPath& path) {
+    if (std::isfinite(number) && std::trunc(number) != number) {
+        throw DecodingError(DecodingError::Kind::typeMismatch, path,
+                            "Expected an integer but found a number with a fraction instead.");
+    }
+    // 2^63 is exact as a double; every whole double below it and at or above -2^63 fits.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!std::isfinite(number) || number < -kLimit || number >= kLimit) {
+        throw DecodingError(DecodingError::Kind::dataCorrupted, path,
+                            "The number does not fit a 64-bit integer.");
+    }
+    return static_cast<std::int64_t>(number);
 }
 } // namespace
 
@@ -59,6 +74,9 @@ std::int64_t JsonCoding<std::int64_t>::decode(const nlohmann::json& value, const
                                 "The number does not fit a 64-bit integer.");
         }
         return static_cast<std::int64_t>(number);
+    }
+    if (value.is_number_float()) {
+        return wholeNumber(value.get<double>(), path);
     }
     if (!value.is_number_integer()) {
         throwTypeMismatch("an integer", value, path);

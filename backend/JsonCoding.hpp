@@ -15,7 +15,8 @@ class JsonObjectReader;
 class JsonObjectWriter;
 
 // How one type reads from and writes to a JSON value, strictly: a value of another JSON form fails
-// (a real number where an integer is due included); nothing is converted.
+// (a number with a fraction where an integer is due included); nothing is converted. An integer is
+// any number with a whole value that fits 64 bits, "170.0" as well as "170".
 // Records provide `static R decode(const JsonObjectReader&)` and `void encode(JsonObjectWriter&) const`;
 // enumerations with text values specialise this template beside their declaration.
 template <class T>
@@ -80,9 +81,10 @@ T decodeJson(std::string_view text) {
     return JsonCoding<T>::decode(parseJson(text), {});
 }
 
+// Never fails: a byte that is not UTF-8 in a text (a playlist's channel name) is written as U+FFFD.
 template <class T>
 std::string encodeJson(const T& value) {
-    return JsonCoding<T>::encode(value).dump();
+    return JsonCoding<T>::encode(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace TVKAPI

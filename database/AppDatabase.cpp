@@ -2,6 +2,7 @@
 
 #include "database/PlaylistProcesingState.hpp"
 #include "database/Uuid.hpp"
+#include "platform/sql/DatabaseError.hpp"
 #include "platform/sql/DatabasePool.hpp"
 #include "platform/sql/DatabaseQueue.hpp"
 
@@ -184,6 +185,15 @@ AppDatabase AppDatabase::preview(const AppDatabaseSettings& settings) {
         stop(settings.log, std::string("unresolved error: ") + error.what());
     }
     return database;
+}
+
+void AppDatabase::optimize(platform::sql::Database& database) {
+    try {
+        // analysis_limit bounds each ANALYZE that optimize decides on to a sample of rows.
+        database.execute("PRAGMA analysis_limit=400;\nPRAGMA optimize;");
+    } catch (const platform::sql::DatabaseError&) {
+        // Only statistics: the write it follows stands or fails on its own.
+    }
 }
 
 } // namespace TVKDB

@@ -62,12 +62,18 @@ public:
     // The database file's path inside the base directory.
     static std::filesystem::path databasePath(const std::filesystem::path& baseDirectory);
 
-    // "create-schema", "drop-unused-p1", "drop-unused-p2", "drop-unused-p3", in this order.
+    // "create-schema", "drop-unused-p1", "drop-unused-p2", "drop-unused-p3", "rework-indexes", in this
+    // order.
     static platform::sql::Migrator migrator();
     static void createSchema(platform::sql::Database& database);
     static void dropUnusedP1(platform::sql::Database& database);
     static void dropUnusedP2(platform::sql::Database& database);
     static void dropUnusedP3(platform::sql::Database& database);
+    static void reworkIndexes(platform::sql::Database& database);
+
+    // Refreshes the query planner's statistics where a large write made them stale, with a bounded
+    // cost (after a playlist or a guide batch is stored). Runs on the caller's connection; never fails.
+    static void optimize(platform::sql::Database& database);
 
     platform::sql::DatabaseWriter& dbWriter() const noexcept { return *m_writer; }
     const std::shared_ptr<platform::sql::DatabaseWriter>& writerHandle() const noexcept { return m_writer; }

@@ -63,6 +63,7 @@ platform::sql::Migrator AppDatabase::migrator() {
     migrator.registerMigration("drop-unused-p1", &AppDatabase::dropUnusedP1);
     migrator.registerMigration("drop-unused-p2", &AppDatabase::dropUnusedP2);
     migrator.registerMigration("drop-unused-p3", &AppDatabase::dropUnusedP3);
+    migrator.registerMigration("rework-indexes", &AppDatabase::reworkIndexes);
     return migrator;
 }
 
@@ -173,6 +174,25 @@ void AppDatabase::dropUnusedP2(platform::sql::Database& database) {
 void AppDatabase::dropUnusedP3(platform::sql::Database& database) {
     if (TableInfo::hasColumn(database, "DbChannel", "PiconHash"))
         database.execute("ALTER TABLE DbChannel DROP COLUMN PiconHash");
+}
+
+// The indexes follow the reads and the playlist write:
+// - the guide reads compare IndexableName, and two section listings the section's Id, without regard to
+//   case: indexes in that collation serve them (the plain ones cannot);
+// - on ChannelType (three values) the planner walked every channel of a type for one section's listing;
+// - on SectionId it repeated the first column of Channel_SectionId_Url_Index, which serves those look-ups;
+// - on Url no read looks a channel up by address.
+// Each index costs every stored channel a B-tree insert; the constraints stay as they were.
+void AppDatabase::reworkIndexes(platform::sql::Database& database) {
+    database.execute("CREATE INDEX IF NOT EXISTS Programme_IndexableName_NoCase_StartDate_Index\n"
+                     "ON DbProgramme (IndexableName COLLATE NOCASE,StartDate);\n"
+                     "\n"
+                     "CREATE INDEX IF NOT EXISTS Section_Id_NoCase_Index\n"
+                     "ON DbSection (Id COLLATE NOCASE);\n"
+                     "\n"
+                     "DROP INDEX IF EXISTS index_DbChannel_on_ChannelType;\n"
+                     "DROP INDEX IF EXISTS index_DbChannel_on_SectionId;\n"
+                     "DROP INDEX IF EXISTS index_DbChannel_on_Url;");
 }
 
 } // namespace TVKDB

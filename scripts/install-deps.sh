@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that are missing.
+# Installs the Debian packages the build and the tests need, only those that are missing, and the
+# app's polkit action where polkit reads it, when it is missing or differs from ours (without it every
+# lock, unlock and opening of locked content is refused).
+#   --check   installs nothing; lists what is missing and exits 1 when anything is.
+# TALOVEN_POLKIT_ACTIONS_DIR overrides the actions folder (/usr/share/polkit-1/actions).
 set -euo pipefail
 
 packages=(
@@ -20,15 +24,40 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev dbus
 )
 
+check_only=0
+[ "${1:-}" = "--check" ] && check_only=1
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+action_source="$here/platform/auth/org.taloven.policy"
+actions_dir="${TALOVEN_POLKIT_ACTIONS_DIR:-/usr/share/polkit-1/actions}"
+action_target="$actions_dir/org.taloven.policy"
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+action_missing=0
+cmp -s "$action_source" "$action_target" || action_missing=1
+
+if [ "$check_only" -eq 1 ]; then
+  [ ${#missing[@]} -eq 0 ] || echo "missing packages: ${missing[*]}"
+  [ "$action_missing" -eq 0 ] || echo "missing or changed: $action_target"
+  [ ${#missing[@]} -eq 0 ] && [ "$action_missing" -eq 0 ]
+  exit
+fi
+[ ${#missing[@]} -eq 0 ] && [ "$action_missing" -eq 0 ] && exit 0
 
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+[ "$(id -u)" -eq 0 ] || [ -w "$actions_dir" ] || sudo="sudo"
+if [ ${#missing[@]} -ne 0 ]; then
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+if [ "$action_missing" -eq 1 ]; then
+  # polkit watches this folder: the action is known at once, no restart needed.
+  echo "installing the polkit action: $action_target"
+  $sudo install -D -m 644 "$action_source" "$action_target"
+fi

@@ -235,6 +235,7 @@ QCoro::Task<> PlaylistStore::processRecord(TVKDB::PlaylistDao record, std::files
         auto insert = [batch](platform::sql::Database& c) {
             TVKDB::SectionDao::insertBatch(c, batch->sections);
             TVKDB::ChannelDao::insertBatch(c, batch->channels);
+            TVKDB::AppDatabase::optimize(c);
         };
         co_await m_database.write(std::move(insert));
         ensureAlive(self);

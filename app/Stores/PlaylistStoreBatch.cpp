@@ -61,10 +61,8 @@ PlaylistStoreBatch PlaylistStoreBatch::convert(const std::vector<TVKParser::Pars
             : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, maximumThreads);
     if (threads == 1) {
         convertRange(0, channelCount);
-        return batch;
-    }
-    const auto share = (channelCount + threads - 1) / threads;
-    {
+    } else {
+        const auto share = (channelCount + threads - 1) / threads;
         std::vector<std::jthread> workers;
         workers.reserve(threads - 1);
         for (std::size_t t = 1; t < threads; ++t) {
@@ -72,5 +70,18 @@ PlaylistStoreBatch PlaylistStoreBatch::convert(const std::vector<TVKParser::Pars
         }
         convertRange(0, std::min(channelCount, share));
     }
+    handOutIdsInOrder(batch.channels);
     return batch;
+}
+
+void PlaylistStoreBatch::handOutIdsInOrder(std::vector<TVKDB::ChannelDao>& channels) {
+    std::vector<TVKDB::Uuid> ids;
+    ids.reserve(channels.size());
+    for (const auto& channel : channels) {
+        ids.push_back(channel.id);
+    }
+    std::sort(ids.begin(), ids.end());
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        channels[i].id = ids[i];
+    }
 }

@@ -18,4 +18,10 @@ struct PlaylistStoreBatch {
     // fails; pure apart from the ids, so it may run on any thread.
     static PlaylistStoreBatch convert(const std::vector<TVKParser::ParserSection>& parsed,
                                       const TVKDB::Uuid& playlistId);
+
+private:
+    // The channels keep their fresh random ids, handed out again in ascending order along the list: the
+    // primary-key index of the channel table then grows at its end instead of taking every row at a
+    // random place, which makes the write of a large playlist about a fifth faster.
+    static void handOutIdsInOrder(std::vector<TVKDB::ChannelDao>& channels);
 };

@@ -5,6 +5,7 @@
 #include "database/AppDatabase.hpp"
 #include "platform/sql/Record.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <unordered_set>
@@ -98,6 +99,12 @@ TEST(PlaylistStoreBatch, ALargePlaylistConvertsAsOnePassWould) {
         ids.insert(record.id);
     }
     EXPECT_EQ(ids.size(), batch.channels.size());
+    EXPECT_TRUE(std::is_sorted(batch.channels.begin(), batch.channels.end(),
+                               [](const auto& a, const auto& b) { return a.id < b.id; }))
+        << "ids ascend along the list, so that the table's key index grows at its end";
+    for (const auto& record : batch.channels) {
+        ASSERT_EQ(record.id.lowercaseString()[14], '4') << "still random (version 4) ids";
+    }
 }
 
 TEST(PlaylistStoreBatch, NothingParsedGivesNothing) {

@@ -70,7 +70,11 @@ TEST(MovieInfoTest, PresenceAndTypesAreStrict) {
          }},
         {"runtime missing", [](json& j) { remove(j, "runtime"); }, Kind::keyNotFound, ""},
         {"runtime null", [](json& j) { j["runtime"] = nullptr; }, Kind::valueNotFound, "runtime"},
-        {"runtime as a real", [](json& j) { j["runtime"] = 170.0; }, Kind::typeMismatch, "runtime"},
+        {"runtime as a real with a whole value",
+         [](json& j) {
+             j["runtime"] = 170.0;
+         }},
+        {"runtime with a fraction", [](json& j) { j["runtime"] = 170.5; }, Kind::typeMismatch, "runtime"},
         {"runtime as text", [](json& j) { j["runtime"] = "170"; }, Kind::typeMismatch, "runtime"},
         {"id as a real", [](json& j) { j["id"] = 949.5; }, Kind::typeMismatch, "id"},
         {"id too large", [](json& j) { j["id"] = 18446744073709551615ull; }, Kind::dataCorrupted, "id"},
@@ -117,6 +121,8 @@ TEST(MovieInfoTest, PresenceAndTypesAreStrict) {
             EXPECT_FALSE(movie.genres);
             EXPECT_FALSE(movie.videoUrls) << "absent is not an empty list";
             EXPECT_FALSE(movie.originalTitle);
+        } else if (name == "runtime as a real with a whole value") {
+            EXPECT_EQ(movie.runtime, 170);
         } else if (name == "popularity as a whole number") {
             EXPECT_DOUBLE_EQ(movie.popularity, 41.0);
         }
@@ -152,7 +158,7 @@ TEST(TvShowInfoTest, PresenceTypesAndTheFirstAirDate) {
              j["popularity"] = nullptr;
          }},
         {"originalName missing", [](json& j) { remove(j, "originalName"); }, Kind::keyNotFound, ""},
-        {"numberOfSeasons as a real", [](json& j) { j["numberOfSeasons"] = 3.0; }, Kind::typeMismatch,
+        {"numberOfSeasons with a fraction", [](json& j) { j["numberOfSeasons"] = 3.5; }, Kind::typeMismatch,
          "numberOfSeasons"},
         {"firstAirDate missing",
          [](json& j) {

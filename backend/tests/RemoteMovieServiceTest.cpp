@@ -1,6 +1,9 @@
 #include "backend/RemoteMovieService.hpp"
 
+#include "backend/APIError.hpp"
 #include "backend/tests/support/BackendTestContext.hpp"
+#include "platform/http/ErrorChain.hpp"
+#include "platform/http/tests/support/SilentServer.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -93,6 +96,19 @@ TEST_F(RemoteMovieServiceTest, AnIdentifierCannotLeaveItsPathSegment) {
     }
 }
 
+TEST_F(RemoteMovieServiceTest, ANameThatIsNotUtf8GoesOutWithReplacementCharacters) {
+    // "Café" in Latin-1, and a name cut inside a two-byte sequence.
+    const std::pair<std::string, std::string> rows[] = {
+        {"Caf\xe9", "Caf\xef\xbf\xbd"},
+        {"Ni\xc3", "Ni\xef\xbf\xbd"},
+    };
+    for (const auto& [name, sent] : rows) {
+        context.server.enqueue(ScriptedAnswer::json(200, kMovie));
+        EXPECT_EQ(service.getMovieInfo({name, {}, {}, {}, {}}).id, 949);
+        EXPECT_EQ(json::parse(context.server.requests().back().body), (json{{"name", sent}}));
+    }
+}
+
 TEST_F(RemoteMovieServiceTest, TheBodyDecidesNotTheStatus) {
     context.server.enqueue(ScriptedAnswer::json(404, kMovie));
     EXPECT_EQ(service.getMovieInfo({"Heat", {}, {}, {}, {}}).id, 949);
@@ -114,6 +130,22 @@ TEST_F(RemoteMovieServiceTest, LostConnectionsAreRetriedWithGrowingWaits) {
     EXPECT_EQ(service.getTvShowPoster({"Dark", {}, {}, "1", "1"}).posterUrl, "https://i/p.jpg");
     using namespace std::chrono_literals;
     EXPECT_EQ(context.sleeper->delays(), (std::vector<std::chrono::milliseconds>{1500ms, 3000ms}));
+}
+
+TEST(RemoteMovieServiceSilentServerTest, ACallToASilentServerEndsAfterFourAttempts) {
+    using namespace std::chrono_literals;
+    platform::http::testing::SilentServer silent;
+    const auto sleeper = std::make_shared<platform::http::testing::RecordingSleeper>();
+    const platform::http::HttpClient client(
+        platform::http::HttpClient::Configuration{.idleTimeout = 200ms, .sleeper = sleeper});
+    const auto mapping = std::make_shared<APIServiceMapping>(
+        LocalServiceEnvironmentMapping(silent.baseUrl(), silent.baseUrl() + "/desk"));
+    RemoteMovieService service{mapping, Credentials{"YXBpOnRlc3Q=", "amlyYTp0ZXN0"}, client};
+
+    const HttpError error = testing::failureOf([&] { service.getMovieInfo({"Heat", {}, {}, {}, {}}); });
+    EXPECT_EQ(platform::http::findError<APIError>(error), APIError::maxRetryExceeded());
+    EXPECT_EQ(silent.connectionCount(), 4u);
+    EXPECT_EQ(sleeper->delays(), (std::vector<std::chrono::milliseconds>{1500ms, 3000ms, 4500ms}));
 }
 
 } // namespace

@@ -55,6 +55,13 @@ TEST_F(RemoteProgrammeServiceTest, ManyChannelsArePostedAsJsonWithTheBackendHead
     EXPECT_FALSE(request.header("X-Atlassian-Token"));
 }
 
+TEST_F(RemoteProgrammeServiceTest, AChannelNameThatIsNotUtf8GoesOutWithAReplacementCharacter) {
+    context.server.enqueue(ScriptedAnswer::json(200, "[]"));
+    service.getProgrammesByChannels({{"tf1.fr", "arte\xff.de"}, kToday, std::nullopt});
+    EXPECT_EQ(json::parse(context.server.requests().at(0).body).at("channels"),
+              (json{"tf1.fr", "arte\xef\xbf\xbd.de"}));
+}
+
 TEST_F(RemoteProgrammeServiceTest, OneChannelAndTheRegistrationShareTheProgrammeAddress) {
     context.server.enqueue(ScriptedAnswer::json(200, "[]"));
     context.server.enqueue(ScriptedAnswer::json(

@@ -1,21 +1,33 @@
-// Stores 200,000 channel rows in one write with the batch-insert pattern, and the same rows with a bare
-// sqlite3 prepared-statement loop in one transaction, each into a fresh file with the app's schema.
-// Prints both rates and their ratio (the batch pattern should reach at least half the bare rate).
+// Stores a 200,000-channel playlist (300 sections, names and addresses shaped like a panel's) in one
+// write, side by side in one run, best of three each:
+// - today's form: ChannelDao::insertBatch on the schema of the first four migrations, random ids in
+//   playlist order, the log copied into the file inside the commit (SQLite's automatic checkpoint);
+// - the new form: the fully migrated schema, ids ascending along the playlist (as PlaylistStoreBatch
+//   hands them out), the log copied by the pool's checkpointer after the write returned, SQLite's
+//   memory statistics off (today's form runs in a child process, where they are still on);
+// - with --levers, each lever on its own over today's form, and two that were not taken (a bigger
+//   writer cache, memory-mapped I/O, rows sorted by Id);
+// - a bare sqlite3 prepared-statement loop in one transaction on the new schema (the batch pattern
+//   should reach at least half its rate).
+// Each round writes into a fresh file. The machine's load moves all figures alike; compare the ratios.
 
 #include "database/AppDatabase.hpp"
-#include "database/BatchInsert.hpp"
+#include "database/ChannelDao.hpp"
 #include "database/ChannelType.hpp"
 #include "database/Uuid.hpp"
+#include "platform/sql/DatabasePool.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,94 +35,128 @@ namespace {
 using namespace TVKDB;
 using Clock = std::chrono::steady_clock;
 
-constexpr int channelCount = 200000;
-constexpr int sectionCount = 200;
+constexpr std::size_t channelCount = 200000;
+constexpr std::size_t liveGroups = 240;
+constexpr std::size_t filmGroups = 40;
+constexpr std::size_t seriesGroups = 20;
 constexpr int rounds = 3;
 
-constexpr const char* channelSql = "INSERT OR IGNORE INTO DbChannel(\n"
-                                   "  Id,IndexableName,[Order],SeasonNumber,EpisodeNumber,\n"
-                                   "  Url,PosterUrl,LogoUrl,Name,NameRaw,IsFavourite,SectionId,\n"
-                                   "  ChannelType,IsNew)\n"
-                                   "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-
-// The fields of a stored channel, as the app hands them to the batch insert.
-struct Channel {
-    Uuid id;
-    std::string indexableName;
-    int order;
-    std::optional<int> seasonNumber;
-    std::optional<int> episodeNumber;
-    std::string url;
-    std::optional<std::string> posterUrl;
-    std::optional<std::string> logoUrl;
-    std::string name;
-    std::string nameRaw;
-    bool isFavourite;
-    Uuid sectionId;
-    ChannelType channelType;
-    bool isNew;
-};
+constexpr const char* lastLandedMigration = "drop-unused-p3";
 
 struct Fixture {
+    Uuid playlist = Uuid::random();
     std::vector<Uuid> sections;
-    std::vector<Channel> channels;
+    // Grouped by section, in playlist order within each, as the app hands them over.
+    std::vector<ChannelDao> channels;
 };
 
 Fixture makeFixture() {
     Fixture fixture;
-    for (int s = 0; s < sectionCount; ++s)
+    const std::size_t groups = liveGroups + filmGroups + seriesGroups;
+    for (std::size_t s = 0; s < groups; ++s)
         fixture.sections.push_back(Uuid::random());
-    fixture.channels.reserve(channelCount);
-    for (int i = 0; i < channelCount; ++i) {
-        bool episode = i % 10 == 9;
-        std::string name = "Channel " + std::to_string(i) + " HD";
-        fixture.channels.push_back(
-            Channel{Uuid::random(), episode ? "avi" : "channel" + std::to_string(i) + ".tv", i,
-                    episode ? std::optional<int>(1 + i % 5) : std::nullopt,
-                    episode ? std::optional<int>(1 + i % 20) : std::nullopt,
-                    "http://panel.example.invalid:8080/live/user/pass/" + std::to_string(100000 + i) +
-                        (episode ? ".mkv" : ".ts"),
-                    std::nullopt, "http://logos.example.invalid/" + std::to_string(i) + ".png", name,
-                    "#EXTINF:-1 " + name, false, fixture.sections[static_cast<std::size_t>(i % sectionCount)],
-                    episode ? ChannelType::tvSerie : ChannelType::live, true});
+    std::vector<std::vector<ChannelDao>> bySection(groups);
+    std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+    for (std::size_t i = 0; i < channelCount; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const auto roll = (state >> 33) % 100;
+        const auto n = std::to_string(i);
+        ChannelDao channel;
+        channel.id = Uuid::random();
+        channel.isNew = true;
+        std::size_t group = 0;
+        if (roll < 65) {
+            group = (state >> 40) % liveGroups;
+            channel.indexableName = "channel" + n + ".tv";
+            channel.name = channel.nameRaw = "Channel " + n + " HD";
+            channel.url = "http://panel.example.com:8080/live/user123/pass456/" + n + ".ts";
+            channel.logoUrl = "http://logos.example.com/" + n + ".png";
+        } else if (roll < 90) {
+            group = liveGroups + (state >> 40) % filmGroups;
+            channel.indexableName = "avi";
+            channel.name = channel.nameRaw = "Film " + n + " (2019)";
+            channel.url =
+                "http://panel.example.com:8080/movie/user123/pass456/" + n + (i % 2 ? ".mkv" : ".mp4");
+            channel.logoUrl = "http://posters.example.com/" + n + ".jpg";
+            channel.channelType = ChannelType::vod;
+        } else {
+            const auto show = (state >> 40) % 2000;
+            group = liveGroups + filmGroups + show % seriesGroups;
+            channel.indexableName = "avi";
+            channel.name = "Show " + std::to_string(show);
+            channel.nameRaw = channel.name + " S0" + std::to_string(1 + i % 5) + " E" +
+                              std::to_string(1 + i % 24) + " (" + n + ")";
+            channel.url = "http://panel.example.com:8080/series/user123/pass456/" + n + ".mkv";
+            channel.seasonNumber = static_cast<std::int64_t>(1 + i % 5);
+            channel.episodeNumber = static_cast<std::int64_t>(1 + i % 24);
+            channel.channelType = ChannelType::tvSerie;
+        }
+        channel.sectionId = fixture.sections[group];
+        channel.order = static_cast<std::int64_t>(bySection[group].size());
+        bySection[group].push_back(std::move(channel));
     }
+    fixture.channels.reserve(channelCount);
+    for (auto& section : bySection)
+        for (auto& channel : section)
+            fixture.channels.push_back(std::move(channel));
     return fixture;
 }
 
-// A fresh file with the app's schema, one playlist and the sections.
-std::filesystem::path prepare(const std::filesystem::path& base, const Fixture& fixture) {
-    AppDatabaseSettings settings;
-    settings.baseDirectory = base;
-    settings.launchArguments = {"-reset"};
-    settings.log = nullptr;
-    auto db = AppDatabase::open(settings);
-    db.write([&](platform::sql::Database& c) {
-        auto playlist = Uuid::random();
+// A fresh file migrated up to `upTo` (all migrations when absent), with the playlist and its sections.
+std::filesystem::path prepare(const std::filesystem::path& folder, const Fixture& fixture,
+                              std::optional<std::string_view> upTo) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "bench.sqlite";
+    platform::sql::DatabasePool pool(path.string(), AppDatabase::configuration({}));
+    AppDatabase::migrator().migrate(pool, upTo);
+    pool.write([&](platform::sql::Database& c) {
         c.execute("INSERT INTO DbPlaylist (Id, Name, PlaylistProcessingState) VALUES (?, 'Bench', 0)",
-                  {playlist});
+                  {fixture.playlist});
         for (std::size_t s = 0; s < fixture.sections.size(); ++s)
-            c.execute("INSERT INTO DbSection (Id, Name, [Order], PlaylistId) VALUES (?, ?, ?, ?)",
-                      {fixture.sections[s], "Section " + std::to_string(s), static_cast<int>(s), playlist});
+            c.execute(
+                "INSERT INTO DbSection (Id, Name, [Order], PlaylistId) VALUES (?, ?, ?, ?)",
+                {fixture.sections[s], "Section " + std::to_string(s), static_cast<int>(s), fixture.playlist});
     });
-    return AppDatabase::databasePath(base);
+    return path;
 }
 
-double batchPattern(const std::filesystem::path& base, const Fixture& fixture) {
-    prepare(base, fixture);
-    AppDatabaseSettings settings;
-    settings.baseDirectory = base;
-    settings.log = nullptr;
-    auto db = AppDatabase::open(settings);
-    db.read([](platform::sql::Database&) {}); // the migration barrier is behind us
-    auto start = Clock::now();
-    db.write([&](platform::sql::Database& c) {
-        insertBatch(c, channelSql, fixture.channels, [](platform::sql::Statement& s, const Channel& ch) {
-            s.bind(ch.id, ch.indexableName, ch.order, ch.seasonNumber, ch.episodeNumber, ch.url, ch.posterUrl,
-                   ch.logoUrl, ch.name, ch.nameRaw, ch.isFavourite, ch.sectionId, ch.channelType, ch.isNew);
-        });
-    });
-    std::chrono::duration<double> elapsed = Clock::now() - start;
-    return channelCount / elapsed.count();
+struct Form {
+    const char* name;
+    std::optional<std::string_view> upTo;
+    std::optional<std::int64_t> cacheKiB;
+    std::optional<std::int64_t> mmapBytes;
+    std::function<std::vector<ChannelDao>(const std::vector<ChannelDao>&)> reorder;
+    bool checkpointInCommit = false;
+};
+
+// Rows per second of ChannelDao::insertBatch in one write, commit included.
+double timedWrite(const std::filesystem::path& folder, const Fixture& fixture, const Form& form) {
+    const auto path = prepare(folder, fixture, form.upTo);
+    const auto channels = form.reorder ? form.reorder(fixture.channels) : fixture.channels;
+    auto configuration = AppDatabase::configuration({});
+    if (form.cacheKiB)
+        configuration.writerCacheSizeKiB = form.cacheKiB;
+    if (form.mmapBytes) {
+        const std::string pragma = "PRAGMA mmap_size = " + std::to_string(*form.mmapBytes);
+        configuration.setupSteps.push_back([pragma](platform::sql::Database& c) { c.execute(pragma); });
+    }
+    platform::sql::DatabasePool pool(path.string(), configuration);
+    if (form.checkpointInCommit) {
+        // SQLite's automatic checkpoint takes back the commit hook that the pool's checkpointer uses.
+        pool.writeWithoutTransaction(
+            [](platform::sql::Database& c) { c.execute("PRAGMA wal_autocheckpoint = 1000"); });
+    }
+    pool.read([](platform::sql::Database&) {});
+    const auto start = Clock::now();
+    pool.write([&](platform::sql::Database& c) { ChannelDao::insertBatch(c, channels); });
+    const std::chrono::duration<double> elapsed = Clock::now() - start;
+    const auto stored =
+        pool.read([](platform::sql::Database& c) { return c.fetchInt("SELECT COUNT(*) FROM DbChannel"); });
+    if (stored != static_cast<std::int64_t>(channelCount))
+        throw std::runtime_error(std::string(form.name) + " stored " + std::to_string(stored.value_or(-1)) +
+                                 " rows");
+    return static_cast<double>(channelCount) / elapsed.count();
 }
 
 void check(int result, sqlite3* db) {
@@ -122,34 +168,36 @@ void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
     sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-void bindOptional(sqlite3_stmt* statement, int index, const std::optional<std::string>& text) {
-    if (text)
-        bindText(statement, index, *text);
-    else
+template <class T>
+void bindOptional(sqlite3_stmt* statement, int index, const std::optional<T>& value) {
+    if (!value)
         sqlite3_bind_null(statement, index);
-}
-
-void bindOptional(sqlite3_stmt* statement, int index, const std::optional<int>& value) {
-    if (value)
+    else if constexpr (std::is_same_v<T, std::string>)
+        bindText(statement, index, *value);
+    else
         sqlite3_bind_int64(statement, index, *value);
-    else
-        sqlite3_bind_null(statement, index);
 }
 
-double bareLoop(const std::filesystem::path& base, const Fixture& fixture) {
-    auto path = prepare(base, fixture);
+double bareLoop(const std::filesystem::path& folder, const Fixture& fixture) {
+    const auto path = prepare(folder, fixture, std::nullopt);
     sqlite3* db = nullptr;
     check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr), db);
-    // The same connection settings as the app's writer.
-    auto cache = AppDatabase::configuration({}).writerCacheSizeKiB.value_or(2000);
-    std::string pragmas = "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
-                          "PRAGMA cache_size = -" +
-                          std::to_string(cache) + ";";
+    const auto cache = AppDatabase::configuration({}).writerCacheSizeKiB.value_or(2000);
+    const std::string pragmas =
+        "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+        "PRAGMA cache_size = -" +
+        std::to_string(cache) + ";";
     check(sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr), db);
-    auto start = Clock::now();
+    const auto start = Clock::now();
     check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* statement = nullptr;
-    check(sqlite3_prepare_v3(db, channelSql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr), db);
+    check(sqlite3_prepare_v3(
+              db,
+              "INSERT OR IGNORE INTO DbChannel(Id,IndexableName,[Order],SeasonNumber,EpisodeNumber,"
+              "Url,PosterUrl,LogoUrl,Name,NameRaw,IsFavourite,SectionId,ChannelType,IsNew) "
+              "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr),
+          db);
     for (const auto& ch : fixture.channels) {
         bindText(statement, 1, ch.id.lowercaseString());
         bindText(statement, 2, ch.indexableName);
@@ -170,32 +218,120 @@ double bareLoop(const std::filesystem::path& base, const Fixture& fixture) {
     }
     sqlite3_finalize(statement);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    std::chrono::duration<double> elapsed = Clock::now() - start;
+    const std::chrono::duration<double> elapsed = Clock::now() - start;
     sqlite3_close_v2(db);
-    return channelCount / elapsed.count();
+    return static_cast<double>(channelCount) / elapsed.count();
+}
+
+std::vector<ChannelDao> sortedById(const std::vector<ChannelDao>& channels) {
+    auto sorted = channels;
+    std::sort(sorted.begin(), sorted.end(), [](const ChannelDao& a, const ChannelDao& b) {
+        return a.id.lowercaseString() < b.id.lowercaseString();
+    });
+    return sorted;
+}
+
+// The same ids handed out in ascending order along the playlist: the primary key grows at its end.
+std::vector<ChannelDao> ascendingIds(const std::vector<ChannelDao>& channels) {
+    auto reassigned = channels;
+    std::vector<std::string> ids;
+    for (const auto& channel : channels)
+        ids.push_back(channel.id.lowercaseString());
+    std::sort(ids.begin(), ids.end());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        reassigned[i].id = *Uuid::parse(ids[i]);
+    return reassigned;
 }
 
 } // namespace
 
-int main() {
+// Today's form in a process of its own, where SQLite keeps its memory statistics on as it did: that
+// switch is process-wide and set before SQLite starts. Prints the rate.
+int todayFormOnce(const std::filesystem::path& base) {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 1);
+    sqlite3_initialize();
+    const auto fixture = makeFixture();
+    const Form today{"today's form", lastLandedMigration, {}, {}, {}, true};
+    std::printf("%f\n", timedWrite(base / "today", fixture, today));
+    return 0;
+}
+
+double todayFormInChild(const std::filesystem::path& base) {
+    const std::string command =
+        "/proc/" + std::to_string(getpid()) + "/exe --today-form-once '" + base.string() + "'";
+    FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr)
+        throw std::runtime_error("cannot run today's form");
+    double rate = 0;
+    const int read = std::fscanf(child, "%lf", &rate);
+    if (pclose(child) != 0 || read != 1)
+        throw std::runtime_error("today's form failed");
+    return rate;
+}
+
+int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--today-form-once")
+        return todayFormOnce(argv[2]);
+    const bool levers = argc > 1 && std::string(argv[1]) == "--levers";
     std::string pattern = (std::filesystem::temp_directory_path() / "taloven-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
         return 1;
     }
-    std::filesystem::path base = pattern;
+    const std::filesystem::path base = pattern;
     try {
-        auto fixture = makeFixture();
-        double bestBatch = 0;
-        double bestBare = 0;
-        for (int round = 0; round < rounds; ++round) {
-            bestBare = std::max(bestBare, bareLoop(base / "bare", fixture));
-            bestBatch = std::max(bestBatch, batchPattern(base / "batch", fixture));
+        const auto fixture = makeFixture();
+        const std::optional<std::string_view> all;
+        std::vector<Form> forms = {
+            {"today's form, memory statistics off", lastLandedMigration, {}, {}, {}, true},
+            {"new form", all, {}, {}, ascendingIds, false},
+        };
+        if (levers) {
+            forms.push_back({"  today + fifth migration's indexes", all, {}, {}, {}, true});
+            forms.push_back({"  today + ids ascending along the playlist",
+                             lastLandedMigration,
+                             {},
+                             {},
+                             ascendingIds,
+                             true});
+            forms.push_back({"  today + checkpoint off the commit", lastLandedMigration, {}, {}, {}, false});
+            forms.push_back({"  today + writer cache 256 MiB (not taken)",
+                             lastLandedMigration,
+                             256 * 1024,
+                             {},
+                             {},
+                             true});
+            forms.push_back({"  today + mmap 256 MiB (not taken)",
+                             lastLandedMigration,
+                             {},
+                             std::int64_t{256} << 20,
+                             {},
+                             true});
+            forms.push_back(
+                {"  today + rows sorted by Id (not taken)", lastLandedMigration, {}, {}, sortedById, true});
         }
-        std::printf("channel insert, %d rows in one write (best of %d)\n", channelCount, rounds);
-        std::printf("  bare prepared-statement loop: %10.0f rows/s\n", bestBare);
-        std::printf("  batch-insert pattern:         %10.0f rows/s\n", bestBatch);
-        std::printf("  ratio batch/bare:             %10.2f (target >= 0.50)\n", bestBatch / bestBare);
+        std::vector<double> best(forms.size(), 0);
+        double bestBare = 0;
+        double bestToday = 0;
+        for (int round = 0; round < rounds; ++round) {
+            bestToday = std::max(bestToday, todayFormInChild(base));
+            for (std::size_t f = 0; f < forms.size(); ++f)
+                best[f] = std::max(best[f], timedWrite(base / "form", fixture, forms[f]));
+            bestBare = std::max(bestBare, bareLoop(base / "bare", fixture));
+        }
+        std::printf("channel write, %zu rows in one write, commit included (best of %d, side by side)\n",
+                    channelCount, rounds);
+        std::printf("  %-44s %9.0f rows/s  %6.3f s\n", "today's form (own process, as it ran)", bestToday,
+                    static_cast<double>(channelCount) / bestToday);
+        for (std::size_t f = 0; f < forms.size(); ++f)
+            std::printf("  %-44s %9.0f rows/s  %6.3f s  ratio to the first %5.2f\n", forms[f].name, best[f],
+                        static_cast<double>(channelCount) / best[f], best[f] / best[0]);
+        std::printf("  %-44s %9.0f rows/s  %6.3f s\n", "bare prepared-statement loop (new schema)", bestBare,
+                    static_cast<double>(channelCount) / bestBare);
+        std::printf("  ratio new form / today:  %.2f (target >= 2.00)\n", best[1] / bestToday);
+        std::printf("  SQLite's memory statistics off (today's form, own process / in this one): %.2f\n",
+                    best[0] / bestToday);
+        std::printf("  ratio new form / bare:   %.2f (target >= 0.50)\n", best[1] / bestBare);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
         std::filesystem::remove_all(base);

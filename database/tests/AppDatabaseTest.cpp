@@ -120,8 +120,8 @@ TEST_F(AppDatabaseTest, OnlyTheExactResetArgumentRemovesTheDatabase) {
         EXPECT_EQ(playlists(db), c.removes ? 0 : countBefore);
         EXPECT_EQ(std::filesystem::exists(file().parent_path() / "stray.txt"), !c.removes)
             << "the whole folder goes";
-        EXPECT_EQ(db.read([](Database& c) { return platform::sql::Migrator::appliedIdentifiers(c).size(); }),
-                  4u);
+        EXPECT_EQ(db.read([](Database& c) { return platform::sql::Migrator::appliedIdentifiers(c); }),
+                  AppDatabase::migrator().registeredIdentifiers());
     }
 }
 

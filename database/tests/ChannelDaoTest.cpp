@@ -11,6 +11,7 @@
 #include "platform/sql/DecodingError.hpp"
 #include "platform/sql/Record.hpp"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -117,6 +118,31 @@ TEST_F(ChannelDaoTest, SectionIdOfTheLiveListingComparesIgnoringCase) {
         return ChannelDao::bySectionAndType(db, section, ChannelType::live);
     });
     EXPECT_THAT(namesOf(live), ElementsAre("Up"));
+}
+
+// The two listings that compare the section's Id without regard to case find the section by the index in
+// that collation, then only its channels.
+TEST_F(ChannelDaoTest, SectionIdsComparedIgnoringCaseAreLookedUpByIndex) {
+    const std::pair<std::function<void(platform::sql::Database&)>, const char*> reads[] = {
+        {[&](platform::sql::Database& db) {
+             ChannelDao::bySectionAndType(db, catalogue.series, ChannelType::live);
+         },
+         "WHERE c.ChannelType=:channelType"},
+        {[&](platform::sql::Database& db) { ChannelDao::bySectionOrdered(db, catalogue.series); },
+         "GROUP BY c.Name"},
+    };
+    for (const auto& [read, marker] : reads) {
+        SCOPED_TRACE(marker);
+        database.clearStatements();
+        database.read(read);
+        const auto sql = database.lastStatementStartingWith("SELECT c.*");
+        ASSERT_NE(sql.find(marker), std::string::npos);
+        const auto plan = database.queryPlan(sql);
+        EXPECT_THAT(plan, ::testing::Contains(::testing::HasSubstr("INDEX Section_Id_NoCase_Index (Id=?)")));
+        EXPECT_THAT(plan, ::testing::Contains(::testing::HasSubstr(
+                              "SEARCH c USING INDEX Channel_SectionId_Url_Index (SectionId=?)")))
+            << "the channels of that one section, not every channel of the type";
+    }
 }
 
 struct SameSection {

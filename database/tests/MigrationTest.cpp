@@ -25,7 +25,7 @@ using testing::LogLines;
 using testing::SchemaSnapshot;
 
 const std::vector<std::string> allMigrations = {"create-schema", "drop-unused-p1", "drop-unused-p2",
-                                                "drop-unused-p3"};
+                                                "drop-unused-p3", "rework-indexes"};
 
 std::string fixture(const std::string& name) {
     const char* root = std::getenv("TALOVEN_TEST_DATA");
@@ -67,15 +67,23 @@ TEST(Migration, AnEmptyFileGetsTheWholeSchema) {
                                         "DbProgramme", "DbRecent", "DbSection", "sql_migrations"}));
     EXPECT_EQ(names("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'index!_%' ESCAPE '!' "
                     "ORDER BY name"),
-              (std::vector<std::string>{"index_DbChannel_on_ChannelType", "index_DbChannel_on_IndexableName",
-                                        "index_DbChannel_on_SectionId", "index_DbChannel_on_Url",
-                                        "index_DbProgramme_on_EndDate", "index_DbProgramme_on_IndexableName",
-                                        "index_DbProgramme_on_StartDate", "index_DbSection_on_PlaylistId"}));
+              (std::vector<std::string>{"index_DbChannel_on_IndexableName", "index_DbProgramme_on_EndDate",
+                                        "index_DbProgramme_on_IndexableName",
+                                        "index_DbProgramme_on_StartDate", "index_DbSection_on_PlaylistId"}))
+        << "ChannelType, SectionId and Url of DbChannel lose theirs in the fifth migration";
+    EXPECT_EQ(
+        db.read([](Database& c) {
+            return c.fetchAll<std::string>("SELECT sql FROM sqlite_master WHERE type = 'index' AND name LIKE "
+                                           "'%!_NoCase!_%' ESCAPE '!' ORDER BY rowid");
+        }),
+        (std::vector<std::string>{"CREATE INDEX Programme_IndexableName_NoCase_StartDate_Index\n"
+                                  "ON DbProgramme (IndexableName COLLATE NOCASE,StartDate)",
+                                  "CREATE INDEX Section_Id_NoCase_Index\nON DbSection (Id COLLATE NOCASE)"}));
     EXPECT_EQ(appliedMigrations(db), allMigrations);
 
     auto unique = db.read([](Database& c) {
         return c.fetchAll("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND name LIKE "
-                          "'%!_Index' ESCAPE '!' ORDER BY rowid");
+                          "'%!_Index' ESCAPE '!' AND sql LIKE 'CREATE UNIQUE %' ORDER BY rowid");
     });
     struct Expected {
         const char* name;
@@ -264,7 +272,8 @@ TEST(Migration, OlderVersionsFilesLoseTheDroppedColumnsAndIndexesAndKeepTheirDat
             line = "DbRecent column 1 Position INTEGER notnull=0 default=NULL pk=0";
     }
 
-    for (const char* name : {"at-create-schema.sql", "at-drop-unused-p1.sql", "at-drop-unused-p2.sql"}) {
+    for (const char* name : {"at-create-schema.sql", "at-drop-unused-p1.sql", "at-drop-unused-p2.sql",
+                             "at-drop-unused-p3.sql"}) {
         SCOPED_TRACE(name);
         auto path = fileWith(folder, std::string(name) + ".sqlite", fixture(name));
         auto db = migratedFile(path);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -170,6 +171,31 @@ INSTANTIATE_TEST_SUITE_P(
                           {"Autumn Sunday 00:00", "Autumn Sunday 02:30 second time", "Autumn Sunday 23:30"}},
                       DayListing{"DayWithoutEntries", utc(2024, 6, 1, 12), {}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// Without an index in the reads' own collation each of them scans the whole guide.
+TEST_F(ProgrammeDaoTest, TheGuideReadsAreServedByTheNameAndStartIndex) {
+    insert({programme("bbc1", "News", utc(2024, 5, 1, 10), utc(2024, 5, 1, 11)),
+            programme("bbc1", "Weather", utc(2024, 5, 1, 11), utc(2024, 5, 1, 12))});
+    const auto now = utc(2024, 5, 1, 10, 30);
+    const std::pair<std::function<std::size_t(platform::sql::Database&)>, const char*> reads[] = {
+        {[&](platform::sql::Database& db) { return ProgrammeDao::current("BBC1", db, now) ? 1u : 0u; },
+         "AND p.EndDate >= ?"},
+        {[&](platform::sql::Database& db) { return ProgrammeDao::upcoming("Bbc1", db, now) ? 1u : 0u; },
+         "ORDER BY p.StartDate ASC"},
+        {[&](platform::sql::Database& db) { return ProgrammeDao::byChannelAndDay("bBC1", db, now).size(); },
+         "AND p.StartDate < :endDate"},
+    };
+    for (const auto& [read, tail] : reads) {
+        SCOPED_TRACE(tail);
+        database.clearStatements();
+        EXPECT_GE(database.read(read), 1u) << "a name in another letter case finds the entries";
+        const auto sql = database.lastStatementStartingWith("SELECT * FROM DbProgramme");
+        ASSERT_NE(sql.find(tail), std::string::npos);
+        EXPECT_THAT(
+            database.queryPlan(sql),
+            ElementsAre(::testing::HasSubstr("USING INDEX Programme_IndexableName_NoCase_StartDate_Index")));
+    }
+}
 
 TEST_F(ProgrammeDaoTest, InsertingTheSameEntryTwiceKeepsOneRow) {
     auto entry = programme("bbc1", "News", utc(2024, 5, 1, 10), utc(2024, 5, 1, 11));

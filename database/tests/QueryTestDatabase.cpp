@@ -1,5 +1,7 @@
 #include "database/tests/QueryTestDatabase.hpp"
 
+#include "platform/sql/Statement.hpp"
+
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -68,6 +70,17 @@ std::string QueryTestDatabase::lastStatementStartingWith(std::string_view prefix
 void QueryTestDatabase::clearStatements() {
     std::lock_guard lock(m_trace->mutex);
     m_trace->statements.clear();
+}
+
+std::vector<std::string> QueryTestDatabase::queryPlan(const std::string& sql) {
+    return read([&](platform::sql::Database& db) {
+        std::vector<std::string> lines;
+        // Unbound parameters read as NULL: the plan does not depend on their values.
+        auto statement = db.makeStatement("EXPLAIN QUERY PLAN " + sql);
+        for (const auto& row : statement.fetchAll())
+            lines.push_back(row.get<std::string>("detail"));
+        return lines;
+    });
 }
 
 } // namespace TVKDB::testing

@@ -36,6 +36,8 @@ public:
     // The latest traced statement whose text starts with the prefix (after leading blanks); empty when none.
     std::string lastStatementStartingWith(std::string_view prefix) const;
     void clearStatements();
+    // "EXPLAIN QUERY PLAN" of an SQL text, one detail line per step.
+    std::vector<std::string> queryPlan(const std::string& sql);
 
 private:
     struct Trace;

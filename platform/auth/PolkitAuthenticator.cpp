@@ -16,9 +16,17 @@ constexpr int defaultTimeout = -1;
 // The user may sit at the prompt for as long as they like (D-Bus's "infinite").
 constexpr int promptTimeout = std::numeric_limits<int>::max();
 
-AuthenticationError errorOf(const QDBusMessage& reply) {
+AuthenticationError errorOf(const QDBusMessage& reply, const QString& actionId) {
     const auto name = reply.errorName().toStdString();
     const auto message = reply.errorMessage();
+    // polkit's whole answer for an action whose file is not in its actions folder.
+    if (reply.errorName() == QStringLiteral("org.freedesktop.PolicyKit1.Error.Failed") &&
+        message == QStringLiteral("Action %1 is not registered").arg(actionId)) {
+        return AuthenticationError(AuthenticationError::actionNotRegisteredCode,
+                                   "the authorization service does not know the action \"" +
+                                       actionId.toStdString() +
+                                       "\": its policy file is not installed (make install)");
+    }
     return AuthenticationError(name, message.isEmpty() ? name : message.toStdString());
 }
 
@@ -55,7 +63,7 @@ QCoro::Task<PolkitAuthorizationResult> PolkitAuthenticator::checkAuthorization(s
     const QDBusPendingCall call = m_connection.asyncCall(message, timeout);
     const QDBusMessage reply = co_await call;
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        throw errorOf(reply);
+        throw errorOf(reply, m_actionId);
     }
     if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QStringLiteral("(bba{ss})") ||
         reply.arguments().size() != 1) {

@@ -41,6 +41,15 @@ CurlEasy::CurlEasy() {
     if (!m_handle) {
         throw HttpError(HttpError::Kind::transferFailed, "cannot create a transfer handle");
     }
+    applyDefaults();
+}
+
+void CurlEasy::reset() {
+    curl_easy_reset(m_handle.get());
+    applyDefaults();
+}
+
+void CurlEasy::applyDefaults() {
     CURL* h = m_handle.get();
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <curl/curl.h>
-
 #include <memory>
 #include <string>
 
@@ -16,6 +15,9 @@ public:
 
     CURL* get() const noexcept { return m_handle.get(); }
 
+    // Back to the shared settings, as new; the connections, TLS sessions and DNS answers it holds stay.
+    void reset();
+
     // Throws HttpError(invalidAddress) unless the address parses and is http or https.
     void setUrl(const std::string& url);
 
@@ -23,6 +25,8 @@ public:
     static std::string describe(CURLcode code);
 
 private:
+    void applyDefaults();
+
     struct Deleter {
         void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
     };

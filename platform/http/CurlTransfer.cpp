@@ -1,9 +1,13 @@
 #include "platform/http/CurlTransfer.hpp"
 
 #include "platform/http/CurlEasy.hpp"
+#include "platform/http/CurlHandlePool.hpp"
 #include "platform/http/CurlMime.hpp"
 #include "platform/http/HttpError.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <curl/curl.h>
 #include <memory>
 #include <optional>
@@ -16,9 +20,7 @@ struct SlistDeleter {
 };
 using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
 
-struct MultiDeleter {
-    void operator()(CURLM* multi) const noexcept { curl_multi_cleanup(multi); }
-};
+using Clock = std::chrono::steady_clock;
 
 // What the callbacks fill while the transfer runs.
 struct Sink {
@@ -26,10 +28,14 @@ struct Sink {
     std::string body;
     HttpHeaders headers;
     bool answered = false;
+    Clock::time_point lastActivity = Clock::now();
+    curl_off_t downloaded = 0;
+    curl_off_t uploaded = 0;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
+    sink->lastActivity = Clock::now();
     sink->body.append(data, size * count);
     return size * count;
 }
@@ -47,6 +53,7 @@ std::string_view trim(std::string_view text) {
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
+    sink->lastActivity = Clock::now();
     const std::string_view line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0) {
         // A new answer (after a redirect or an interim 1xx): only the last one counts.
@@ -67,8 +74,15 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* sink = static_cast<const Sink*>(user);
+// The counts are of bytes on the wire, so a compressed answer whose first bytes decode to nothing
+// yet still counts as moving.
+int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto* sink = static_cast<Sink*>(user);
+    if (downloaded != sink->downloaded || uploaded != sink->uploaded) {
+        sink->downloaded = downloaded;
+        sink->uploaded = uploaded;
+        sink->lastActivity = Clock::now();
+    }
     return sink->cancellation->isCancelled() ? 1 : 0;
 }
 
@@ -122,7 +136,7 @@ void setMethod(CURL* handle, const HttpRequest& request, curl_mime* mime) {
 } // namespace
 
 CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Options& options,
-                                           const CancellationToken& cancellation) {
+                                           const CancellationToken& cancellation, CurlHandlePool& pool) {
     Result result;
     if (cancellation.isCancelled()) {
         result.error = cancelledError();
@@ -131,14 +145,25 @@ CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Opt
     Sink sink;
     sink.cancellation = &cancellation;
 
-    std::optional<CurlEasy> easy;
+    std::optional<CurlHandlePool::Lease> lease;
     std::optional<CurlMime> mime;
     Slist headers;
+    // Declared after what the handle points at, so that it forgets them first: a pooled handle outlives
+    // this attempt.
+    struct ForgetSettings {
+        CurlHandlePool::Lease* lease = nullptr;
+        ~ForgetSettings() {
+            if (lease != nullptr) {
+                (*lease)->easy.reset();
+            }
+        }
+    } forget;
     try {
-        easy.emplace();
-        easy->setUrl(request.url);
+        lease.emplace(pool.acquire());
+        forget.lease = &*lease;
+        (*lease)->easy.setUrl(request.url);
         if (request.form) {
-            mime.emplace(easy->get(), *request.form);
+            mime.emplace((*lease)->easy.get(), *request.form);
         }
         headers = headerList(request);
     } catch (...) {
@@ -146,7 +171,8 @@ CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Opt
         return result;
     }
 
-    CURL* handle = easy->get();
+    CURL* handle = (*lease)->easy.get();
+    CURLM* multi = (*lease)->multi;
     setMethod(handle, request, mime ? mime->get() : nullptr);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &onBody);
@@ -156,30 +182,28 @@ CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Opt
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &sink);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options.connectTimeout.count()));
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.idleTimeout.count()));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
 
     CURLcode code = CURLE_OK;
     bool cancelled = false;
+    sink.lastActivity = Clock::now();
     {
-        std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-        if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) {
+        if (curl_multi_add_handle(multi, handle) != CURLM_OK) {
             result.error = std::make_exception_ptr(
                 HttpError(HttpError::Kind::transferFailed, "cannot start the transfer", CURLE_OUT_OF_MEMORY));
             return result;
         }
+        // Detached after every attempt: the connection stays in the multi handle's cache for the next.
         struct Detach {
             CURLM* multi;
             CURL* handle;
             ~Detach() { curl_multi_remove_handle(multi, handle); }
-        } detach{multi.get(), handle};
-        // Declared last, so it is gone before the multi handle it wakes.
-        const auto registration = cancellation.onCancel([m = multi.get()] { curl_multi_wakeup(m); });
+        } detach{multi, handle};
+        const auto registration = cancellation.onCancel([multi] { curl_multi_wakeup(multi); });
 
         int running = 1;
         while (true) {
-            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
                 code = CURLE_OUT_OF_MEMORY;
                 break;
             }
@@ -189,14 +213,23 @@ CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Opt
             }
             if (running == 0) {
                 int queued = 0;
-                while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+                while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
                     if (message->msg == CURLMSG_DONE) {
                         code = message->data.result;
                     }
                 }
                 break;
             }
-            curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+            // libcurl's own low-speed check only starts once the request is sent and counts an
+            // average; this one counts silence from the first moment, in milliseconds.
+            const auto silentFor = Clock::now() - sink.lastActivity;
+            if (silentFor >= options.idleTimeout) {
+                code = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(options.idleTimeout - silentFor);
+            curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::min<std::int64_t>(left.count(), 1000)),
+                            nullptr);
         }
     }
 

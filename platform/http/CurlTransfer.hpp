@@ -11,13 +11,17 @@
 
 namespace platform::http {
 
+class CurlHandlePool;
+
 // One attempt of a request over libcurl, on the calling thread. Cancellation wakes the transfer at
 // once. Never throws for the transfer itself: its failure (an HttpError) is part of the result.
 class CurlTransfer {
 public:
     struct Options {
-        std::chrono::seconds connectTimeout{30};
-        std::chrono::seconds idleTimeout{60};
+        std::chrono::milliseconds connectTimeout{10'000};
+        // The attempt fails (CURLE_OPERATION_TIMEDOUT) once no byte has moved for this long, from its
+        // start on: a server that accepts and stays silent, also during a TLS handshake.
+        std::chrono::milliseconds idleTimeout{10'000};
     };
 
     struct Result {
@@ -27,8 +31,9 @@ public:
                                               // transferFailed or cancelled
     };
 
+    // Runs on a handle of `pool`, reusing a connection that an earlier attempt left open.
     static Result perform(const HttpRequest& request, const Options& options,
-                          const CancellationToken& cancellation);
+                          const CancellationToken& cancellation, CurlHandlePool& pool);
 };
 
 } // namespace platform::http

@@ -1,5 +1,6 @@
 #include "platform/http/HttpClient.hpp"
 
+#include "platform/http/CurlHandlePool.hpp"
 #include "platform/http/CurlTransfer.hpp"
 #include "platform/http/HttpError.hpp"
 #include "platform/http/SystemSleeper.hpp"
@@ -34,7 +35,8 @@ HttpClient::HttpClient()
     : HttpClient(Configuration{}) {}
 
 HttpClient::HttpClient(Configuration configuration)
-    : m_configuration(std::move(configuration)) {
+    : m_configuration(std::move(configuration))
+    , m_handles(CurlHandlePool::make()) {
     if (!m_configuration.sleeper) {
         m_configuration.sleeper = std::make_shared<SystemSleeper>();
     }
@@ -53,7 +55,7 @@ void HttpClient::run(HttpRequest request, RequestInterceptor* interceptor,
             throw HttpError(HttpError::Kind::cancelled, "the request was cancelled");
         }
         const HttpRequest attempt = interceptor != nullptr ? interceptor->adapt(request) : request;
-        CurlTransfer::Result result = CurlTransfer::perform(attempt, options, cancellation);
+        CurlTransfer::Result result = CurlTransfer::perform(attempt, options, cancellation, *m_handles);
         if (result.error && isCancellation(result.error)) {
             std::rethrow_exception(result.error);
         }

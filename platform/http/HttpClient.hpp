@@ -16,16 +16,19 @@
 
 namespace platform::http {
 
+class CurlHandlePool;
+
 // Sends requests over libcurl, synchronously on the calling thread: adapt, send, serialize, and on a
-// failure ask the interceptor whether to send again. Every attempt uses fresh handles, so nothing
-// (connections, cookies, credentials) carries over between requests.
-// Thread-safe: one client serves any number of threads at once.
+// failure ask the interceptor whether to send again. Connections (and TLS sessions) to a host stay open
+// between requests and are reused; nothing else (cookies, credentials, headers) carries over.
+// Thread-safe: one client serves any number of threads at once; copies share their connections.
 class HttpClient {
 public:
     struct Configuration {
-        std::chrono::seconds connectTimeout{30};
-        // An attempt that moves no byte for this long fails as a failed transfer.
-        std::chrono::seconds idleTimeout{60};
+        std::chrono::milliseconds connectTimeout{10'000};
+        // An attempt that moves no byte for this long fails as a failed transfer. With the backend's
+        // three retries (1.5, 3 and 4.5 s apart) a silent server fails a call after about 50 s.
+        std::chrono::milliseconds idleTimeout{10'000};
         // Waits between retries; a SystemSleeper when empty.
         std::shared_ptr<Sleeper> sleeper;
     };
@@ -63,6 +66,7 @@ private:
              const Consumer& consume) const;
 
     Configuration m_configuration;
+    std::shared_ptr<CurlHandlePool> m_handles;
 };
 
 } // namespace platform::http

@@ -4,7 +4,9 @@ find_package(PkgConfig REQUIRED)
 target_sources(platform_http PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CancellationToken.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContentTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CurlHandlePool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurlMime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CurlShare.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurlTransfer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataResponseSerializer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EmptyResponsePolicy.cpp
@@ -25,13 +27,16 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(platform_http_test_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/tests/support/LoopbackServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/support/RecordingSleeper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/support/SilentServer.cpp
 )
 target_include_directories(platform_http_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(platform_http_test_support PUBLIC platform_http PkgConfig::HTTPLIB)
 
 taloven_add_test(platform_http_client_test
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/ConnectionReuseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/HttpClientTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/HttpClientTimeoutTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/HttpPartsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/MultipartUploadTest.cpp
   LIBS platform_http_test_support)

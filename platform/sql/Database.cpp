@@ -4,6 +4,7 @@
 #include "platform/sql/SqlText.hpp"
 #include "platform/sql/UnicodeCollation.hpp"
 
+#include <mutex>
 #include <sqlite3.h>
 
 namespace platform::sql {
@@ -30,11 +31,20 @@ void requireAllPositionalUsed(const Arguments& arguments, std::size_t used, std:
             std::string(sql));
 }
 
+// SQLite's memory statistics take a global mutex around every allocation; nothing here reads them, and
+// a large write allocates for every page it touches. Only possible before SQLite initialises: when
+// something else in the process initialised it first, the call is refused and nothing changes.
+void configureSqliteOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 } // namespace
 
 Database::Database(const std::string& path, const Configuration& configuration, Role role)
     : m_configuration(configuration)
     , m_role(role) {
+    configureSqliteOnce();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int result = sqlite3_open_v2(path.c_str(), &m_handle, flags, nullptr);
     if (result != SQLITE_OK) {

@@ -2,15 +2,26 @@
 
 #include "platform/sql/GateScope.hpp"
 
+#include <sqlite3.h>
+
 namespace platform::sql {
 
 DatabasePool::DatabasePool(std::string path, Configuration configuration)
     : m_path(std::move(path))
     , m_configuration(std::move(configuration))
+    , m_checkpointer(m_path, m_configuration)
     , m_writer(std::make_unique<Database>(m_path, m_configuration, Database::Role::writer))
     , m_barriers(m_gate, m_writerMutex, *m_writer) {
     if (m_configuration.maximumReaderCount == 0)
         m_configuration.maximumReaderCount = 1;
+    // Takes the place of SQLite's automatic checkpoint, which would copy the log inside the commit.
+    sqlite3_wal_hook(m_writer->handle(), &DatabasePool::walCommitted, this);
+}
+
+int DatabasePool::walCommitted(void* pool, sqlite3*, const char*, int pages) {
+    if (pages >= checkpointPages)
+        static_cast<DatabasePool*>(pool)->m_checkpointer.request();
+    return SQLITE_OK;
 }
 
 DatabasePool::~DatabasePool() = default;

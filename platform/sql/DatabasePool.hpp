@@ -5,6 +5,7 @@
 #include "platform/sql/Configuration.hpp"
 #include "platform/sql/Database.hpp"
 #include "platform/sql/DatabaseWriter.hpp"
+#include "platform/sql/WalCheckpointer.hpp"
 
 #include <condition_variable>
 #include <memory>
@@ -16,7 +17,9 @@ namespace platform::sql {
 
 // A database file in write-ahead-log mode with one writer connection and up to
 // configuration.maximumReaderCount reader connections, opened on demand. Reads run concurrently with
-// each other and with the write. Thread-safe. The destructor waits for scheduled barrier writes.
+// each other and with the write. Once a commit leaves the log at 1,000 pages or more, a checkpointer of
+// its own copies it into the file, off the writer's path. Thread-safe. The destructor waits for
+// scheduled barrier writes.
 class DatabasePool final : public DatabaseWriter {
 public:
     // Opens the writer at once (creating the file) and switches the file to WAL; throws DatabaseError.
@@ -24,6 +27,10 @@ public:
     ~DatabasePool() override;
 
     const std::string& path() const noexcept { return m_path; }
+    std::size_t checkpointCount() const { return m_checkpointer.completedCount(); }
+
+    // The log size, in pages, at which a commit asks for a checkpoint (SQLite's own default).
+    static constexpr int checkpointPages = 1000;
 
     void asyncBarrierWriteWithoutTransaction(std::function<void(Database&)> work) override;
 
@@ -36,8 +43,13 @@ private:
     std::unique_ptr<Database> takeReader();
     void returnReader(std::unique_ptr<Database> reader);
 
+    // Called by SQLite on the writer's thread after each commit, with the log's size in pages.
+    static int walCommitted(void* pool, sqlite3* handle, const char* database, int pages);
+
     std::string m_path;
     Configuration m_configuration;
+    // Before the writer, so that it outlives the writer's commit hook.
+    WalCheckpointer m_checkpointer;
     AccessGate m_gate;
     std::mutex m_writerMutex;
     std::unique_ptr<Database> m_writer;

@@ -2,9 +2,13 @@
 
 #include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -57,6 +61,61 @@ TEST(PolicyFile, DeclaresTheAppsActionAskingForTheUsersOwnPassword) {
     const QMap<QString, QString> expected{
         {"allow_any", "auth_self"}, {"allow_inactive", "auth_self"}, {"allow_active", "auth_self"}};
     EXPECT_EQ(actions.first().defaults, expected);
+}
+
+struct ScriptRun {
+    int status;
+    std::string output;
+};
+
+// The dependency installer in its checking mode, which installs nothing; `actionsFolder` stands in
+// for polkit's when given.
+ScriptRun checkInstallation(const std::string& actionsFolder = {}) {
+    const std::string script =
+        std::string(std::getenv("TALOVEN_TEST_DATA")) + "/../../scripts/install-deps.sh";
+    const std::string environment =
+        actionsFolder.empty() ? std::string() : "TALOVEN_POLKIT_ACTIONS_DIR='" + actionsFolder + "' ";
+    FILE* pipe = popen((environment + "'" + script + "' --check 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << script;
+        return {-1, {}};
+    }
+    std::string output;
+    char buffer[512];
+    while (fgets(buffer, sizeof(buffer), pipe) != nullptr) {
+        output += buffer;
+    }
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// `make run` and `make test` run the installer first, which puts the action where polkit reads it.
+TEST(PolicyFile, IsInstalledWherePolkitReadsIt) {
+    const auto run = checkInstallation();
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(PolicyFile, TheInstallerFindsAMissingOrChangedActionFile) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string actions = folder.path().toStdString();
+    const std::string installed = actions + "/org.taloven.policy";
+
+    auto run = checkInstallation(actions);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("missing or changed: " + installed), std::string::npos) << run.output;
+
+    const auto source = QString::fromLocal8Bit(std::getenv("TALOVEN_TEST_DATA")) + "/org.taloven.policy";
+    ASSERT_TRUE(QFile::copy(source, QString::fromStdString(installed)));
+    run = checkInstallation(actions);
+    EXPECT_EQ(run.status, 0) << run.output;
+
+    QFile changed(QString::fromStdString(installed));
+    ASSERT_TRUE(changed.open(QIODevice::Append));
+    changed.write("<!-- an older copy -->\n");
+    changed.close();
+    run = checkInstallation(actions);
+    EXPECT_EQ(run.status, 1) << run.output;
 }
 
 } // namespace

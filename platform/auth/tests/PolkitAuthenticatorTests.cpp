@@ -82,7 +82,10 @@ TEST_F(PolkitOnPrivateBus, CanEvaluateAsksWithoutInteractionAndReadsTheAnswer) {
         {"refused by policy", StubAnswer::authorized(false, false), false, std::nullopt},
         {"action not installed",
          StubAnswer::error(notRegistered, "Action org.taloven.authenticate-device-owner is not registered"),
-         false, notRegistered.toStdString()},
+         false, AuthenticationError::actionNotRegisteredCode},
+        {"another action not installed",
+         StubAnswer::error(notRegistered, "Action org.other is not registered"), false,
+         notRegistered.toStdString()},
         {"malformed answer", StubAnswer{StubAnswer::Kind::wrongSignature, {}, {}, {}}, false,
          AuthenticationError::malformedReplyCode},
     };
@@ -105,12 +108,30 @@ TEST_F(PolkitOnPrivateBus, CanEvaluateAsksWithoutInteractionAndReadsTheAnswer) {
 
 TEST_F(PolkitOnPrivateBus, TheErrorOfTheAuthorityCarriesItsMessage) {
     auto& stub = startAuthority();
-    stub.queue(
-        StubAnswer::error(notRegistered, "Action org.taloven.authenticate-device-owner is not registered"));
+    stub.queue(StubAnswer::error(notRegistered, "Authorization daemon restarting"));
     auto polkit = authenticator();
     const auto check = finish(polkit.canEvaluate(AuthenticationPolicy::deviceOwnerAuthentication));
     ASSERT_TRUE(check && check->error);
-    EXPECT_STREQ(check->error->what(), "Action org.taloven.authenticate-device-owner is not registered");
+    EXPECT_STREQ(check->error->what(), "Authorization daemon restarting");
+}
+
+TEST_F(PolkitOnPrivateBus, AnUnknownActionIsNamedAsSuchOnEveryPath) {
+    auto& stub = startAuthority();
+    auto polkit = authenticator();
+    const std::string expected = "the authorization service does not know the action "
+                                 "\"org.taloven.authenticate-device-owner\": its policy file is not "
+                                 "installed (make install)";
+    stub.queue(
+        StubAnswer::error(notRegistered, "Action org.taloven.authenticate-device-owner is not registered"));
+    const auto check = finish(polkit.canEvaluate(AuthenticationPolicy::deviceOwnerAuthentication));
+    ASSERT_TRUE(check && check->error);
+    EXPECT_EQ(check->error->what(), expected);
+    stub.queue(
+        StubAnswer::error(notRegistered, "Action org.taloven.authenticate-device-owner is not registered"));
+    const auto evaluation = finish(polkit.evaluate(AuthenticationPolicy::deviceOwnerAuthentication, {}));
+    ASSERT_TRUE(evaluation && evaluation->error);
+    EXPECT_EQ(evaluation->error->what(), expected);
+    EXPECT_EQ(evaluation->error->code(), AuthenticationError::actionNotRegisteredCode);
 }
 
 struct EvaluationCase {

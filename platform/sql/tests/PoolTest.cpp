@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <latch>
@@ -220,6 +221,29 @@ TEST_F(PoolTest, SynchronousBarrierWritesRunAlone) {
         return db.fetchInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").value_or(0);
     });
     EXPECT_EQ(tables, 1);
+}
+
+// A write that grows the log past the threshold returns at its commit; the pool's checkpointer then
+// copies the log into the file on its own connection. Small writes leave the log alone.
+TEST_F(PoolTest, ALargeWriteIsCopiedIntoTheFileByTheCheckpointerNotByTheCommit) {
+    pool->write([](Database& db) { db.execute("INSERT INTO items (name) VALUES ('small')"); });
+    EXPECT_EQ(pool->checkpointCount(), 0u);
+
+    const auto file = folder.file("pool.sqlite");
+    const auto before = std::filesystem::file_size(file);
+    pool->write([](Database& db) {
+        auto& insert = db.cachedStatement("INSERT INTO items (name) VALUES (?)");
+        for (int i = 0; i < 20000; ++i) {
+            insert.bind(std::string(400, static_cast<char>('a' + i % 26)));
+            insert.execute();
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + deadlockGuard;
+    while (pool->checkpointCount() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(pool->checkpointCount(), 1u);
+    EXPECT_GT(std::filesystem::file_size(file), before + 8'000'000u) << "the rows reached the file itself";
+    EXPECT_EQ(count(), 20001);
 }
 
 TEST(PoolLifetime, TheDestructorWaitsForScheduledBarriers) {

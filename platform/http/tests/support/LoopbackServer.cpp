@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <stdexcept>
 #include <sys/socket.h>
 
@@ -103,9 +104,21 @@ ScriptedAnswer ScriptedAnswer::holdThen(ScriptedAnswer answer) {
 }
 
 LoopbackServer::LoopbackServer()
+    : LoopbackServer(Options{}) {}
+
+LoopbackServer::LoopbackServer(Options options)
     : m_server(std::make_unique<httplib::Server>()) {
     m_fallback = ScriptedAnswer::bytes(599, "no scripted answer", "text/plain");
-    m_server->set_keep_alive_max_count(1);
+    m_server->set_keep_alive_max_count(options.keepAlive ? 1000 : 1);
+    if (options.keepAlive) {
+        // Accepted sockets inherit the option: an answer written in two parts is not held back until
+        // the client's delayed acknowledgement, which would add 40 ms to every call on a kept connection.
+        m_server->set_socket_options([](socket_t socket) {
+            const int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+            setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+        });
+    }
     const auto withBody = [this](const httplib::Request& request, httplib::Response& response,
                                  const httplib::ContentReader& reader) {
         std::string body;
@@ -224,6 +237,7 @@ void LoopbackServer::handle(const httplib::Request& request, httplib::Response& 
                             std::vector<ReceivedPart> parts) {
     RecordedRequest recorded;
     recorded.method = request.method;
+    recorded.remotePort = request.remote_port;
     recorded.target = request.target;
     const auto question = request.target.find('?');
     recorded.path = request.target.substr(0, question);

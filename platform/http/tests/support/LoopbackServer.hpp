@@ -39,6 +39,7 @@ struct RecordedRequest {
     std::vector<std::pair<std::string, std::string>> headers; // sorted by name
     std::string body;                                         // empty for multipart bodies
     std::vector<ReceivedPart> parts;                          // a multipart body's parts, in order
+    int remotePort = 0;                                       // the client's side of its connection
 
     std::optional<std::string> header(std::string_view name) const;
     std::size_t headerCount(std::string_view name) const;
@@ -67,10 +68,18 @@ struct ScriptedAnswer {
 
 // An HTTP/1.1 server on 127.0.0.1 at a free port, answering every method and path from a script,
 // in order, or from a handler routed to the path, and recording every request. Connections are closed
-// after each answer, so stopping never waits for an idle client. Thread-safe.
+// after each answer, so stopping never waits for an idle client, unless the options keep them open.
+// Thread-safe.
 class LoopbackServer {
 public:
+    struct Options {
+        // Connections stay open for further requests (the client side must close first, or stopping
+        // waits for the server's keep-alive time-out).
+        bool keepAlive = false;
+    };
+
     LoopbackServer();
+    explicit LoopbackServer(Options options);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
