@@ -56,11 +56,13 @@ protected:
             c.execute("UPDATE DbChannel SET Id='not an id' WHERE Id=?", {row.id});
         });
     }
+    // On air since before "A", so that the current-programme read, which answers the earliest
+    // programme on air, meets it first.
     void addBrokenProgramme(const std::string& name) {
         appDatabase->write([&](platform::sql::Database& c) {
             c.execute("INSERT INTO DbProgramme(Id,IndexableName,Title,StartDate,EndDate,IsFavourite) "
                       "VALUES ('not an id',?,'Broken',?,?,0)",
-                      {name, now() - std::chrono::minutes(5), now() + std::chrono::minutes(5)});
+                      {name, now() - std::chrono::minutes(45), now() + std::chrono::minutes(5)});
         });
     }
 
