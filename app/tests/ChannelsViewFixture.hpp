@@ -3,6 +3,7 @@
 #include "StoresFixture.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
 #include "app/Stores/ChannelsStore.hpp"
+#include "app/Views/ScreenReporter.hpp"
 #include "platform/auth/ScriptedAuthenticator.hpp"
 #include "platform/crash/RecordingCrashReporter.hpp"
 #include "platform/logging/CapturingSink.hpp"
@@ -44,6 +45,7 @@ protected:
         std::make_shared<platform::logging::CapturingSink>();
     platform::crash::RecordingCrashReporter crashReporter;
     platform::logging::ErrorReporter errorReporter{log, crashReporter};
+    ScreenReporter screenReporter{log, errorReporter};
     std::shared_ptr<platform::auth::ScriptedAuthenticator> authenticator =
         std::make_shared<platform::auth::ScriptedAuthenticator>();
     AuthenticationStore authStore{authenticator, log, errorReporter,

@@ -18,7 +18,7 @@ protected:
     ChannelsViewModelTest() {
         viewModel->setStore(&channelsStore);
         viewModel->setAuthStore(&authStore);
-        viewModel->setErrorReporter(&errorReporter);
+        viewModel->setReporter(&screenReporter);
         viewModel->setGroupedChannels(&binding);
         viewModel->setChannelType(&filter);
     }

@@ -5,7 +5,6 @@
 #include "app/Views/Channels/ChannelListRows.hpp"
 #include "app/Views/Channels/ChannelPlayGate.hpp"
 #include "app/Views/Channels/ChannelTypeDisplay.hpp"
-#include "platform/logging/ErrorReporter.hpp"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -21,14 +20,10 @@ std::optional<Channel> channelOf(const QVariant& value) {
     return value.value<Channel>();
 }
 
-QString quotedId(const Channel& channel) {
-    return QLatin1Char('"') + channel.id.toString(QUuid::WithoutBraces).toUpper() + QLatin1Char('"');
-}
-
 } // namespace
 
 ChannelsViewModel::ChannelsViewModel(QObject* parent)
-    : QObject(parent) {}
+    : ScreenModel(parent) {}
 
 void ChannelsViewModel::setStore(ChannelsStore* store) {
     if (store == m_store) {
@@ -272,29 +267,27 @@ QString ChannelsViewModel::destination(const QVariant& value) const {
         return QStringLiteral("TvSerieDetailView");
     }
     // Nothing here pushes a live channel; should one arrive, nothing opens and the app goes on.
-    if (m_errorReporter) {
-        const auto id = channel ? quotedId(*channel) : QStringLiteral("\"\"");
-        m_errorReporter->report(std::make_exception_ptr(std::invalid_argument("not supported")),
-                                ("no destination for channel " + id + ": ").toStdString(),
-                                "navigationDestination", sourceFile, __LINE__);
-    }
+    const auto id = channel ? ScreenReporter::quoted(channel->id) : std::string("\"\"");
+    reportFailure(std::make_exception_ptr(std::invalid_argument("not supported")),
+                  "no destination for channel " + id + ": ", "navigationDestination", sourceFile, __LINE__);
     return {};
 }
 
 QCoro::Task<> ChannelsViewModel::play(Channel channel) {
-    QPointer<ChannelsViewModel> self(this);
+    const auto guard = beginAction();
     if (!m_store) {
         co_return;
     }
-    auto gate =
-        ChannelPlayGate::mayPlay(m_store, m_authStore, channel, [self, channel](std::exception_ptr error) {
-            if (self) {
-                self->report(error, "reading the lock of channel " + quotedId(channel) + ": ",
-                             "play(channel:)", __LINE__);
+    auto gate = ChannelPlayGate::mayPlay(
+        m_store, m_authStore, channel, [this, guard, channel](std::exception_ptr error) {
+            if (guard.isAlive()) {
+                reportFailure(error,
+                              "reading the lock of channel " + ScreenReporter::quoted(channel.id) + ": ",
+                              "play(channel:)", sourceFile, __LINE__);
             }
         });
     const auto allowed = co_await std::move(gate);
-    if (!self) {
+    if (!guard) {
         co_return;
     }
     if (allowed) {
@@ -317,13 +310,13 @@ QCoro::Task<> ChannelsViewModel::deleteRecent(Channel channel) {
 }
 
 QCoro::Task<> ChannelsViewModel::lockUnlock(Channel channel) {
-    QPointer<ChannelsViewModel> self(this);
+    const auto guard = beginAction();
     if (!m_authStore) {
         co_return;
     }
     auto asked = m_authStore->authenticate();
     const auto allowed = co_await std::move(asked);
-    if (!self || !allowed) {
+    if (!guard || !allowed) {
         co_return;
     }
     auto task =
@@ -333,21 +326,23 @@ QCoro::Task<> ChannelsViewModel::lockUnlock(Channel channel) {
 
 QCoro::Task<> ChannelsViewModel::change(Channel channel, StoreChange operation, const char* prefix,
                                         const char* function) {
-    QPointer<ChannelsViewModel> self(this);
+    const auto guard = beginAction();
     if (!m_store) {
         co_return;
     }
     GroupedChannels answer;
     try {
+        // The channel alone: the answer then says exactly what changed for it.
         auto call = (m_store->*operation)(channel, GroupedChannels{{channel.channelType, {channel}}});
         answer = co_await std::move(call);
     } catch (...) {
-        if (self) {
-            report(std::current_exception(), prefix + quotedId(channel) + ": ", function, __LINE__);
+        if (guard.isAlive()) {
+            reportFailure(std::current_exception(), prefix + ScreenReporter::quoted(channel.id) + ": ",
+                          function, sourceFile, __LINE__);
         }
         co_return;
     }
-    if (!self || !m_groupedChannels) {
+    if (!guard || !m_groupedChannels) {
         co_return;
     }
     const auto entry = answer.find(channel.channelType);
@@ -360,13 +355,6 @@ QCoro::Task<> ChannelsViewModel::change(Channel channel, StoreChange operation, 
     }
     m_groupedChannels->setValue(ChannelsStoreGrouping::patchFirst(
         m_groupedChannels->value(), channel, [&changed](const Channel&) { return changed; }));
-}
-
-void ChannelsViewModel::report(std::exception_ptr error, const QString& prefix, const char* function,
-                               int line) const {
-    if (m_errorReporter) {
-        m_errorReporter->report(error, prefix.toStdString(), function, sourceFile, line);
-    }
 }
 
 void ChannelsViewModel::refresh() {

@@ -9,6 +9,7 @@
 #include "app/Views/Channels/ChannelsViewSections.hpp"
 #include "app/Views/Channels/ChannelsViewType.hpp"
 #include "app/Views/Channels/GroupedChannelsBinding.hpp"
+#include "app/Views/ScreenModel.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -19,16 +20,12 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-namespace platform::logging {
-class ErrorReporter;
-}
-
 // The channel list every channel-listing screen shows: its sections as list rows, its type filter,
 // the daily guide, the destinations by channel type and the per-channel actions (play behind the lock
 // gate, favourite, remove from recents, lock and unlock). It loads nothing: the caller's map comes
 // through `groupedChannels`, and the actions write the store's answers back there, each patched into
 // the map as it is when the answer arrives. Main thread only.
-class ChannelsViewModel : public QObject {
+class ChannelsViewModel : public ScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(ChannelsStore* store READ store WRITE setStore NOTIFY storeChanged)
@@ -71,8 +68,6 @@ public:
     void setStore(ChannelsStore* store);
     AuthenticationStore* authStore() const { return m_authStore; }
     void setAuthStore(AuthenticationStore* store);
-    // Where failures are reported and logged; without one they are dropped.
-    void setErrorReporter(const platform::logging::ErrorReporter* reporter) { m_errorReporter = reporter; }
 
     ChannelsViewType channelsViewType() const noexcept { return m_channelsViewType; }
     void setChannelsViewType(ChannelsViewType type);
@@ -157,7 +152,6 @@ private:
     // Sends the channel alone to the store and patches the store's answer for it into the map as it
     // is when the answer arrives, by the channel's id.
     QCoro::Task<> change(Channel channel, StoreChange operation, const char* prefix, const char* function);
-    void report(std::exception_ptr error, const QString& prefix, const char* function, int line) const;
     void refresh();
     void setPlayingChannel(std::optional<Channel> channel);
     // Lets a task run on without waiting for it.
@@ -165,7 +159,6 @@ private:
 
     QPointer<ChannelsStore> m_store;
     QPointer<AuthenticationStore> m_authStore;
-    const platform::logging::ErrorReporter* m_errorReporter = nullptr;
     ChannelsViewType m_channelsViewType = ChannelsViewType::combined;
     std::optional<QString> m_sectionName;
     QPointer<GroupedChannelsBinding> m_groupedChannels;
