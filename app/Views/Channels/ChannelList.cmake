@@ -9,6 +9,8 @@ target_sources(taloven_app PRIVATE
   Views/Channels/ChannelsViewModel.cpp Views/Channels/ChannelsViewModel.hpp
   Views/Channels/ChannelsViewSections.cpp Views/Channels/ChannelsViewSections.hpp
   Views/Channels/ChannelsViewType.cpp Views/Channels/ChannelsViewType.hpp
+  Views/Channels/CombinedChannelsPlaceholder.cpp Views/Channels/CombinedChannelsPlaceholder.hpp
+  Views/Channels/CombinedChannelsViewModel.cpp Views/Channels/CombinedChannelsViewModel.hpp
   Views/Channels/GroupedChannelsBinding.cpp Views/Channels/GroupedChannelsBinding.hpp
 )
 target_include_directories(taloven_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Views/Channels)
