@@ -41,6 +41,26 @@ void ChannelsViewModel::setAuthStore(AuthenticationStore* store) {
     emit authStoreChanged();
 }
 
+void ChannelsViewModel::setPresenter(PlayerPresenter* presenter) {
+    if (presenter == m_presenter) {
+        return;
+    }
+    if (m_presenter) {
+        disconnect(m_presenter, nullptr, this, nullptr);
+    }
+    m_presenter = presenter;
+    if (presenter) {
+        // Closed, or replaced by another screen's presentation: this screen's player is gone.
+        connect(presenter, &PlayerPresenter::presentationChanged, this, [this] {
+            const auto& shown = m_presenter->channel();
+            if (m_playingChannel && (!shown || shown->id != m_playingChannel->id)) {
+                setPlayingChannel(std::nullopt);
+            }
+        });
+    }
+    emit presenterChanged();
+}
+
 void ChannelsViewModel::setChannelsViewType(ChannelsViewType type) {
     if (type == m_channelsViewType) {
         return;
@@ -273,6 +293,11 @@ QString ChannelsViewModel::destination(const QVariant& value) const {
     return {};
 }
 
+QString ChannelsViewModel::channelName(const QVariant& value) const {
+    const auto channel = channelOf(value);
+    return channel ? channel->name : QString();
+}
+
 QCoro::Task<> ChannelsViewModel::play(Channel channel) {
     const auto guard = beginAction();
     if (!m_store) {
@@ -292,6 +317,9 @@ QCoro::Task<> ChannelsViewModel::play(Channel channel) {
     }
     if (allowed) {
         setPlayingChannel(channel);
+        if (m_presenter) {
+            m_presenter->present(channel);
+        }
     } else {
         setShowChannelIsLockedAlert(true);
     }

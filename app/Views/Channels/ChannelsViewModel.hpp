@@ -9,6 +9,7 @@
 #include "app/Views/Channels/ChannelsViewSections.hpp"
 #include "app/Views/Channels/ChannelsViewType.hpp"
 #include "app/Views/Channels/GroupedChannelsBinding.hpp"
+#include "app/Views/Player/PlayerPresenter.hpp"
 #include "app/Views/ScreenModel.hpp"
 
 #include <QObject>
@@ -30,6 +31,8 @@ class ChannelsViewModel : public ScreenModel {
     QML_ELEMENT
     Q_PROPERTY(ChannelsStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(AuthenticationStore* authStore READ authStore WRITE setAuthStore NOTIFY authStoreChanged)
+    // Shows the player of `playingChannel`; its close sets `playingChannel` back to none.
+    Q_PROPERTY(PlayerPresenter* presenter READ presenter WRITE setPresenter NOTIFY presenterChanged)
     // "combined", "favourites", "recents" or "search".
     Q_PROPERTY(QString channelsViewType READ channelsViewTypeName WRITE setChannelsViewTypeName NOTIFY
                    channelsViewTypeChanged)
@@ -68,6 +71,9 @@ public:
     void setStore(ChannelsStore* store);
     AuthenticationStore* authStore() const { return m_authStore; }
     void setAuthStore(AuthenticationStore* store);
+
+    PlayerPresenter* presenter() const { return m_presenter; }
+    void setPresenter(PlayerPresenter* presenter);
 
     ChannelsViewType channelsViewType() const noexcept { return m_channelsViewType; }
     void setChannelsViewType(ChannelsViewType type);
@@ -113,7 +119,7 @@ public:
     Q_INVOKABLE void openGuide();
     // The guide's cover ended.
     Q_INVOKABLE void guideClosed();
-    // The player's cover ended.
+    // The player closed.
     Q_INVOKABLE void playerClosed();
 
     // {action, title, symbol} per item of the channel's context menu.
@@ -126,6 +132,9 @@ public:
     // another type has no screen: the failure is logged and the empty text answered.
     Q_INVOKABLE QString destination(const QVariant& channel) const;
 
+    // The channel's name, for the titles of the screens it opens.
+    Q_INVOKABLE QString channelName(const QVariant& channel) const;
+
     // The operations; each ends normally, whatever happens.
     QCoro::Task<> play(Channel channel);
     QCoro::Task<> favourite(Channel channel);
@@ -135,6 +144,7 @@ public:
 signals:
     void storeChanged();
     void authStoreChanged();
+    void presenterChanged();
     void channelsViewTypeChanged();
     void sectionNameChanged();
     void groupedChannelsChanged();
@@ -159,6 +169,7 @@ private:
 
     QPointer<ChannelsStore> m_store;
     QPointer<AuthenticationStore> m_authStore;
+    QPointer<PlayerPresenter> m_presenter;
     ChannelsViewType m_channelsViewType = ChannelsViewType::combined;
     std::optional<QString> m_sectionName;
     QPointer<GroupedChannelsBinding> m_groupedChannels;
