@@ -143,6 +143,34 @@ TEST_F(ChannelsViewQml, ShowsTheSectionsWithTheGuideButtonAndTheFilter) {
     EXPECT_EQ(viewModel->epgChannels()->size(), 2u);
 }
 
+TEST_F(ChannelsViewQml, TheHeaderOfTheSectionScrolledIntoStaysPinnedAtTheTop) {
+    load("search");
+    std::vector<Channel> live, films;
+    for (int number = 0; number < 12; ++number) {
+        live.push_back(listed(abcAlpha));
+        live.back().id = QUuid::createUuid();
+        films.push_back(listed(heat));
+        films.back().id = QUuid::createUuid();
+    }
+    binding->setValue({{ChannelType::live, live}, {ChannelType::vod, films}});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !all(list, "liveRow").empty(); }));
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 14),
+                              Q_ARG(int, 1)); // ListView.Beginning
+    settle();
+    const auto shown = all(list, "channelsSectionHeader");
+    std::vector<std::pair<QString, qreal>> headers;
+    for (auto* header : shown) {
+        // The label sits in the header pane's content.
+        const auto top = header->parentItem()->parentItem()->mapToItem(list, QPointF(0, 0)).y();
+        if (top > -header->height() && top < list->height()) {
+            headers.emplace_back(header->property("text").toString(), top);
+        }
+    }
+    ASSERT_FALSE(headers.empty());
+    EXPECT_EQ(headers[0].first, "Movies");
+    EXPECT_DOUBLE_EQ(headers[0].second, 0.0) << "pinned at the list's top";
+}
+
 TEST_F(ChannelsViewQml, ALockedRowAsksAndARefusalShowsTheAlert) {
     load("combined");
     binding->setValue({{ChannelType::live, {listed(abcAlpha), listed(tabloid)}}});
