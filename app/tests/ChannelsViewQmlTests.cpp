@@ -2,6 +2,10 @@
 // database, and the list's delegates staying few while 50,000 films scroll by.
 #include "ChannelsViewFixture.hpp"
 #include "app/Models/RecordConversion.hpp"
+#include "app/Stores/ChannelImageStore.hpp"
+#include "app/Stores/ProgrammesStore.hpp"
+#include "app/Utilities/ImageResource.hpp"
+#include "app/Utilities/ResourceImageProvider.hpp"
 #include "app/Views/Channels/ChannelsViewModel.hpp"
 #include "app/Views/Channels/CombinedChannelsViewModel.hpp"
 #include "support/QmlScene.hpp"
@@ -74,8 +78,12 @@ protected:
         AppStores stores;
         stores.channelsStore = &channelsStore;
         stores.authStore = &authStore;
+        stores.programmesStore = &programmesStore;
+        stores.channelImageStore = &imageStore;
         scene = std::make_unique<QmlScene>(stores, QSize(480, 640));
         scene->environment().setScreenReporter(&screenReporter);
+        scene->engine().addImageProvider(QString::fromLatin1(ImageResource::providerId),
+                                         new ResourceImageProvider);
     }
 
     void load(const char* viewType) {
@@ -106,6 +114,8 @@ protected:
     }
     void settle() { QTest::qWait(30); }
 
+    ProgrammesStore programmesStore{*database};
+    ChannelImageStore imageStore{(m_root.path() + "/caches").toStdString()};
     std::unique_ptr<QmlScene> scene;
     GroupedChannelsBinding* binding = nullptr;
     ChannelTypeFilter* filter = nullptr;

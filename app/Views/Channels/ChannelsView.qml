@@ -103,13 +103,17 @@ Item {
 
                         objectName: "liveRow"
                         width: area.width
-                        padding: 8
-                        // The row draws itself; the button only takes the taps.
-                        background: Item {}
-                        contentItem: Label {
-                            text: viewModel.channelName(row.channel)
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
+                        padding: 6
+                        // The row draws itself unchanged; only keyboard focus is marked.
+                        background: Rectangle {
+                            color: "transparent"
+                            radius: 6
+                            border.width: button.visualFocus ? 2 : 0
+                            border.color: button.Material.accentColor
+                        }
+                        contentItem: LiveChannelListItemView {
+                            channel: row.channel
+                            withProgrammes: true
                         }
                         onClicked: viewModel.trigger("play", row.channel)
                         onPressAndHold: area.openAt(pressX, pressY)
@@ -142,26 +146,34 @@ Item {
                                 objectName: "posterCell"
                                 width: cell.width
                                 padding: 0
-                                background: Item {}
-                                contentItem: Column {
-                                    spacing: 4
-
-                                    Rectangle {
-                                        width: cell.width
-                                        height: cell.width * 1.5
-                                        radius: 8
-                                        color: poster.Material.dialogColor
-                                    }
-                                    Label {
-                                        width: cell.width
-                                        text: viewModel.channelName(cell.channel)
-                                        textFormat: Text.PlainText
-                                        elide: Text.ElideRight
-                                        horizontalAlignment: Text.AlignHCenter
-                                    }
+                                background: Rectangle {
+                                    color: "transparent"
+                                    radius: 8
+                                    border.width: poster.visualFocus ? 2 : 0
+                                    border.color: poster.Material.accentColor
+                                }
+                                contentItem: Loader {
+                                    sourceComponent: row.kind === "tvSerie" ? seriesPoster : filmPoster
                                 }
                                 onClicked: root.openDestination(cell.channel)
                                 onPressAndHold: cell.openAt(pressX, pressY)
+
+                                Component {
+                                    id: filmPoster
+
+                                    VodChannelPosterView {
+                                        width: cell.width
+                                        channel: cell.channel
+                                    }
+                                }
+                                Component {
+                                    id: seriesPoster
+
+                                    TvSeriePosterView {
+                                        width: cell.width
+                                        channel: cell.channel
+                                    }
+                                }
                             }
                         }
                     }

@@ -29,6 +29,7 @@ const char* listQml = R"qml(
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Taloven
 import TalovenDemo
 
@@ -46,8 +47,12 @@ Page {
     header: ToolBar {
         Material.foreground: page.Material.foreground
         background: Rectangle { color: page.Material.backgroundColor }
-        Label { x: 16; anchors.verticalCenter: parent.verticalCenter; text: "Everything"; font.bold: true; font.pixelSize: 18 }
-        ChannelsViewToolbar { anchors.right: parent.right; viewModel: list.viewModel }
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            Label { Layout.fillWidth: true; text: "Everything"; font.bold: true; font.pixelSize: 18 }
+            ChannelsViewToolbar { viewModel: list.viewModel }
+        }
     }
     ChannelsView {
         id: list
