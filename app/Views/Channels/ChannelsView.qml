@@ -22,7 +22,9 @@ Item {
 
     readonly property real horizontalPadding: 16
 
-    // Pushes the screen of a film or series; a channel without one opens nothing.
+    // Pushes the screen of a film or series (also for a channel that a screen pushed from here
+    // opens); a channel without one opens nothing. The pushed screen hands its play and favourite
+    // actions back through `viewModel.detailAction(channel, action)`.
     function openDestination(channel) {
         const screen = viewModel.destination(channel);
         if (screen.length === 0 || !root.navigationStack) {
