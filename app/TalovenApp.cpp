@@ -156,6 +156,7 @@ bool TalovenApp::showScene() {
     QCoro::Qml::registerTypes();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->setNetworkAccessManagerFactory(m_imagePipeline.get());
+    m_engine->addUrlInterceptor(&m_urlInterceptor);
     m_engine->addImageProvider(QString::fromLatin1(ImageResource::providerId), new ResourceImageProvider);
     AppEnvironment::attach(*m_engine, *m_environment);
 
