@@ -58,7 +58,8 @@ Rectangle {
 
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
-            source: "image://taloven/Chromecast?color=#ffffff"
+            // Drawn only while the banner shows.
+            source: playerModel.showsCastingBanner ? "image://taloven/Chromecast?color=#ffffff" : ""
         }
         Label {
             objectName: "castingBanner"
