@@ -1,0 +1,9 @@
+# The sections list and the playlist split browser.
+target_sources(taloven_app PRIVATE
+  Views/Sections/ChannelCountText.cpp Views/Sections/ChannelCountText.hpp
+  Views/Sections/SectionListModel.cpp Views/Sections/SectionListModel.hpp
+  Views/Sections/SectionsFilterOption.cpp Views/Sections/SectionsFilterOption.hpp
+  Views/Sections/SectionsViewModel.cpp Views/Sections/SectionsViewModel.hpp
+)
+# The generated type registration includes the QML types' headers by file name.
+target_include_directories(taloven_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Views/Sections)
