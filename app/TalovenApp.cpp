@@ -39,6 +39,7 @@ TalovenApp::TalovenApp(AppPlatform platform, QObject* parent)
     : QObject(parent)
     , m_platform(std::move(platform)) {
     m_errorReporter = std::make_unique<platform::logging::ErrorReporter>(m_log, *m_platform.crashReporter);
+    m_screenReporter = std::make_unique<ScreenReporter>(m_log, *m_errorReporter);
     startCrashReporting();
     startLogging();
     logLocation();
@@ -139,6 +140,7 @@ AppStores TalovenApp::stores() const noexcept {
 
 bool TalovenApp::showScene() {
     m_environment = std::make_unique<AppEnvironment>(*m_defaultServices, stores());
+    m_environment->setScreenReporter(m_screenReporter.get());
     writeRootEnvironment();
 
     // Material unless the user asks for another style.

@@ -5,7 +5,6 @@
 #include "app/Async/AsyncDatabase.hpp"
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Environment/DefaultServices.hpp"
-#include "app/TalovenNotificationCenter.hpp"
 #include "app/ProgrammeUpdater.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
@@ -16,6 +15,8 @@
 #include "app/Stores/ProgrammesStore.hpp"
 #include "app/Stores/RecommendationStore.hpp"
 #include "app/Stores/SectionsStore.hpp"
+#include "app/TalovenNotificationCenter.hpp"
+#include "app/Views/ScreenReporter.hpp"
 #include "platform/logging/ErrorReporter.hpp"
 #include "platform/logging/LogCenter.hpp"
 #include "platform/logging/QtMessageBridge.hpp"
@@ -54,6 +55,7 @@ public:
 
     platform::logging::LogCenter& log() noexcept { return m_log; }
     const platform::logging::ErrorReporter& errorReporter() const noexcept { return *m_errorReporter; }
+    const ScreenReporter& screenReporter() const noexcept { return *m_screenReporter; }
     const AppPlatform& platform() const noexcept { return m_platform; }
     const DefaultServices& defaultServices() const noexcept { return *m_defaultServices; }
     const TalovenNotificationCenter& notificationCenter() const noexcept { return *m_notificationCenter; }
@@ -92,6 +94,7 @@ private:
     AppPlatform m_platform;
     platform::logging::LogCenter m_log;
     std::unique_ptr<platform::logging::ErrorReporter> m_errorReporter;
+    std::unique_ptr<ScreenReporter> m_screenReporter;
     std::shared_ptr<platform::logging::RollingFileSink> m_fileLogger;
     std::unique_ptr<platform::logging::QtMessageBridge> m_messageBridge;
     std::unique_ptr<QQmlNetworkAccessManagerFactory> m_imagePipeline;

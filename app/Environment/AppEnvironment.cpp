@@ -16,11 +16,15 @@ void AppEnvironment::attach(QQmlEngine& engine, AppEnvironment& environment) {
 }
 
 AppEnvironment* AppEnvironment::create(QQmlEngine* engine, QJSEngine*) {
-    auto* environment = engine->property(engineProperty).value<AppEnvironment*>();
+    auto* environment = of(engine);
     if (environment) {
         QJSEngine::setObjectOwnership(environment, QJSEngine::CppOwnership);
     }
     return environment;
+}
+
+AppEnvironment* AppEnvironment::of(QQmlEngine* engine) {
+    return engine ? engine->property(engineProperty).value<AppEnvironment*>() : nullptr;
 }
 
 ServiceMappingKey::Value AppEnvironment::serviceMapping() const {

@@ -23,6 +23,7 @@
 
 class QQmlEngine;
 class QJSEngine;
+class ScreenReporter;
 
 // What the screens reach: the stores, the service values and the modal closer. A value that
 // nobody wrote reads as its key's default. One per engine, made by the app before its QML loads.
@@ -47,6 +48,8 @@ public:
     // Puts the environment where the engine's singleton lookup finds it.
     static void attach(QQmlEngine& engine, AppEnvironment& environment);
     static AppEnvironment* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+    // The environment attached to the engine; null when there is none (or no engine).
+    static AppEnvironment* of(QQmlEngine* engine);
 
     HomeStore* homeStore() const { return m_stores.homeStore; }
     PlaylistStore* playlistStore() const { return m_stores.playlistStore; }
@@ -68,6 +71,10 @@ public:
     MovieServiceKey::Value movieService() const;
     void setMovieService(MovieServiceKey::Value value);
 
+    // How screens report and log their failures; null until the app sets it.
+    const ScreenReporter* screenReporter() const noexcept { return m_screenReporter; }
+    void setScreenReporter(const ScreenReporter* reporter) noexcept { m_screenReporter = reporter; }
+
     bool modalCloser() const { return m_modalCloser; }
     void setModalCloser(bool value);
     // Closes every presented screen that listens.
@@ -84,4 +91,5 @@ private:
     std::optional<ChannelServiceKey::Value> m_channelService;
     std::optional<MovieServiceKey::Value> m_movieService;
     bool m_modalCloser = ModalCloserKey::defaultValue;
+    const ScreenReporter* m_screenReporter = nullptr;
 };

@@ -21,6 +21,59 @@ TEST(SymbolTable, EverySymbolTheTabsUseHasAGlyph) {
     EXPECT_TRUE(SymbolTable::shared().text("no.such.symbol").isEmpty());
 }
 
+// Every system symbol the screens name, so that no screen has to add one.
+TEST(SymbolTable, EverySymbolOfTheScreensIsMapped) {
+    for (const auto* name : {"align.horizontal.center",
+                             "arrow.circlepath",
+                             "calendar.day.timeline.left",
+                             "captions.bubble",
+                             "checkmark",
+                             "checkmark.shield",
+                             "circle.fill",
+                             "clock.fill",
+                             "dot.radiowaves.left.and.right",
+                             "film",
+                             "film.stack",
+                             "gear",
+                             "gobackward.10",
+                             "goforward.10",
+                             "hammer",
+                             "hand.raised",
+                             "hand.thumbsup",
+                             "key",
+                             "ladybug",
+                             "lightbulb.max",
+                             "line.3.horizontal.decrease.circle",
+                             "list.bullet",
+                             "lock",
+                             "lock.open",
+                             "magnifyingglass",
+                             "movieclapper",
+                             "network",
+                             "newspaper",
+                             "note.text",
+                             "pause.fill",
+                             "pencil",
+                             "person.fill",
+                             "photo",
+                             "photo.on.rectangle",
+                             "photo.on.rectangle.angled",
+                             "play.fill",
+                             "plus",
+                             "questionmark",
+                             "questionmark.circle",
+                             "square.and.arrow.up",
+                             "star.fill",
+                             "star.slash",
+                             "star.slash.fill",
+                             "trash.fill",
+                             "tv",
+                             "tv.inset.filled",
+                             "xmark"}) {
+        EXPECT_NE(SymbolTable::shared().glyph(name).codePoint, 0u) << name;
+    }
+}
+
 // The code points in the table must be the glyphs they name in the installed font.
 TEST(SymbolTable, CodePointsMatchTheInstalledFont) {
     QFile names("/usr/share/fonts/svg/materialdesignicons-webfont/materialdesignicons-webfont.svg");

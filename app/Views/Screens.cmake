@@ -1,0 +1,16 @@
+# What every screen stands on: the view-model base with its load guard and failure reporter, the
+# placeholders and the presentation wrappers.
+target_sources(taloven_app PRIVATE
+  Views/LoadGuard.hpp
+  Views/ScreenModel.cpp Views/ScreenModel.hpp
+  Views/ScreenReporter.cpp Views/ScreenReporter.hpp
+)
+qt_target_qml_sources(taloven_app
+  QML_FILES
+    Views/AlertDialog.qml
+    Views/ConfirmationDialog.qml
+    Views/ContextMenuArea.qml
+    Views/FullScreenCover.qml
+    Views/SearchUnavailableView.qml
+    Views/Sheet.qml
+)

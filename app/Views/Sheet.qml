@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import Taloven
+
+// A sheet: a modal card over the window that holds one presented screen. The screen is made from
+// `sourceComponent` each time the sheet opens and destroyed when it closes, so every presentation
+// starts afresh. The screen asks to be closed with a signal `dismissRequested()`; Escape and every
+// change of the environment's modal closer close the sheet too.
+Popup {
+    id: root
+
+    property Component sourceComponent
+    readonly property Item item: loader.item
+    property bool closesOnModalCloser: true
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: parent ? Math.min(parent.width - 48, 640) : 640
+    height: parent ? Math.min(parent.height - 48, 820) : 820
+    modal: true
+    focus: true
+    padding: 0
+    closePolicy: Popup.CloseOnEscape
+
+    contentItem: Loader {
+        id: loader
+
+        active: root.visible
+        sourceComponent: root.sourceComponent
+        focus: true
+    }
+
+    Connections {
+        target: loader.item
+        ignoreUnknownSignals: true
+
+        function onDismissRequested() {
+            root.close();
+        }
+    }
+    Connections {
+        target: AppEnvironment
+        enabled: root.closesOnModalCloser && root.visible
+
+        function onModalCloserChanged() {
+            root.close();
+        }
+    }
+}
