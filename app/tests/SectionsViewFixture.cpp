@@ -12,7 +12,7 @@ SectionsViewFixture::SectionsViewFixture() {
     viewModel = std::make_unique<SectionsViewModel>();
     viewModel->setStore(&sectionsStore);
     viewModel->setAuthStore(&authStore);
-    viewModel->setErrorReporter(&errorReporter);
+    viewModel->setReporter(&screenReporter);
 }
 
 Playlist SectionsViewFixture::playlistValue(const TVKDB::Uuid& id, const QString& name, bool isLocked) const {

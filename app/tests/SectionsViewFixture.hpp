@@ -63,6 +63,7 @@ protected:
         std::make_shared<platform::logging::CapturingSink>();
     platform::crash::RecordingCrashReporter crashReporter;
     platform::logging::ErrorReporter errorReporter{log, crashReporter};
+    ScreenReporter screenReporter{log, errorReporter};
     AuthenticationStore authStore{authenticator, log, errorReporter,
                                   AuthenticationStore::Clocks{[this] { return wall; },
                                                               [this] {

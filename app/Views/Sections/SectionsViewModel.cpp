@@ -11,23 +11,14 @@ using TVKDB::ChannelType;
 
 namespace {
 
-QString quotedId(const QUuid& id) {
-    return QLatin1Char('"') + id.toString(QUuid::WithoutBraces).toUpper() + QLatin1Char('"');
-}
-
-// Reports through the reporter taken when the operation started, so that a failure is still
-// reported when the screen has closed meanwhile.
-void report(const platform::logging::ErrorReporter* reporter, const std::exception_ptr& error,
-            const QString& prefix, const char* function, int line) {
-    if (reporter) {
-        reporter->report(error, prefix.toStdString(), function, SectionsViewModel::sourceFile, line);
-    }
+std::string quoted(const QUuid& id) {
+    return ScreenReporter::quoted(id);
 }
 
 } // namespace
 
 SectionsViewModel::SectionsViewModel(QObject* parent)
-    : QObject(parent) {
+    : ScreenModel(parent) {
     connect(&m_sections, &QAbstractItemModel::modelReset, this, &SectionsViewModel::updateOverlay);
 }
 
@@ -145,18 +136,18 @@ QVariantList SectionsViewModel::filterOptions() const {
 
 void SectionsViewModel::appear() {
     m_appeared = true;
-    m_appearanceGate = m_gateGeneration + 1;
+    m_appearanceGate = m_gates.current() + 1;
     onChangePlaylist();
 }
 
 void SectionsViewModel::disappear() {
-    if (!m_appearanceGate || *m_appearanceGate != m_gateGeneration) {
+    if (!m_appearanceGate || *m_appearanceGate != m_gates.current()) {
         return;
     }
     // The appearance's run is still the latest: drop it, and its load with it.
-    ++m_gateGeneration;
+    m_gates.begin(this);
     if (m_loadOwnerGate == *m_appearanceGate) {
-        ++m_loadGeneration;
+        beginLoad();
         setIsLoading(false);
     }
     m_appearanceGate.reset();
@@ -178,12 +169,10 @@ QCoro::Task<> SectionsViewModel::load() {
     if (!m_playlist || !m_store) {
         co_return;
     }
-    QPointer<SectionsViewModel> self(this);
-    const auto* reporter = m_errorReporter;
+    const auto guard = beginLoad();
     const auto playlist = *m_playlist;
     const auto channelType = m_channelType;
     const auto searchText = m_searchText;
-    const auto generation = ++m_loadGeneration;
     m_loadOwnerGate = 0;
     setIsLoading(true);
     try {
@@ -191,30 +180,31 @@ QCoro::Task<> SectionsViewModel::load() {
         auto read = searchText.isEmpty() ? m_store->getSections(playlist, channelType)
                                          : m_store->searchSections(searchText, channelType, playlist);
         auto sections = co_await std::move(read);
-        if (self && generation == m_loadGeneration) {
+        if (guard) {
             setSections(std::move(sections));
             setIsLoading(false);
         }
     } catch (...) {
-        report(reporter, std::current_exception(),
-               QStringLiteral("filtering by ") +
-                   QString::fromLatin1(SectionsFilterOption::of(channelType).logWord) +
-                   QStringLiteral(" sections in playlist ") + quotedId(playlist.id) + QStringLiteral(": "),
-               "load()", __LINE__);
-        if (self && generation == m_loadGeneration) {
+        if (guard.isAlive()) {
+            reportFailure(std::current_exception(),
+                          std::string("filtering by ") + SectionsFilterOption::of(channelType).logWord +
+                              " sections in playlist " + quoted(playlist.id) + ": ",
+                          "load()", sourceFile, __LINE__);
+        }
+        if (guard) {
             setIsLoading(false);
         }
     }
 }
 
 QCoro::Task<> SectionsViewModel::onChangePlaylist() {
-    return gate(++m_gateGeneration);
+    auto gateGuard = m_gates.begin(this);
+    return gate(std::move(gateGuard), m_gates.current());
 }
 
-QCoro::Task<> SectionsViewModel::gate(std::uint64_t gateGeneration) {
-    QPointer<SectionsViewModel> self(this);
+QCoro::Task<> SectionsViewModel::gate(LoadGuard gateGuard, std::uint64_t gateGeneration) {
     const auto finish = [&] {
-        if (self && m_appearanceGate == gateGeneration) {
+        if (gateGuard.isAlive() && m_appearanceGate == gateGeneration) {
             m_appearanceGate.reset();
         }
     };
@@ -222,13 +212,12 @@ QCoro::Task<> SectionsViewModel::gate(std::uint64_t gateGeneration) {
         finish();
         co_return;
     }
-    const auto* reporter = m_errorReporter;
     const auto playlist = *m_playlist;
     bool locked = false;
     if (playlist.isLocked) {
         auto ask = m_authStore->authenticate();
         const bool granted = co_await std::move(ask);
-        if (!self || gateGeneration != m_gateGeneration) {
+        if (!gateGuard) {
             co_return;
         }
         locked = !granted;
@@ -241,21 +230,23 @@ QCoro::Task<> SectionsViewModel::gate(std::uint64_t gateGeneration) {
     }
     // Over a filled list no busy indicator: the old rows stay until the new ones arrive.
     setIsLoading(m_sections.rowCount() == 0);
-    const auto generation = ++m_loadGeneration;
+    const auto guard = beginLoad();
     m_loadOwnerGate = gateGeneration;
     try {
         // The search text is not applied here.
         auto read = m_store->getSections(playlist, m_channelType);
         auto sections = co_await std::move(read);
-        if (self && generation == m_loadGeneration) {
+        if (guard) {
             setSections(std::move(sections));
             setIsLoading(false);
         }
     } catch (...) {
-        report(reporter, std::current_exception(),
-               QStringLiteral("loading sections in playlist ") + quotedId(playlist.id) + QStringLiteral(": "),
-               "onChangePlaylist()", __LINE__);
-        if (self && generation == m_loadGeneration) {
+        if (guard.isAlive()) {
+            reportFailure(std::current_exception(),
+                          "loading sections in playlist " + quoted(playlist.id) + ": ", "onChangePlaylist()",
+                          sourceFile, __LINE__);
+        }
+        if (guard) {
             setIsLoading(false);
         }
     }
@@ -266,18 +257,17 @@ QCoro::Task<> SectionsViewModel::lockUnlock(Section section) {
     if (!m_playlist || !m_store || !m_authStore) {
         co_return;
     }
-    QPointer<SectionsViewModel> self(this);
-    const auto* reporter = m_errorReporter;
+    const auto guard = beginAction();
     const auto playlistId = m_playlist->id;
     auto ask = m_authStore->authenticate();
     const bool granted = co_await std::move(ask);
-    if (!self || !granted || !m_store) {
+    if (!guard || !granted || !m_store) {
         co_return;
     }
     try {
         auto change = m_store->lockUnlock(section, m_sections.sections());
         const auto changed = co_await std::move(change);
-        if (!self) {
+        if (!guard) {
             co_return;
         }
         // Only this section's lock goes into the list as it is now; a load may have replaced the
@@ -288,9 +278,10 @@ QCoro::Task<> SectionsViewModel::lockUnlock(Section section) {
             updateSelectedIndex();
         }
     } catch (...) {
-        report(reporter, std::current_exception(),
-               QStringLiteral("lock/unlock playlist ") + quotedId(playlistId) + QStringLiteral(": "),
-               "lockUnlock(_:)", __LINE__);
+        if (guard.isAlive()) {
+            reportFailure(std::current_exception(), "lock/unlock playlist " + quoted(playlistId) + ": ",
+                          "lockUnlock(_:)", sourceFile, __LINE__);
+        }
     }
 }
 

@@ -4,9 +4,10 @@
 #include "app/Models/Section.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
 #include "app/Stores/SectionsStore.hpp"
+#include "app/Views/LoadGuard.hpp"
+#include "app/Views/ScreenModel.hpp"
 #include "app/Views/Sections/SectionListModel.hpp"
 #include "database/ChannelType.hpp"
-#include "platform/logging/ErrorReporter.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -25,7 +25,7 @@
 // only the latest gate writes the lock state, so an answer that comes late never hides or replaces
 // what a newer run showed. A lock change patches its section, by id, into the list as it is when the
 // change returns. The appearance's gate is dropped when the screen is hidden. Main thread only.
-class SectionsViewModel : public QObject {
+class SectionsViewModel : public ScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SectionsStore* store READ store WRITE setStore NOTIFY storeChanged)
@@ -59,7 +59,6 @@ public:
     void setStore(SectionsStore* store);
     AuthenticationStore* authStore() const { return m_authStore; }
     void setAuthStore(AuthenticationStore* store);
-    void setErrorReporter(const platform::logging::ErrorReporter* reporter) { m_errorReporter = reporter; }
 
     const std::optional<Playlist>& playlist() const noexcept { return m_playlist; }
     QVariant playlistValue() const;
@@ -117,11 +116,10 @@ private:
     void setSections(std::vector<Section> sections);
     void updateOverlay();
     void updateSelectedIndex();
-    QCoro::Task<> gate(std::uint64_t gateGeneration);
+    QCoro::Task<> gate(LoadGuard gateGuard, std::uint64_t gateGeneration);
 
     QPointer<SectionsStore> m_store;
     QPointer<AuthenticationStore> m_authStore;
-    const platform::logging::ErrorReporter* m_errorReporter = nullptr;
     std::optional<Playlist> m_playlist;
     std::optional<Section> m_selectedSection;
     std::optional<TVKDB::ChannelType> m_channelType;
@@ -133,8 +131,9 @@ private:
     bool m_appeared = false;
     Overlay m_overlay = Overlay::noSections;
     int m_selectedIndex = -1;
-    std::uint64_t m_loadGeneration = 0;
-    std::uint64_t m_gateGeneration = 0;
+    // Loads take the base's generation; gates have their own, so that only the latest gate writes
+    // the lock state.
+    LoadGeneration m_gates;
     // The gate run the latest appearance started, while it runs; and the gate run that started
     // the latest load (0: a load of its own).
     std::optional<std::uint64_t> m_appearanceGate;
