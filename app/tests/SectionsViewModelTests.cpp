@@ -47,7 +47,7 @@ TEST_F(SectionsViewModelTest, AnOpenPlaylistListsEverySectionHoldingChannelsWith
         viewModel->setAuthStore(&authStore);
         show(c.playlist);
         EXPECT_EQ(rows(*viewModel), c.expected);
-        EXPECT_EQ(viewModel->overlay(), Overlay::none);
+        EXPECT_EQ(viewModel->overlay(), Overlay::None);
         EXPECT_FALSE(viewModel->isLocked());
         EXPECT_EQ(viewModel->title(), c.playlist.name);
     }
@@ -69,18 +69,18 @@ TEST_F(SectionsViewModelTest, TheFilterNarrowsTheListingToSectionsOfItsTypeCount
          alphaPlaylist,
          1,
          {{"News", "1 channel", false}, {"Movies", "3 channels", false}},
-         Overlay::none,
+         Overlay::None,
          "film"},
         {"series",
          alphaPlaylist,
          2,
          {{"News", "1 channel", false}, {"Series", "7 channels", true}},
-         Overlay::none,
+         Overlay::None,
          "film.stack"},
-        {"live", alphaPlaylist, 0, {{"News", "2 channels", false}}, Overlay::none, "tv"},
-        {"no films", betaPlaylist, 1, {}, Overlay::noSections, "film"},
-        {"no series", betaPlaylist, 2, {}, Overlay::noSections, "film.stack"},
-        {"no live", gammaPlaylist, 0, {}, Overlay::noSections, "tv"},
+        {"live", alphaPlaylist, 0, {{"News", "2 channels", false}}, Overlay::None, "tv"},
+        {"no films", betaPlaylist, 1, {}, Overlay::NoSections, "film"},
+        {"no series", betaPlaylist, 2, {}, Overlay::NoSections, "film.stack"},
+        {"no live", gammaPlaylist, 0, {}, Overlay::NoSections, "tv"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,16 +112,16 @@ TEST_F(SectionsViewModelTest, SearchingListsTheNamesContainingTheTextAsTyped) {
         Overlay overlay;
     };
     const Case cases[] = {
-        {"news", betaPlaylist, -1, {"Breaking NEWS"}, Overlay::none},
-        {"E", alphaPlaylist, -1, {"News", "Movies", "Series"}, Overlay::none},
-        {"e", alphaPlaylist, 0, {"News"}, Overlay::none},
-        {"s", betaPlaylist, 0, {"Breaking NEWS", "Kids"}, Overlay::none},
+        {"news", betaPlaylist, -1, {"Breaking NEWS"}, Overlay::None},
+        {"E", alphaPlaylist, -1, {"News", "Movies", "Series"}, Overlay::None},
+        {"e", alphaPlaylist, 0, {"News"}, Overlay::None},
+        {"s", betaPlaylist, 0, {"Breaking NEWS", "Kids"}, Overlay::None},
         // No match: the search placeholder, not "No sections".
-        {"zzz", alphaPlaylist, -1, {}, Overlay::searchEmpty},
-        {"kids", betaPlaylist, 1, {}, Overlay::searchEmpty},
+        {"zzz", alphaPlaylist, -1, {}, Overlay::SearchEmpty},
+        {"kids", betaPlaylist, 1, {}, Overlay::SearchEmpty},
         // Blanks are searched, not taken for an empty text.
-        {" ", betaPlaylist, -1, {"Breaking NEWS"}, Overlay::none},
-        {"  ", alphaPlaylist, -1, {}, Overlay::searchEmpty},
+        {" ", betaPlaylist, -1, {"Breaking NEWS"}, Overlay::None},
+        {"  ", alphaPlaylist, -1, {}, Overlay::SearchEmpty},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -154,11 +154,11 @@ TEST_F(SectionsViewModelTest, ALockedPlaylistOpensOnlyWhenTheOwnerAuthenticates)
     viewModel->appear();
     // The prompt is up: nothing loads yet, the empty list shows "No sections".
     ASSERT_TRUE(processUntil([&] { return authenticator->open() == 1; }));
-    EXPECT_EQ(viewModel->overlay(), Overlay::noSections);
+    EXPECT_EQ(viewModel->overlay(), Overlay::NoSections);
     authenticator->answer(false);
     ASSERT_TRUE(processUntil([&] { return viewModel->isLocked(); }));
     settle();
-    EXPECT_EQ(viewModel->overlay(), Overlay::locked);
+    EXPECT_EQ(viewModel->overlay(), Overlay::Locked);
     EXPECT_EQ(viewModel->sections()->rowCount(), 0);
     ASSERT_EQ(answers.size(), 1);
     EXPECT_EQ(answers[0][0].value<QUuid>(), locked.id);
@@ -195,14 +195,14 @@ TEST_F(SectionsViewModelTest, ARefusedGateHidesTheRowsItKeepsUntilTheGateOpens) 
     ASSERT_TRUE(processUntil([&] { return viewModel->isLocked(); }));
     settle();
     // The rows are still held (alpha's) but the locked view stands alone.
-    EXPECT_EQ(viewModel->overlay(), Overlay::locked);
+    EXPECT_EQ(viewModel->overlay(), Overlay::Locked);
     EXPECT_EQ(rows(*viewModel), alphaRows);
     EXPECT_EQ(viewModel->title(), "Beta");
 
     // A filter change loads the locked playlist's sections out of sight.
     ASSERT_TRUE(reloads(*viewModel, [&] { viewModel->pickFilter(0); }));
     EXPECT_TRUE(viewModel->isLocked());
-    EXPECT_EQ(viewModel->overlay(), Overlay::locked);
+    EXPECT_EQ(viewModel->overlay(), Overlay::Locked);
     EXPECT_EQ(rows(*viewModel).size(), 2u);
 
     // A later granted gate shows them.
@@ -212,7 +212,7 @@ TEST_F(SectionsViewModelTest, ARefusedGateHidesTheRowsItKeepsUntilTheGateOpens) 
         viewModel->appear();
     }));
     EXPECT_FALSE(viewModel->isLocked());
-    EXPECT_EQ(viewModel->overlay(), Overlay::none);
+    EXPECT_EQ(viewModel->overlay(), Overlay::None);
     EXPECT_EQ(rows(*viewModel), (Rows{{"Breaking NEWS", "2 channels", false}, {"Kids", "1 channel", false}}));
 }
 
@@ -225,7 +225,7 @@ TEST_F(SectionsViewModelTest, ALateAnswerOfAnEarlierGateChangesNothing) {
     authenticator->answer(false);
     settle();
     EXPECT_FALSE(viewModel->isLocked());
-    EXPECT_EQ(viewModel->overlay(), Overlay::none);
+    EXPECT_EQ(viewModel->overlay(), Overlay::None);
     EXPECT_EQ(rows(*viewModel).size(), 3u);
 }
 
@@ -271,7 +271,7 @@ TEST_F(SectionsViewModelTest, ChangeHandlersWaitForTheFirstAppearance) {
     // The appearance's gate loads with the filter and without the text.
     ASSERT_TRUE(reloads(*viewModel, [&] { viewModel->appear(); }));
     EXPECT_EQ(rows(*viewModel), Rows{});
-    EXPECT_EQ(viewModel->overlay(), Overlay::searchEmpty);
+    EXPECT_EQ(viewModel->overlay(), Overlay::SearchEmpty);
 }
 
 TEST_F(SectionsViewModelTest, TheRowMenuOffersUnlockForALockedSectionAndLockOtherwise) {

@@ -307,15 +307,15 @@ void SectionsViewModel::setSections(std::vector<Section> sections) {
 }
 
 void SectionsViewModel::updateOverlay() {
-    Overlay overlay = Overlay::noSections;
+    Overlay overlay = Overlay::NoSections;
     if (m_isLocked) {
-        overlay = Overlay::locked;
+        overlay = Overlay::Locked;
     } else if (m_isLoading) {
-        overlay = Overlay::loading;
+        overlay = Overlay::Loading;
     } else if (m_sections.rowCount() > 0) {
-        overlay = Overlay::none;
+        overlay = Overlay::None;
     } else if (!m_searchText.isEmpty()) {
-        overlay = Overlay::searchEmpty;
+        overlay = Overlay::SearchEmpty;
     }
     if (m_overlay != overlay) {
         m_overlay = overlay;

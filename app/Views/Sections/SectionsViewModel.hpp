@@ -50,7 +50,7 @@ public:
     static constexpr const char* sourceFile = "Views/Sections/SectionsView";
 
     // What stands over the list, in priority order.
-    enum class Overlay { locked, loading, none, searchEmpty, noSections };
+    enum class Overlay { Locked, Loading, None, SearchEmpty, NoSections };
     Q_ENUM(Overlay)
 
     explicit SectionsViewModel(QObject* parent = nullptr);
@@ -129,7 +129,7 @@ private:
     bool m_isLoading = false;
     // Change handlers run only once the screen has first appeared: none fires for a start value.
     bool m_appeared = false;
-    Overlay m_overlay = Overlay::noSections;
+    Overlay m_overlay = Overlay::NoSections;
     int m_selectedIndex = -1;
     // Loads take the base's generation; gates have their own, so that only the latest gate writes
     // the lock state.

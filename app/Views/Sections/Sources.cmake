@@ -7,3 +7,9 @@ target_sources(taloven_app PRIVATE
 )
 # The generated type registration includes the QML types' headers by file name.
 target_include_directories(taloven_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Views/Sections)
+qt_target_qml_sources(taloven_app
+  QML_FILES
+    Views/Sections/SectionHeaderView.qml
+    Views/Sections/SectionListItemView.qml
+    Views/Sections/SectionsView.qml
+)
