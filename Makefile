@@ -8,7 +8,7 @@ ifneq ($(CI),)
 CMAKE_FLAGS += -DTALOVEN_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bench fuzz format clean
+.PHONY: all deps configure build run test screenshots bench fuzz format clean
 
 all: build
 
@@ -26,6 +26,11 @@ run: build
 
 test: build
 	@dbus-run-session -- ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The screenshot tour: build/screenshots/<screen>-<light|dark>.png, rendered offscreen.
+screenshots: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target taloven_screenshots
+	@$(BUILD_DIR)/app/screenshots/taloven_screenshots build/screenshots
 
 bench: build
 	@./bench/run.sh $(BUILD_DIR)

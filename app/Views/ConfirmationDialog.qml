@@ -41,7 +41,7 @@ Dialog {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            color: root.palette.placeholderText
+            color: root.Material.secondaryTextColor
         }
         Repeater {
             model: root.actions

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Taloven
 
 // The standard view for missing content: a large symbol, a title and a description, centred.
@@ -20,7 +21,7 @@ Item {
             width: 56
             height: 56
             name: root.symbol
-            color: root.palette.placeholderText
+            color: root.Material.hintTextColor
         }
         Label {
             width: parent.width
@@ -37,7 +38,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: root.description
             textFormat: Text.PlainText
-            color: root.palette.placeholderText
+            color: root.Material.secondaryTextColor
             wrapMode: Text.Wrap
         }
     }

@@ -1,0 +1,115 @@
+#include "DemoPictureServer.hpp"
+
+#include <QBuffer>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+QByteArray drawPicture(const QString& label, const QColor& colour, bool poster) {
+    const QSize size = poster ? QSize(200, 300) : QSize(128, 128);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), size), poster ? 0 : 24, poster ? 0 : 24);
+    QLinearGradient gradient(0, 0, 0, size.height());
+    gradient.setColorAt(0, colour.lighter(130));
+    gradient.setColorAt(1, colour.darker(140));
+    painter.fillPath(shape, gradient);
+    painter.setPen(Qt::white);
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(poster ? 30 : 40);
+    painter.setFont(font);
+    painter.drawText(QRectF(QPointF(8, 8), size - QSize(16, 16)), Qt::AlignCenter | Qt::TextWordWrap, label);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+std::string slug(const std::string& name) {
+    std::string text;
+    for (const char c : name) {
+        text += std::isalnum(static_cast<unsigned char>(c))
+                    ? char(std::tolower(static_cast<unsigned char>(c)))
+                    : '-';
+    }
+    return text;
+}
+
+} // namespace
+
+DemoPictureServer::DemoPictureServer()
+    : m_server(std::make_unique<httplib::Server>()) {
+    addPicture("logo-one", "ONE", "#1565c0", false);
+    addPicture("logo-sport", "SPORT", "#2e7d32", false);
+    addPicture("picon-news24", "N24", "#c62828", false);
+    addPicture("poster-heat", "HEAT", "#e65100", true);
+    addPicture("poster-dark", "DARK", "#37474f", true);
+    addPicture("poster-locked-film", "NOIR", "#4a148c", true);
+
+    m_server->Get(
+        R"(/pictures/([\w-]+)\.png)", [this](const httplib::Request& request, httplib::Response& response) {
+            const auto found = m_pictures.find(request.matches[1].str());
+            if (found == m_pictures.end()) {
+                response.status = 404;
+                return;
+            }
+            response.set_content(found->second.constData(), std::size_t(found->second.size()), "image/png");
+        });
+    m_server->Get("/api/picon/channel", [this](const httplib::Request& request, httplib::Response& response) {
+        if (request.get_header_value("Authorization") != std::string("Basic ") + credential) {
+            response.status = 401;
+            return;
+        }
+        const auto found = m_pictures.find("picon-" + slug(request.get_param_value("indexableName")));
+        if (found == m_pictures.end()) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(found->second.constData(), std::size_t(found->second.size()), "image/png");
+    });
+    const auto poster = [this](const httplib::Request& request, httplib::Response& response) {
+        const auto name = nlohmann::json::parse(request.body, nullptr, false).value("name", std::string());
+        const auto url = name.rfind("Unknown", 0) == 0
+                             ? std::string()
+                             : pictureUrl(QString::fromStdString("poster-" + slug(name))).toStdString();
+        response.set_content(nlohmann::json{{"posterUrl", url}}.dump(), "application/json");
+    };
+    m_server->Post("/api/movie/poster", poster);
+    m_server->Post("/api/tvshow/poster", poster);
+
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    while (!m_server->is_running()) {
+        std::this_thread::yield();
+    }
+}
+
+DemoPictureServer::~DemoPictureServer() {
+    m_server->stop();
+    m_thread.join();
+}
+
+QString DemoPictureServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+QString DemoPictureServer::pictureUrl(const QString& name) const {
+    return baseUrl() + QStringLiteral("/pictures/") + name + QStringLiteral(".png");
+}
+
+void DemoPictureServer::addPicture(const QString& name, const QString& label, const char* colour,
+                                   bool poster) {
+    m_pictures.emplace(name.toStdString(), drawPicture(label, QColor(QLatin1String(colour)), poster));
+}
