@@ -56,12 +56,27 @@ Page {
         Repeater {
             model: viewModel.tabs
 
-            ContentUnavailableView {
+            // The Playlists tab shows the playlists screen; the other tabs come with their screens.
+            Loader {
                 required property var modelData
+                readonly property string title: modelData.title
 
                 objectName: "homePage_" + modelData.title
-                title: modelData.title
-                symbol: modelData.symbol
+                sourceComponent: modelData.item === 0 ? playlistsPage : placeholderPage
+
+                Component {
+                    id: playlistsPage
+
+                    PlaylistsView {}
+                }
+                Component {
+                    id: placeholderPage
+
+                    ContentUnavailableView {
+                        title: modelData.title
+                        symbol: modelData.symbol
+                    }
+                }
             }
         }
     }

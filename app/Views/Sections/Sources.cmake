@@ -1,6 +1,7 @@
 # The sections list and the playlist split browser.
 target_sources(taloven_app PRIVATE
   Views/Sections/ChannelCountText.cpp Views/Sections/ChannelCountText.hpp
+  Views/Sections/PlaylistSplitViewModel.cpp Views/Sections/PlaylistSplitViewModel.hpp
   Views/Sections/SectionListModel.cpp Views/Sections/SectionListModel.hpp
   Views/Sections/SectionsFilterOption.cpp Views/Sections/SectionsFilterOption.hpp
   Views/Sections/SectionsViewModel.cpp Views/Sections/SectionsViewModel.hpp

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Taloven
+
+// The add-by-share-code form: name, code and password, handed over as typed.
+PlaylistFormSheet {
+    id: sheet
+
+    signal completion(var playlist)
+
+    title: qsTr("Add playlist")
+    onDoneClicked: {
+        sheet.close();
+        form.done();
+    }
+    onOpened: nameField.forceActiveFocus()
+
+    AddPlaylistByCodeViewModel {
+        id: form
+
+        onCompleted: playlist => sheet.completion(playlist)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        TextField {
+            id: nameField
+
+            objectName: "nameField"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Name")
+            onTextChanged: form.name = text
+            onAccepted: codeField.forceActiveFocus()
+            KeyNavigation.tab: codeField
+        }
+        TextField {
+            id: codeField
+
+            objectName: "codeField"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Code")
+            inputMethodHints: Qt.ImhNoAutoUppercase
+            onTextChanged: form.code = text
+            onAccepted: passwordField.forceActiveFocus()
+            KeyNavigation.tab: passwordField
+        }
+        TextField {
+            id: passwordField
+
+            objectName: "passwordField"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Password")
+            inputMethodHints: Qt.ImhNoAutoUppercase
+            onTextChanged: form.password = text
+            KeyNavigation.tab: nameField
+        }
+    }
+}

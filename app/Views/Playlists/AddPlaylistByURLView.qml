@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Taloven
+
+// The add-by-address form, for a new playlist or, given `playlist`, for editing one. Done checks
+// the address, closes the sheet and hands the playlist to `completion`.
+PlaylistFormSheet {
+    id: sheet
+
+    // The playlist to edit (an opaque value from the playlists screen), or undefined.
+    property var playlist
+    signal completion(var playlist)
+
+    title: qsTr("Add playlist")
+    onDoneClicked: {
+        if (!form.validate()) {
+            urlField.forceActiveFocus();
+            return;
+        }
+        sheet.close();
+        form.done();
+    }
+    onOpened: nameField.forceActiveFocus()
+
+    AddPlaylistByURLViewModel {
+        id: form
+
+        playlist: sheet.playlist
+        onCompleted: playlist => sheet.completion(playlist)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        TextField {
+            id: nameField
+
+            objectName: "nameField"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Name")
+            text: form.name
+            onTextChanged: form.name = text
+            onAccepted: urlField.forceActiveFocus()
+            KeyNavigation.tab: urlField
+        }
+        TextField {
+            id: urlField
+
+            objectName: "urlField"
+            Layout.fillWidth: true
+            placeholderText: qsTr("URL")
+            text: form.url
+            onTextChanged: form.url = text
+            KeyNavigation.tab: nameField
+        }
+        Label {
+            objectName: "formMessage"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: form.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Material.color(Material.Red)
+        }
+    }
+}

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Taloven
+
+// The panel-login form: name, base address, user name and masked password. Done checks the base
+// address, closes the sheet and hands over a playlist with the panel's address.
+PlaylistFormSheet {
+    id: sheet
+
+    signal completion(var playlist)
+
+    title: qsTr("Add Xtreame playlist")
+    onDoneClicked: {
+        if (!form.validate()) {
+            baseURLField.forceActiveFocus();
+            return;
+        }
+        sheet.close();
+        form.done();
+    }
+    onOpened: nameField.forceActiveFocus()
+
+    AddPlaylistByXtreamCodesViewModel {
+        id: form
+
+        onCompleted: playlist => sheet.completion(playlist)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        TextField {
+            id: nameField
+
+            objectName: "nameField"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Name")
+            onTextChanged: form.name = text
+            onAccepted: baseURLField.forceActiveFocus()
+            KeyNavigation.tab: baseURLField
+        }
+        TextField {
+            id: baseURLField
+
+            objectName: "baseURLField"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Base URL")
+            inputMethodHints: Qt.ImhUrlCharactersOnly
+            onTextChanged: form.baseURL = text
+            onAccepted: usernameField.forceActiveFocus()
+            KeyNavigation.tab: usernameField
+        }
+        TextField {
+            id: usernameField
+
+            objectName: "usernameField"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Username")
+            onTextChanged: form.username = text
+            onAccepted: passwordField.forceActiveFocus()
+            KeyNavigation.tab: passwordField
+        }
+        TextField {
+            id: passwordField
+
+            objectName: "passwordField"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Password")
+            echoMode: TextInput.Password
+            onTextChanged: form.password = text
+            KeyNavigation.tab: nameField
+        }
+        Label {
+            objectName: "formMessage"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: form.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Material.color(Material.Red)
+        }
+    }
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/Models/Playlist.hpp"
+#include "app/Models/Section.hpp"
+
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// The three-column browser's state: the chosen playlist, the chosen section and the type filter the
+// sections list and the section's channels share, each a copy written by its column; and which
+// column a narrow window shows, as one drill-down stack over the same three columns.
+//
+// The channel column also follows the sections list's lock gate: a section whose playlist's gate was
+// refused, and not granted since, is shown as locked, so that a locked playlist refused on a later
+// appearance does not go on showing its channels. Main thread only.
+class PlaylistSplitViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // A Playlist value, or nothing.
+    Q_PROPERTY(QVariant selectedPlaylist READ selectedPlaylistValue WRITE setSelectedPlaylist NOTIFY
+                   selectedPlaylistChanged)
+    Q_PROPERTY(bool hasSelectedPlaylist READ hasSelectedPlaylist NOTIFY selectedPlaylistChanged)
+    // A Section value, or nothing.
+    Q_PROPERTY(QVariant selectedSection READ selectedSectionValue WRITE setSelectedSection NOTIFY
+                   selectedSectionChanged)
+    Q_PROPERTY(bool hasSelectedSection READ hasSelectedSection NOTIFY selectedSectionChanged)
+    // -1 for all types, otherwise the type's raw value.
+    Q_PROPERTY(int filterByChannelType READ filterByChannelType WRITE setFilterByChannelType NOTIFY
+                   filterByChannelTypeChanged)
+    Q_PROPERTY(bool detailLocked READ detailLocked NOTIFY detailLockedChanged)
+    // Narrow window: one column at a time, the deepest one reached.
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
+    // The column a narrow window shows: 0 playlists, 1 sections, 2 channels.
+    Q_PROPERTY(int compactColumn READ compactColumn NOTIFY compactColumnChanged)
+public:
+    enum Column { PlaylistsColumn = 0, SectionsColumn = 1, ChannelsColumn = 2 };
+    Q_ENUM(Column)
+
+    explicit PlaylistSplitViewModel(QObject* parent = nullptr);
+
+    const std::optional<Playlist>& selectedPlaylist() const noexcept { return m_selectedPlaylist; }
+    QVariant selectedPlaylistValue() const;
+    // Anything but a Playlist value clears the selection.
+    void setSelectedPlaylist(const QVariant& playlist);
+    void setSelectedPlaylist(std::optional<Playlist> playlist);
+    bool hasSelectedPlaylist() const noexcept { return m_selectedPlaylist.has_value(); }
+
+    const std::optional<Section>& selectedSection() const noexcept { return m_selectedSection; }
+    QVariant selectedSectionValue() const;
+    void setSelectedSection(const QVariant& section);
+    void setSelectedSection(std::optional<Section> section);
+    bool hasSelectedSection() const noexcept { return m_selectedSection.has_value(); }
+
+    int filterByChannelType() const noexcept { return m_filterByChannelType; }
+    void setFilterByChannelType(int channelType);
+
+    bool detailLocked() const;
+    bool compact() const noexcept { return m_compact; }
+    void setCompact(bool compact);
+    int compactColumn() const noexcept { return m_compactColumn; }
+
+    // A column's pick: writes the selection and, on a narrow window, goes one column deeper. A pick
+    // of nothing clears the selection and stays.
+    Q_INVOKABLE void pickPlaylist(const QVariant& playlist);
+    Q_INVOKABLE void pickSection(const QVariant& section);
+    // Back one column on a narrow window; the selections stay. False at the first column.
+    Q_INVOKABLE bool back();
+    // The sections list's gate answer for a playlist.
+    Q_INVOKABLE void notePlaylistGate(const QUuid& playlistId, bool locked);
+
+signals:
+    void selectedPlaylistChanged();
+    void selectedSectionChanged();
+    void filterByChannelTypeChanged();
+    void detailLockedChanged();
+    void compactChanged();
+    void compactColumnChanged();
+
+private:
+    void setCompactColumn(int column);
+    void updateDetailLocked();
+
+    std::optional<Playlist> m_selectedPlaylist;
+    std::optional<Section> m_selectedSection;
+    int m_filterByChannelType = -1;
+    // Playlists whose latest gate answer was a refusal.
+    QSet<QUuid> m_refusedPlaylists;
+    bool m_detailLocked = false;
+    bool m_compact = false;
+    int m_compactColumn = PlaylistsColumn;
+};
