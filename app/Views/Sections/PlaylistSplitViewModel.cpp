@@ -1,5 +1,9 @@
 #include "app/Views/Sections/PlaylistSplitViewModel.hpp"
 
+#include "app/ProgrammeUpdater.hpp"
+#include "app/Stores/AuthenticationStore.hpp"
+#include "app/Stores/PlaylistStore.hpp"
+#include "app/Views/Playlists/PlaylistsViewModel.hpp"
 #include "app/Views/Sections/SectionsFilterOption.hpp"
 
 #include <utility>
@@ -21,6 +25,7 @@ void PlaylistSplitViewModel::setSelectedPlaylist(std::optional<Playlist> playlis
         // Nothing else follows: the section and the filter keep their values.
         m_selectedPlaylist = std::move(playlist);
         emit selectedPlaylistChanged();
+        updateCompactColumn();
     }
 }
 
@@ -38,6 +43,7 @@ void PlaylistSplitViewModel::setSelectedSection(std::optional<Section> section) 
         m_selectedSection = std::move(section);
         emit selectedSectionChanged();
         updateDetailLocked();
+        updateCompactColumn();
     }
 }
 
@@ -49,37 +55,33 @@ void PlaylistSplitViewModel::setFilterByChannelType(int channelType) {
     }
 }
 
-bool PlaylistSplitViewModel::detailLocked() const {
-    return m_detailLocked;
-}
-
-void PlaylistSplitViewModel::setCompact(bool compact) {
-    if (m_compact != compact) {
-        m_compact = compact;
-        emit compactChanged();
+void PlaylistSplitViewModel::setSidebar(PlaylistsViewModel* sidebar) {
+    if (m_sidebar == sidebar) {
+        return;
     }
-}
-
-void PlaylistSplitViewModel::pickPlaylist(const QVariant& playlist) {
-    setSelectedPlaylist(playlist);
-    if (m_selectedPlaylist) {
-        setCompactColumn(SectionsColumn);
+    disconnect(m_sidebarConnection);
+    m_sidebar = sidebar;
+    if (sidebar) {
+        m_sidebarConnection = connect(sidebar, &PlaylistsViewModel::selectedPlaylistChanged, this,
+                                      &PlaylistSplitViewModel::followSidebar);
+        followSidebar();
     }
-}
-
-void PlaylistSplitViewModel::pickSection(const QVariant& section) {
-    setSelectedSection(section);
-    if (m_selectedSection) {
-        setCompactColumn(ChannelsColumn);
-    }
+    emit sidebarChanged();
 }
 
 bool PlaylistSplitViewModel::back() {
-    if (m_compactColumn == PlaylistsColumn) {
-        return false;
+    if (m_selectedSection) {
+        setSelectedSection(std::nullopt);
+        return true;
     }
-    setCompactColumn(m_compactColumn - 1);
-    return true;
+    if (m_selectedPlaylist) {
+        if (m_sidebar) {
+            m_sidebar->select(std::nullopt);
+        }
+        setSelectedPlaylist(std::nullopt);
+        return true;
+    }
+    return false;
 }
 
 void PlaylistSplitViewModel::notePlaylistGate(const QUuid& playlistId, bool locked) {
@@ -91,7 +93,16 @@ void PlaylistSplitViewModel::notePlaylistGate(const QUuid& playlistId, bool lock
     updateDetailLocked();
 }
 
-void PlaylistSplitViewModel::setCompactColumn(int column) {
+void PlaylistSplitViewModel::followSidebar() {
+    if (m_sidebar) {
+        setSelectedPlaylist(m_sidebar->selectedPlaylist());
+    }
+}
+
+void PlaylistSplitViewModel::updateCompactColumn() {
+    const int column = m_selectedSection    ? ChannelsColumn
+                       : m_selectedPlaylist ? SectionsColumn
+                                            : PlaylistsColumn;
     if (m_compactColumn != column) {
         m_compactColumn = column;
         emit compactColumnChanged();

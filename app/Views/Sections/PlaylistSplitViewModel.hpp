@@ -4,15 +4,19 @@
 #include "app/Models/Section.hpp"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QUuid>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-// The three-column browser's state: the chosen playlist, the chosen section and the type filter the
-// sections list and the section's channels share, each a copy written by its column; and which
-// column a narrow window shows, as one drill-down stack over the same three columns.
+class PlaylistsViewModel;
+
+// The three-column browser's state: the chosen playlist (the sidebar's choice), the chosen section
+// and the type filter the sections list and the section's channels share, each a copy written by its
+// column. A narrow window shows the same columns as one drill-down stack, as deep as the selections
+// reach; going back clears the selection of the column left, as a collapsed split view does.
 //
 // The channel column also follows the sections list's lock gate: a section whose playlist's gate was
 // refused, and not granted since, is shown as locked, so that a locked playlist refused on a later
@@ -32,9 +36,10 @@ class PlaylistSplitViewModel : public QObject {
     Q_PROPERTY(int filterByChannelType READ filterByChannelType WRITE setFilterByChannelType NOTIFY
                    filterByChannelTypeChanged)
     Q_PROPERTY(bool detailLocked READ detailLocked NOTIFY detailLockedChanged)
-    // Narrow window: one column at a time, the deepest one reached.
-    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
-    // The column a narrow window shows: 0 playlists, 1 sections, 2 channels.
+    // The playlists screen's view-model, whose choice becomes the chosen playlist.
+    Q_PROPERTY(PlaylistsViewModel* sidebar READ sidebar WRITE setSidebar NOTIFY sidebarChanged)
+    // The column a narrow window shows, the deepest one the selections reach: 0 playlists,
+    // 1 sections, 2 channels.
     Q_PROPERTY(int compactColumn READ compactColumn NOTIFY compactColumnChanged)
 public:
     enum Column { PlaylistsColumn = 0, SectionsColumn = 1, ChannelsColumn = 2 };
@@ -58,16 +63,13 @@ public:
     int filterByChannelType() const noexcept { return m_filterByChannelType; }
     void setFilterByChannelType(int channelType);
 
-    bool detailLocked() const;
-    bool compact() const noexcept { return m_compact; }
-    void setCompact(bool compact);
+    bool detailLocked() const noexcept { return m_detailLocked; }
+    PlaylistsViewModel* sidebar() const { return m_sidebar; }
+    void setSidebar(PlaylistsViewModel* sidebar);
     int compactColumn() const noexcept { return m_compactColumn; }
 
-    // A column's pick: writes the selection and, on a narrow window, goes one column deeper. A pick
-    // of nothing clears the selection and stays.
-    Q_INVOKABLE void pickPlaylist(const QVariant& playlist);
-    Q_INVOKABLE void pickSection(const QVariant& section);
-    // Back one column on a narrow window; the selections stay. False at the first column.
+    // Back one column of the drill-down stack by clearing the deepest selection (through the
+    // sidebar for the playlist). False at the first column.
     Q_INVOKABLE bool back();
     // The sections list's gate answer for a playlist.
     Q_INVOKABLE void notePlaylistGate(const QUuid& playlistId, bool locked);
@@ -77,11 +79,12 @@ signals:
     void selectedSectionChanged();
     void filterByChannelTypeChanged();
     void detailLockedChanged();
-    void compactChanged();
+    void sidebarChanged();
     void compactColumnChanged();
 
 private:
-    void setCompactColumn(int column);
+    void followSidebar();
+    void updateCompactColumn();
     void updateDetailLocked();
 
     std::optional<Playlist> m_selectedPlaylist;
@@ -90,6 +93,7 @@ private:
     // Playlists whose latest gate answer was a refusal.
     QSet<QUuid> m_refusedPlaylists;
     bool m_detailLocked = false;
-    bool m_compact = false;
+    QPointer<PlaylistsViewModel> m_sidebar;
+    QMetaObject::Connection m_sidebarConnection;
     int m_compactColumn = PlaylistsColumn;
 };
