@@ -4,6 +4,7 @@
 #include "database/ChannelDao.hpp"
 #include "database/LockedItemDao.hpp"
 #include "database/RecentDao.hpp"
+#include "database/SectionDao.hpp"
 #include "platform/sql/Record.hpp"
 
 #include <chrono>
@@ -212,4 +213,25 @@ QCoro::Task<GroupedChannels> ChannelsStore::lockUnlock(Channel channel, GroupedC
         changed.isLocked = !channel.isLocked;
         return std::optional<Channel>(changed);
     });
+}
+
+QCoro::Task<bool> ChannelsStore::isEffectivelyLocked(Channel channel) {
+    if (channel.isLocked) {
+        co_return true;
+    }
+    const auto channelUrn = channel.entityUrn();
+    const auto section = RecordConversion::uuid(channel.sectionId);
+    auto read = m_database.read([channelUrn, section](platform::sql::Database& c) {
+        using TVKDB::EntityUrn;
+        using TVKDB::EntityUrnType;
+        using TVKDB::LockedItemDao;
+        if (LockedItemDao::byEntityUrn(channelUrn, c) ||
+            LockedItemDao::byEntityUrn(EntityUrn::fromUuid(section, EntityUrnType::section), c)) {
+            return true;
+        }
+        const auto sectionRow = platform::sql::fetchByKey<TVKDB::SectionDao>(c, section);
+        return sectionRow && LockedItemDao::byEntityUrn(
+                                 EntityUrn::fromUuid(sectionRow->playlistId, EntityUrnType::playlist), c);
+    });
+    co_return co_await std::move(read);
 }

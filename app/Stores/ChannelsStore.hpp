@@ -72,6 +72,10 @@ public:
     // database; an unlock that deleted nothing answers the list unchanged.
     QCoro::Task<GroupedChannels> lockUnlock(Channel channel, GroupedChannels groupedChannels);
 
+    // Whether playing the channel needs the owner's authentication: its own lock (the value's mark or
+    // a stored lock entry), its section's or its section's playlist's lock entry. One read.
+    QCoro::Task<bool> isEffectivelyLocked(Channel channel);
+
 private:
     AsyncDatabase& m_database;
     std::shared_ptr<const TVKAPI::ChannelService> m_channelService;

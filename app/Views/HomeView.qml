@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Taloven
+import "Player"
 
 // The root view: four tabs, opening on Playlists. Each page keeps its state while the tabs exist.
 Page {
@@ -79,5 +80,11 @@ Page {
                 }
             }
         }
+    }
+
+    // The full-screen player, above the tabs and everything else in the window.
+    PlayerCover {
+        parent: Overlay.overlay
+        anchors.fill: parent
     }
 }

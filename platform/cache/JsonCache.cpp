@@ -21,13 +21,13 @@ public:
         , m_policy(policy)
         , m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })) {}
 
-    std::optional<nlohmann::json> lookup(const std::string& key) {
+    std::optional<StoredValue> lookup(const std::string& key) {
         const Expiry::TimePoint now = m_clock();
         {
             std::lock_guard memoryLock(m_memoryMutex);
             if (auto entry = m_memory.find(key)) {
                 if (!isExpired(entry->expiry, now))
-                    return std::move(entry->value);
+                    return StoredValue{std::move(entry->value), entry->expiry};
                 // The disk level has an expiry of its own and decides below.
                 m_memory.erase(key);
             }
@@ -51,7 +51,7 @@ public:
         }
         std::lock_guard memoryLock(m_memoryMutex);
         m_memory.insert(key, {read.entry.value, read.entry.expiry, read.size});
-        return std::move(read.entry.value);
+        return StoredValue{std::move(read.entry.value), read.entry.expiry};
     }
 
     void store(const nlohmann::json& value, const std::string& key, const std::optional<Expiry>& expiry) {
@@ -114,11 +114,18 @@ JsonCache& JsonCache::operator=(JsonCache&&) noexcept = default;
 
 nlohmann::json JsonCache::value(const std::string& key) {
     if (auto found = m_impl->lookup(key))
-        return std::move(*found);
+        return std::move(found->value);
     throw CacheError(CacheError::Kind::notFound, "\"" + name() + "\"");
 }
 
 std::optional<nlohmann::json> JsonCache::valueIfPresent(const std::string& key) {
+    auto found = m_impl->lookup(key);
+    if (!found)
+        return std::nullopt;
+    return std::move(found->value);
+}
+
+std::optional<JsonCache::StoredValue> JsonCache::storedValueIfPresent(const std::string& key) {
     return m_impl->lookup(key);
 }
 

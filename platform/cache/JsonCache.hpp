@@ -24,6 +24,12 @@ class JsonCache {
 public:
     using Clock = std::function<Expiry::TimePoint()>;
 
+    // A value with the expiry date it was stored with (absent: never).
+    struct StoredValue {
+        nlohmann::json value;
+        std::optional<Expiry::TimePoint> expiry;
+    };
+
     // Makes the folder when missing. Throws CacheError (invalidConfiguration, io) when it cannot.
     // `clock` (the system clock when empty) dates writes and decides expiry.
     explicit JsonCache(const DiskConfig& disk, const MemoryConfig& memory = {},
@@ -37,6 +43,8 @@ public:
     nlohmann::json value(const std::string& key);
     // Absent exactly where value() answers notFound; every other error is thrown.
     std::optional<nlohmann::json> valueIfPresent(const std::string& key);
+    // As valueIfPresent(), with the entry's expiry date.
+    std::optional<StoredValue> storedValueIfPresent(const std::string& key);
 
     // Replaces the key's entry in both levels. Without `expiry` each level gives its configured one.
     void setValue(const nlohmann::json& value, const std::string& key,

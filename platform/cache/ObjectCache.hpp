@@ -39,6 +39,20 @@ public:
         return decode(*stored);
     }
 
+    // A value with the expiry date it was stored with (absent: never).
+    struct Stored {
+        T object;
+        std::optional<Expiry::TimePoint> expiry;
+    };
+
+    // As objectIfPresent(), with the entry's expiry date.
+    std::optional<Stored> storedObjectIfPresent(const std::string& key) {
+        std::optional<JsonCache::StoredValue> stored = m_storage.storedValueIfPresent(key);
+        if (!stored)
+            return std::nullopt;
+        return Stored{decode(stored->value), stored->expiry};
+    }
+
     void setObject(const T& object, const std::string& key, std::optional<Expiry> expiry = std::nullopt) {
         nlohmann::json stored = nlohmann::json::object();
         stored["object"] = object;

@@ -1,7 +1,8 @@
 #include "platform/images/ImagePipeline.hpp"
 
+#include "platform/images/PictureNetworkAccessManager.hpp"
+
 #include <QDir>
-#include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 
 namespace platform::images {
@@ -10,7 +11,7 @@ ImagePipeline::ImagePipeline(const QString& cachesFolder)
     : m_cacheDirectory(QDir(cachesFolder).filePath(QString::fromLatin1(cacheName))) {}
 
 QNetworkAccessManager* ImagePipeline::create(QObject* parent) {
-    auto* manager = new QNetworkAccessManager(parent); // owned by the engine through parent
+    auto* manager = new PictureNetworkAccessManager(parent); // owned by the engine through parent
     auto* cache = new QNetworkDiskCache(manager);
     cache->setCacheDirectory(m_cacheDirectory);
     manager->setCache(cache);

@@ -174,6 +174,27 @@ TEST_F(JsonCacheTest, KeepExpiredServesEntriesWhateverTheirDate) {
     EXPECT_TRUE(fs::exists(cache.entryPath("ext")));
 }
 
+TEST_F(JsonCacheTest, AStoredValueComesWithItsExpiryDateFromEitherLevel) {
+    const auto date = clock.now() + 14 * 24h;
+    JsonCache cache = open({}, ExpiryPolicy::keepExpired);
+    cache.setValue(film, "refused", Expiry::date(date));
+    cache.setValue(film, "kept");
+    clock.advance(15 * 24h);
+    for (JsonCache* reader : {&cache, static_cast<JsonCache*>(nullptr)}) {
+        JsonCache restarted = open({}, ExpiryPolicy::keepExpired);
+        JsonCache& source = reader ? *reader : restarted; // memory, then disk
+        const auto refused = source.storedValueIfPresent("refused");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->value, film);
+        ASSERT_TRUE(refused->expiry);
+        EXPECT_EQ(*refused->expiry, std::chrono::time_point_cast<std::chrono::milliseconds>(date));
+        const auto kept = source.storedValueIfPresent("kept");
+        ASSERT_TRUE(kept);
+        EXPECT_FALSE(kept->expiry);
+        EXPECT_FALSE(source.storedValueIfPresent("missing"));
+    }
+}
+
 TEST_F(JsonCacheTest, EachLevelGivesItsOwnExpiryToWritesWithoutOne) {
     // Memory forgets after 10 s, disk never: after 10 s the read goes to disk, where another
     // instance has written a newer value meanwhile.

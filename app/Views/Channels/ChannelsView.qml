@@ -1,0 +1,356 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Taloven
+
+// The channel list of every channel-listing screen: one list whose section headers stay pinned while
+// their section scrolls under them; live channels as rows, films and series as rows of posters that
+// fill the width. It loads nothing: the caller hands its map over through `groupedChannels` and its
+// type filter through `channelType`. The caller puts `ChannelsViewToolbar { viewModel: … }` into its
+// navigation bar and passes the stack the posters push onto.
+Item {
+    id: root
+
+    required property string channelsViewType
+    // The section's name; undefined for a list without a section.
+    property var sectionName
+    required property GroupedChannelsBinding groupedChannels
+    required property ChannelTypeFilter channelType
+    property StackView navigationStack
+    readonly property alias viewModel: viewModel
+    readonly property alias list: list
+
+    readonly property real horizontalPadding: 16
+
+    // Pushes the screen of a film or series; a channel without one opens nothing.
+    function openDestination(channel) {
+        const screen = viewModel.destination(channel);
+        if (screen.length === 0 || !root.navigationStack) {
+            return;
+        }
+        root.navigationStack.push(detailPlaceholder, {
+            "channel": channel,
+            "screen": screen
+        });
+    }
+
+    ChannelsViewModel {
+        id: viewModel
+
+        store: AppEnvironment.channelsStore
+        authStore: AppEnvironment.authStore
+        presenter: PlayerPresenter
+        channelsViewType: root.channelsViewType
+        sectionName: root.sectionName
+        groupedChannels: root.groupedChannels
+        channelType: root.channelType
+        availableWidth: Math.max(0, list.width - 2 * root.horizontalPadding)
+    }
+
+    ListView {
+        id: list
+
+        objectName: "channelsList"
+        anchors.fill: parent
+        clip: true
+        focus: true
+        model: viewModel.rows
+        spacing: 8
+        bottomMargin: 16
+        boundsBehavior: Flickable.StopAtBounds
+        section.property: "sectionTitle"
+        section.criteria: ViewSection.FullString
+        section.labelPositioning: ViewSection.InlineLabels | ViewSection.CurrentLabelAtStart
+        section.delegate: sectionHeader
+
+        ScrollBar.vertical: ScrollBar {
+            policy: ScrollBar.AsNeeded
+            minimumSize: 0.04
+        }
+
+        delegate: Item {
+            id: row
+
+            required property string kind
+            required property var channel
+            required property var channels
+
+            width: ListView.view.width
+            height: loader.height
+
+            Loader {
+                id: loader
+
+                x: root.horizontalPadding
+                width: row.width - 2 * root.horizontalPadding
+                sourceComponent: row.kind === "live" ? liveRow : posterRow
+            }
+
+            Component {
+                id: liveRow
+
+                ContextMenuArea {
+                    id: area
+
+                    property var channel: row.channel
+
+                    width: loader.width
+                    height: button.implicitHeight
+                    menu: channelMenu
+
+                    ItemDelegate {
+                        id: button
+
+                        objectName: "liveRow"
+                        width: area.width
+                        padding: 8
+                        // The row draws itself; the button only takes the taps.
+                        background: Item {}
+                        contentItem: Label {
+                            text: viewModel.channelName(row.channel)
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                        }
+                        onClicked: viewModel.trigger("play", row.channel)
+                        onPressAndHold: area.openAt(pressX, pressY)
+                    }
+                }
+            }
+
+            Component {
+                id: posterRow
+
+                Row {
+                    spacing: viewModel.columnSpacing
+
+                    Repeater {
+                        model: row.channels
+
+                        ContextMenuArea {
+                            id: cell
+
+                            required property var modelData
+                            property var channel: modelData
+
+                            width: viewModel.columnWidth
+                            height: poster.implicitHeight
+                            menu: channelMenu
+
+                            ItemDelegate {
+                                id: poster
+
+                                objectName: "posterCell"
+                                width: cell.width
+                                padding: 0
+                                background: Item {}
+                                contentItem: Column {
+                                    spacing: 4
+
+                                    Rectangle {
+                                        width: cell.width
+                                        height: cell.width * 1.5
+                                        radius: 8
+                                        color: poster.Material.dialogColor
+                                    }
+                                    Label {
+                                        width: cell.width
+                                        text: viewModel.channelName(cell.channel)
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        horizontalAlignment: Text.AlignHCenter
+                                    }
+                                }
+                                onClicked: root.openDestination(cell.channel)
+                                onPressAndHold: cell.openAt(pressX, pressY)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: sectionHeader
+
+        Pane {
+            id: header
+
+            required property string section
+
+            width: ListView.view ? ListView.view.width : root.width
+            padding: 0
+            leftPadding: root.horizontalPadding
+            topPadding: 12
+            bottomPadding: 8
+            Material.elevation: 0
+
+            Label {
+                objectName: "channelsSectionHeader"
+                text: header.section
+                textFormat: Text.PlainText
+                font.pixelSize: 20
+                font.bold: true
+            }
+        }
+    }
+
+    // The channel context menu, shared by every row and poster: built for the channel as listed
+    // when it opens.
+    Menu {
+        id: channelMenu
+
+        property var channel
+        property var entries: []
+
+        objectName: "channelMenu"
+        onAboutToShow: {
+            channelMenu.channel = channelMenu.parent ? channelMenu.parent.channel : undefined;
+            channelMenu.entries = viewModel.contextMenu(channelMenu.channel);
+        }
+
+        Instantiator {
+            model: channelMenu.entries
+
+            delegate: MenuItem {
+                id: entry
+
+                required property var modelData
+
+                objectName: "channelMenu_" + modelData.action
+                text: modelData.title
+                contentItem: Row {
+                    spacing: 12
+
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 20
+                        height: 20
+                        name: entry.modelData.symbol
+                        color: entry.Material.foreground
+                    }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: entry.modelData.title
+                        textFormat: Text.PlainText
+                    }
+                }
+                onTriggered: viewModel.trigger(modelData.action, channelMenu.channel)
+            }
+            onObjectAdded: (index, object) => channelMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => channelMenu.removeItem(object)
+        }
+    }
+
+    // The daily guide of the live channels shown, full screen.
+    FullScreenCover {
+        id: guideCover
+
+        objectName: "guideCover"
+        sourceComponent: guidePlaceholder
+        onClosed: viewModel.guideClosed()
+    }
+    Connections {
+        target: viewModel
+
+        function onEpgChannelsChanged() {
+            if (viewModel.epgChannels !== undefined) {
+                guideCover.open();
+            } else {
+                guideCover.close();
+            }
+        }
+        function onShowChannelIsLockedAlertChanged() {
+            if (viewModel.showChannelIsLockedAlert) {
+                lockedAlert.open();
+            }
+        }
+    }
+
+    AlertDialog {
+        id: lockedAlert
+
+        objectName: "lockedContentAlert"
+        title: viewModel.lockedAlertTitle
+        message: viewModel.lockedAlertMessage
+        onClosed: viewModel.showChannelIsLockedAlert = false
+    }
+
+    // Stands in for the daily guide until that screen exists.
+    Component {
+        id: guidePlaceholder
+
+        Page {
+            id: guide
+
+            signal dismissRequested
+
+            objectName: "guidePlaceholder"
+            header: ToolBar {
+                Label {
+                    anchors.centerIn: parent
+                    text: viewModel.guideTitle
+                    textFormat: Text.PlainText
+                    font.bold: true
+                }
+                ToolButton {
+                    anchors.right: parent.right
+                    Accessible.name: qsTr("Close")
+                    contentItem: SymbolIcon {
+                        implicitWidth: 24
+                        implicitHeight: 24
+                        name: "xmark"
+                        color: parent.Material.foreground
+                    }
+                    onClicked: guide.dismissRequested()
+                }
+            }
+            ContentUnavailableView {
+                anchors.fill: parent
+                symbol: "calendar.day.timeline.left"
+                title: viewModel.guideTitle
+            }
+        }
+    }
+
+    // Stands in for the film and series detail screens until they exist.
+    Component {
+        id: detailPlaceholder
+
+        Page {
+            id: detail
+
+            property var channel
+            property string screen
+
+            objectName: "detailPlaceholder"
+            header: ToolBar {
+                ToolButton {
+                    id: back
+
+                    Accessible.name: qsTr("Back")
+                    contentItem: Label {
+                        text: "‹"
+                        font.pixelSize: 28
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                    onClicked: detail.StackView.view.pop()
+                }
+                Label {
+                    anchors.centerIn: parent
+                    width: parent.width - 2 * back.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: viewModel.channelName(detail.channel)
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.bold: true
+                }
+            }
+            ContentUnavailableView {
+                anchors.fill: parent
+                symbol: detail.screen === "TvSerieDetailView" ? "film.stack" : "film"
+                title: viewModel.channelName(detail.channel)
+            }
+        }
+    }
+}

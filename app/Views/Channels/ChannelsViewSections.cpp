@@ -1,0 +1,57 @@
+#include "app/Views/Channels/ChannelsViewSections.hpp"
+
+#include "app/Views/Channels/ChannelTypeDisplay.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+namespace ChannelsViewSections {
+
+std::vector<ChannelsViewSection> of(const GroupedChannels& grouped, ChannelsViewType viewType) {
+    std::vector<ChannelsViewSection> sections;
+    for (const auto type : ChannelTypeDisplay::allCases) {
+        const auto entry = grouped.find(type);
+        if (entry == grouped.end()) {
+            continue;
+        }
+        ChannelsViewSection section{type, {}};
+        if (viewType == ChannelsViewType::favourites) {
+            std::copy_if(entry->second.begin(), entry->second.end(), std::back_inserter(section.channels),
+                         [](const Channel& channel) { return channel.isFavourite; });
+        } else {
+            section.channels = entry->second;
+        }
+        if (!section.channels.empty()) {
+            sections.push_back(std::move(section));
+        }
+    }
+    return sections;
+}
+
+std::vector<Channel> guideChannels(const std::vector<ChannelsViewSection>& sections) {
+    for (const auto& section : sections) {
+        if (section.type == TVKDB::ChannelType::live) {
+            return section.channels;
+        }
+    }
+    return {};
+}
+
+QString guideTitle(ChannelsViewType viewType, const std::optional<QString>& sectionName) {
+    if (sectionName) {
+        return *sectionName;
+    }
+    switch (viewType) {
+    case ChannelsViewType::combined:
+        return QStringLiteral("All");
+    case ChannelsViewType::favourites:
+        return QStringLiteral("Favourites");
+    case ChannelsViewType::recents:
+        return QStringLiteral("Recents");
+    case ChannelsViewType::search:
+        return QStringLiteral("Search");
+    }
+    return {};
+}
+
+} // namespace ChannelsViewSections

@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Taloven
+
+// The channels of one section, the root of the detail column's stack: the section's lock gate, the
+// search field, the channel list with its filter and guide button in the navigation bar, and the
+// placeholder over the list (locked, loading, search without results, no channels).
+Page {
+    id: root
+
+    // A Section value; replacing it runs the gate for the new section.
+    required property var section
+    // The filter shared with the sections list.
+    required property ChannelTypeFilter channelType
+    readonly property alias viewModel: viewModel
+
+    title: viewModel.title
+
+    // The screen's task runs each time it is shown; hiding it drops a gate still asking.
+    function appearanceChanged() {
+        if (root.visible) {
+            viewModel.appear();
+        } else {
+            viewModel.disappear();
+        }
+    }
+    onVisibleChanged: appearanceChanged()
+    Component.onCompleted: {
+        if (root.visible) {
+            viewModel.appear();
+        }
+    }
+
+    CombinedChannelsViewModel {
+        id: viewModel
+
+        store: AppEnvironment.channelsStore
+        authStore: AppEnvironment.authStore
+        section: root.section
+        channelType: root.channelType
+    }
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 4
+            spacing: 8
+
+            Label {
+                objectName: "combinedChannelsTitle"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 60
+                text: viewModel.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 18
+                font.bold: true
+            }
+            TextField {
+                id: searchField
+
+                objectName: "combinedChannelsSearch"
+                Layout.preferredWidth: Math.min(260, root.width * 0.4)
+                placeholderText: qsTr("Search")
+                selectByMouse: true
+                inputMethodHints: Qt.ImhNoPredictiveText
+                text: viewModel.searchText
+                onTextEdited: viewModel.searchText = text
+                Keys.onEscapePressed: {
+                    text = "";
+                    viewModel.searchText = "";
+                }
+            }
+            ChannelsViewToolbar {
+                viewModel: channels.viewModel
+            }
+        }
+    }
+
+    // Ctrl+F (or the platform's find key) goes to the search field.
+    Shortcut {
+        sequences: [StandardKey.Find]
+        onActivated: searchField.forceActiveFocus()
+    }
+
+    ChannelsView {
+        id: channels
+
+        objectName: "combinedChannelsList"
+        anchors.fill: parent
+        // While the section is locked the list shows no rows.
+        visible: !viewModel.isLocked
+        channelsViewType: "combined"
+        sectionName: viewModel.title
+        groupedChannels: viewModel.groupedChannels
+        channelType: root.channelType
+        navigationStack: root.StackView.view
+    }
+
+    ContentUnavailableView {
+        objectName: "combinedChannelsPlaceholder"
+        anchors.fill: parent
+        visible: viewModel.placeholder === "locked" || viewModel.placeholder === "noChannels"
+        symbol: viewModel.placeholderSymbol
+        title: viewModel.placeholderTitle
+        description: viewModel.placeholderDescription
+    }
+    SearchUnavailableView {
+        objectName: "combinedChannelsSearchPlaceholder"
+        anchors.fill: parent
+        visible: viewModel.placeholder === "searchWithoutResults"
+        searchText: viewModel.searchText
+    }
+    BusyIndicator {
+        objectName: "combinedChannelsBusy"
+        anchors.centerIn: parent
+        running: viewModel.placeholder === "loading"
+        visible: running
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/Stores/ChannelsStoreGrouping.hpp"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// A channel list screen's channels, owned by the screen that loads them and handed to the list
+// that shows them: the list reads the map at every change and writes back the maps its actions
+// get from the store. Main thread only.
+class GroupedChannelsBinding : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit GroupedChannelsBinding(QObject* parent = nullptr);
+
+    const GroupedChannels& value() const noexcept { return m_value; }
+    // Replaces the map whole; tells only when it differs.
+    void setValue(GroupedChannels value);
+
+signals:
+    void changed();
+
+private:
+    GroupedChannels m_value;
+};

@@ -1,0 +1,63 @@
+import QtQuick
+import Taloven
+
+// The seek bar: a white fill on a translucent rounded track; dragging along it chooses a new time,
+// handed to `scrubbing` on release. Arrow keys are the player's jumps, so the bar takes no keys.
+Item {
+    id: root
+
+    required property int ticks
+    required property int totalTicks
+    // The snapshot's position; the bar draws from ticks and totalTicks.
+    required property real position
+    signal scrubbing(int milliseconds)
+
+    implicitHeight: 16
+    activeFocusOnTab: true
+
+    ScrubberModel {
+        id: model
+        ticks: root.ticks
+        totalTicks: root.totalTicks
+        barWidth: root.width
+        onScrubbing: milliseconds => root.scrubbing(milliseconds)
+    }
+
+    Rectangle {
+        id: track
+        objectName: "scrubberTrack"
+        anchors.verticalCenter: parent.verticalCenter
+        width: root.width
+        height: model.barHeight
+        radius: 8
+        color: Qt.rgba(1, 1, 1, 0.4)
+        clip: true
+
+        Behavior on height {
+            NumberAnimation { duration: 200 }
+        }
+
+        Rectangle {
+            objectName: "scrubberFill"
+            height: parent.height
+            width: model.fillWidth
+            color: "white"
+            radius: 8
+        }
+    }
+
+    MouseArea {
+        property real pressX: 0
+        property real pressY: 0
+
+        anchors.fill: parent
+        preventStealing: true
+        onPressed: mouse => {
+            pressX = mouse.x
+            pressY = mouse.y
+        }
+        onPositionChanged: mouse => model.dragChanged(mouse.x - pressX, mouse.y - pressY)
+        onReleased: model.dragEnded()
+        onCanceled: model.dragEnded()
+    }
+}

@@ -1,0 +1,225 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Taloven
+
+// The control overlay: close button, information row with the live badge, menus and zapping
+// button, the scrubber group for seekable films and episodes, the transport row centred over all,
+// and the zapping strip at the leading edge.
+Item {
+    id: root
+
+    required property PlayerViewModel player
+    readonly property PlayerControlViewModel viewModel: controlModel
+    signal tapped
+
+    PlayerControlViewModel {
+        id: controlModel
+        objectName: "playerControlViewModel"
+        player: root.player
+    }
+
+    Component.onCompleted: controlModel.appear()
+    Component.onDestruction: controlModel.disappear()
+
+    // The background: a tap on it (not on a control) hides the controls.
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.5)
+
+        TapHandler {
+            onTapped: root.tapped()
+        }
+    }
+
+    Item {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 16
+
+        ColumnLayout {
+            anchors.fill: parent
+
+            RowLayout {
+                spacing: 16
+
+                PlayerSymbolButton {
+                    objectName: "closeButton"
+                    symbol: "xmark"
+                    onClicked: controlModel.close()
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+            }
+
+            Item {
+                Layout.fillHeight: true
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                RowLayout {
+                    id: informationRow
+                    Layout.fillWidth: true
+
+                    Column {
+                        Label {
+                            objectName: "informationTitle"
+                            visible: text.length > 0
+                            text: controlModel.informationTitle
+                            textFormat: Text.PlainText
+                        }
+                        Label {
+                            objectName: "informationCaption"
+                            visible: text.length > 0
+                            text: controlModel.informationCaption
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                        }
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                    }
+                    Row {
+                        objectName: "liveBadge"
+                        visible: controlModel.showsLiveBadge
+                        spacing: 8
+
+                        SymbolIcon {
+                            id: liveDot
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 12
+                            height: 12
+                            name: "circle.fill"
+                            color: "red"
+
+                            SequentialAnimation on opacity {
+                                running: controlModel.pulsingLiveIndicator
+                                loops: Animation.Infinite
+                                NumberAnimation { to: 0.3; duration: 600 }
+                                NumberAnimation { to: 1; duration: 600 }
+                            }
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: qsTr("Live")
+                            font.pixelSize: 12
+                        }
+                    }
+                    PlayerControlRenderersView {
+                        visible: controlModel.showsRenderersMenu
+                        viewModel: controlModel
+                    }
+                    PlayerControlAudioTracksView {
+                        visible: controlModel.showsAudioTracksMenu
+                        viewModel: controlModel
+                    }
+                    PlayerControlSubtitlesView {
+                        visible: controlModel.showsSubtitlesMenu
+                        viewModel: controlModel
+                    }
+                    PlayerSymbolButton {
+                        objectName: "zappingButton"
+                        visible: controlModel.showsZappingButton
+                        symbol: "list.bullet"
+                        hoverScales: false
+                        scale: controlModel.zappingButtonScale
+                        onHoveredChanged: controlModel.handleZappingButtonHover(hovered)
+                        onClicked: controlModel.toggleZappingChannels()
+
+                        Behavior on scale {
+                            NumberAnimation { duration: 200 }
+                        }
+                    }
+                }
+
+                // The scrubber group: seekable films and episodes with a snapshot.
+                ColumnLayout {
+                    objectName: "scrubberGroup"
+                    Layout.fillWidth: true
+                    visible: controlModel.showsScrubber
+
+                    PlayerControlScrubberView {
+                        id: scrubber
+                        Layout.fillWidth: true
+                        ticks: controlModel.ticks
+                        totalTicks: controlModel.totalTicks
+                        position: controlModel.position
+                        focus: controlModel.focusesScrubber
+                        onScrubbing: milliseconds => controlModel.scrub(milliseconds)
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+
+                        Label {
+                            objectName: "elapsedText"
+                            text: controlModel.elapsedText
+                            font.pixelSize: 12
+                            opacity: 0.7
+                        }
+                        Item {
+                            Layout.fillWidth: true
+                        }
+                        Label {
+                            objectName: "remainingText"
+                            text: controlModel.remainingText
+                            font.pixelSize: 12
+                            opacity: 0.7
+                        }
+                    }
+                }
+            }
+        }
+
+        // The transport row, centred; transparent (still in place) while the zapping strip shows.
+        Row {
+            objectName: "transportRow"
+            anchors.centerIn: parent
+            opacity: root.player.showingZappingChannels ? 0 : 1
+
+            PlayerSymbolButton {
+                objectName: "backButton"
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "gobackward.10"
+                onClicked: controlModel.jumpBackward()
+            }
+            Item {
+                width: 90
+                height: 1
+            }
+            PlayerSymbolButton {
+                objectName: "playPauseButton"
+                anchors.verticalCenter: parent.verticalCenter
+                size: 44
+                symbol: controlModel.playPauseSymbol
+                onClicked: controlModel.togglePlayPause()
+            }
+            Item {
+                width: 90
+                height: 1
+            }
+            PlayerSymbolButton {
+                objectName: "forwardButton"
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "goforward.10"
+                onClicked: controlModel.jumpForward()
+            }
+        }
+
+        // The zapping layer: the strip at the leading edge while it shows.
+        PlayerZappingView {
+            objectName: "zappingStrip"
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: 320
+            viewModel: controlModel
+            visible: root.player.showingZappingChannels
+            focus: controlModel.focusesZapping
+        }
+    }
+}

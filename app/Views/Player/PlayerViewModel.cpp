@@ -1,0 +1,93 @@
+#include "app/Views/Player/PlayerViewModel.hpp"
+
+using platform::media::PlaybackSnapshot;
+using platform::media::StreamPlayerProxy;
+using platform::media::StreamPlayerState;
+
+PlayerViewModel::PlayerViewModel(QObject* parent)
+    : QObject(parent)
+    , m_proxy(new StreamPlayerProxy(this)) {
+    connect(m_proxy, &StreamPlayerProxy::ticksReported, this, &PlayerViewModel::handleTicksUpdate);
+    connect(m_proxy, &StreamPlayerProxy::stateReported, this, &PlayerViewModel::handleStateUpdate);
+}
+
+void PlayerViewModel::setChannel(const Channel& channel) {
+    if (!m_hasChannel) {
+        m_hasChannel = true;
+        m_initialAddress = QUrl(channel.url);
+    } else if (channel == m_channel) {
+        return;
+    }
+    m_channel = channel;
+    emit channelChanged();
+}
+
+void PlayerViewModel::setChannelValue(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<Channel>())
+        setChannel(value.value<Channel>());
+}
+
+void PlayerViewModel::setModalCloser(bool value) {
+    if (m_hasModalCloser && value == m_modalCloser)
+        return;
+    const bool first = !m_hasModalCloser;
+    m_hasModalCloser = true;
+    m_modalCloser = value;
+    emit modalCloserChanged();
+    if (!first)
+        handleModalCloserChange();
+}
+
+void PlayerViewModel::setShowingZappingChannels(bool value) {
+    if (value == m_showingZappingChannels)
+        return;
+    m_showingZappingChannels = value;
+    emit showingZappingChannelsChanged();
+}
+
+void PlayerViewModel::setRendererDiscoverer(QObject* discoverer) {
+    if (discoverer == m_rendererDiscoverer)
+        return;
+    m_rendererDiscoverer = discoverer;
+    emit rendererDiscovererChanged();
+}
+
+void PlayerViewModel::setCasting(const std::optional<QString>& currentRendererName, bool isCasting) {
+    if (currentRendererName == m_currentRendererName && isCasting == m_isCasting)
+        return;
+    m_currentRendererName = currentRendererName;
+    m_isCasting = isCasting;
+    emit castingChanged();
+}
+
+QString PlayerViewModel::castingBannerText() const {
+    return tr("The player is currently casting to %1").arg(m_currentRendererName.value_or(QString()));
+}
+
+void PlayerViewModel::handleTicksUpdate(qint64 ticks, const PlaybackSnapshot& snapshot) {
+    const bool changed = ticks != m_newTicks;
+    m_newTicks = ticks;
+    m_playbackInfo = snapshot;
+    emit playbackInfoChanged();
+    if (changed)
+        emit newTicksChanged();
+}
+
+void PlayerViewModel::handleStateUpdate(StreamPlayerState state, const PlaybackSnapshot& snapshot) {
+    const bool changed = state != m_state;
+    m_state = state;
+    m_playbackInfo = snapshot;
+    emit playbackInfoChanged();
+    if (changed)
+        emit stateChanged();
+}
+
+void PlayerViewModel::toggleControls() {
+    m_shouldHideControls = !m_shouldHideControls;
+    emit shouldHideControlsChanged();
+}
+
+void PlayerViewModel::handleModalCloserChange() {
+    m_proxy->stop();
+    emit dismissRequested();
+}
