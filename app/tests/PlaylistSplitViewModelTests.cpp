@@ -88,10 +88,16 @@ TEST_F(PlaylistSplitViewModelTest, TheFilterTakesTheTypesOrAll) {
     for (const auto& c : cases) {
         split.setFilterByChannelType(c.written);
         EXPECT_EQ(split.filterByChannelType(), c.read) << c.written;
+        // The channel column's filter object is the same value.
+        EXPECT_EQ(split.channelTypeFilter()->rawValue(), c.read) << c.written;
         expectedChanges += c.read != last ? 1 : 0;
         last = c.read;
     }
     EXPECT_EQ(changes.size(), expectedChanges);
+    // Written from the channel column's side, the sections list's value follows.
+    split.channelTypeFilter()->setRawValue(2);
+    EXPECT_EQ(split.filterByChannelType(), 2);
+    EXPECT_EQ(changes.size(), expectedChanges + 1);
 }
 
 TEST_F(PlaylistSplitViewModelTest, ANarrowWindowShowsTheDeepestColumnAndBackClearsItsSelection) {

@@ -4,12 +4,14 @@
 #include "app/Stores/AuthenticationStore.hpp"
 #include "app/Stores/PlaylistStore.hpp"
 #include "app/Views/Playlists/PlaylistsViewModel.hpp"
-#include "app/Views/Sections/SectionsFilterOption.hpp"
 
 #include <utility>
 
 PlaylistSplitViewModel::PlaylistSplitViewModel(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent) {
+    connect(&m_filter, &ChannelTypeFilter::changed, this,
+            &PlaylistSplitViewModel::filterByChannelTypeChanged);
+}
 
 QVariant PlaylistSplitViewModel::selectedPlaylistValue() const {
     return m_selectedPlaylist ? QVariant::fromValue(*m_selectedPlaylist) : QVariant();
@@ -44,14 +46,6 @@ void PlaylistSplitViewModel::setSelectedSection(std::optional<Section> section) 
         emit selectedSectionChanged();
         updateDetailLocked();
         updateCompactColumn();
-    }
-}
-
-void PlaylistSplitViewModel::setFilterByChannelType(int channelType) {
-    const auto value = SectionsFilterOption::toInt(SectionsFilterOption::fromInt(channelType));
-    if (m_filterByChannelType != value) {
-        m_filterByChannelType = value;
-        emit filterByChannelTypeChanged();
     }
 }
 

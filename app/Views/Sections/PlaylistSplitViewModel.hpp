@@ -2,6 +2,7 @@
 
 #include "app/Models/Playlist.hpp"
 #include "app/Models/Section.hpp"
+#include "app/Views/Channels/ChannelTypeFilter.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -28,11 +29,14 @@ class PlaylistSplitViewModel : public QObject {
     Q_PROPERTY(QVariant selectedPlaylist READ selectedPlaylistValue WRITE setSelectedPlaylist NOTIFY
                    selectedPlaylistChanged)
     Q_PROPERTY(bool hasSelectedPlaylist READ hasSelectedPlaylist NOTIFY selectedPlaylistChanged)
+    Q_PROPERTY(QString selectedPlaylistName READ selectedPlaylistName NOTIFY selectedPlaylistChanged)
     // A Section value, or nothing.
     Q_PROPERTY(QVariant selectedSection READ selectedSectionValue WRITE setSelectedSection NOTIFY
                    selectedSectionChanged)
     Q_PROPERTY(bool hasSelectedSection READ hasSelectedSection NOTIFY selectedSectionChanged)
-    // -1 for all types, otherwise the type's raw value.
+    // The shared filter as the section's channels take it, and its raw value as the sections list
+    // takes it: -1 for all types, otherwise the type's raw value.
+    Q_PROPERTY(ChannelTypeFilter* channelTypeFilter READ channelTypeFilter CONSTANT)
     Q_PROPERTY(int filterByChannelType READ filterByChannelType WRITE setFilterByChannelType NOTIFY
                    filterByChannelTypeChanged)
     Q_PROPERTY(bool detailLocked READ detailLocked NOTIFY detailLockedChanged)
@@ -53,6 +57,7 @@ public:
     void setSelectedPlaylist(const QVariant& playlist);
     void setSelectedPlaylist(std::optional<Playlist> playlist);
     bool hasSelectedPlaylist() const noexcept { return m_selectedPlaylist.has_value(); }
+    QString selectedPlaylistName() const { return m_selectedPlaylist ? m_selectedPlaylist->name : QString(); }
 
     const std::optional<Section>& selectedSection() const noexcept { return m_selectedSection; }
     QVariant selectedSectionValue() const;
@@ -60,8 +65,9 @@ public:
     void setSelectedSection(std::optional<Section> section);
     bool hasSelectedSection() const noexcept { return m_selectedSection.has_value(); }
 
-    int filterByChannelType() const noexcept { return m_filterByChannelType; }
-    void setFilterByChannelType(int channelType);
+    ChannelTypeFilter* channelTypeFilter() { return &m_filter; }
+    int filterByChannelType() const { return m_filter.rawValue(); }
+    void setFilterByChannelType(int channelType) { m_filter.setRawValue(channelType); }
 
     bool detailLocked() const noexcept { return m_detailLocked; }
     PlaylistsViewModel* sidebar() const { return m_sidebar; }
@@ -89,7 +95,7 @@ private:
 
     std::optional<Playlist> m_selectedPlaylist;
     std::optional<Section> m_selectedSection;
-    int m_filterByChannelType = -1;
+    ChannelTypeFilter m_filter;
     // Playlists whose latest gate answer was a refusal.
     QSet<QUuid> m_refusedPlaylists;
     bool m_detailLocked = false;

@@ -234,11 +234,9 @@ Page {
                 onClicked: rowArea.pick()
                 onPressAndHold: rowArea.openAt(pressX, pressY)
                 background: Rectangle {
-                    readonly property color accent: delegate.Material.accentColor
-
-                    color: delegate.highlighted ? Qt.rgba(accent.r, accent.g, accent.b, 0.18)
-                         : delegate.down || delegate.hovered ? delegate.Material.rippleColor
-                         : rowArea.ListView.isCurrentItem && list.activeFocus ? delegate.Material.listHighlightColor
+                    color: delegate.highlighted ? delegate.Material.listHighlightColor
+                         : delegate.down || delegate.hovered
+                           || (rowArea.ListView.isCurrentItem && list.activeFocus) ? delegate.Material.rippleColor
                          : "transparent"
                 }
                 contentItem: SectionListItemView {

@@ -12,5 +12,6 @@ qt_target_qml_sources(taloven_app
   QML_FILES
     Views/Sections/SectionHeaderView.qml
     Views/Sections/SectionListItemView.qml
+    Views/Sections/PlaylistSplitView.qml
     Views/Sections/SectionsView.qml
 )
