@@ -117,8 +117,9 @@ DemoData::DemoData(TVKDB::AppDatabase& database, const DemoPictureServer& server
         database.write([&](platform::sql::Database& c) { TVKDB::ProgrammeDao::insertBatch({row}, c); });
     };
     // More sections for the sections list: one of them locked; and a second, locked playlist.
+    // Each section value carries its count over every type, as the sections list reads it.
     const auto addSection = [&](const TVKDB::Uuid& playlistId, const char* name, std::int64_t sectionOrder,
-                                bool locked) {
+                                bool locked, std::int64_t channels) {
         const TVKDB::SectionDao row{TVKDB::Uuid::random(), name, sectionOrder, playlistId};
         database.write([&](platform::sql::Database& c) {
             TVKDB::SectionDao::insertBatch(c, {row});
@@ -130,14 +131,17 @@ DemoData::DemoData(TVKDB::AppDatabase& database, const DemoPictureServer& server
         });
         auto value = Section::fromDao(row);
         value.isLocked = locked;
+        value.numberOfChannels = channels;
         m_sections.insert(name, QVariant::fromValue(value));
         return row.id;
     };
-    m_sections.insert("Everything", QVariant::fromValue(Section::fromDao(section)));
-    const auto worldNews = addSection(playlist.id, "World News", 1, false);
+    auto everything = Section::fromDao(section);
+    everything.numberOfChannels = order;
+    m_sections.insert("Everything", QVariant::fromValue(everything));
+    const auto worldNews = addSection(playlist.id, "World News", 1, false, 1);
     insertChannel(database, worldNews, 0, "World Report", ChannelType::live, "world.report", {}, false, {},
                   {});
-    const auto lateNight = addSection(playlist.id, "Late Night", 2, true);
+    const auto lateNight = addSection(playlist.id, "Late Night", 2, true, 2);
     insertChannel(database, lateNight, 0, "Night Owl", ChannelType::live, "night.owl", {}, false, {}, {});
     insertChannel(database, lateNight, 1, "Midnight Film", ChannelType::vod, "avi", {}, false, {}, {});
     m_playlists.insert("Demo", QVariant::fromValue(Playlist::fromDao(playlist)));
@@ -152,7 +156,7 @@ DemoData::DemoData(TVKDB::AppDatabase& database, const DemoPictureServer& server
             c, TVKDB::LockedItemDao{TVKDB::Uuid::random(),
                                     TVKDB::EntityUrn::fromUuid(family.id, TVKDB::EntityUrnType::playlist)});
     });
-    const auto cartoons = addSection(family.id, "Cartoons", 0, false);
+    const auto cartoons = addSection(family.id, "Cartoons", 0, false, 1);
     insertChannel(database, cartoons, 0, "Cartoon Club", ChannelType::live, "cartoon.club", {}, false, {},
                   {});
     auto familyValue = Playlist::fromDao(family);
@@ -177,4 +181,8 @@ QVariant DemoData::playlist(const QString& name) const {
 
 QVariant DemoData::section(const QString& name) const {
     return m_sections.value(name);
+}
+
+QString DemoData::playlistId(const QString& name) const {
+    return m_playlists.value(name).value<Playlist>().id.toString(QUuid::WithoutBraces);
 }

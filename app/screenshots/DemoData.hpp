@@ -24,6 +24,8 @@ public:
     // The playlist or section of that name as the stores read them, as opaque values.
     Q_INVOKABLE QVariant playlist(const QString& name) const;
     Q_INVOKABLE QVariant section(const QString& name) const;
+    // The playlist's id as the playlists list gives it.
+    Q_INVOKABLE QString playlistId(const QString& name) const;
 
 private:
     // Channels as QVariant of Channel, so that this header stays light for moc.
