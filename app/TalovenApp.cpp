@@ -55,6 +55,8 @@ TalovenApp::TalovenApp(AppPlatform platform, QObject* parent)
     openDatabase();
     makeDatabaseStores();
     m_programmeUpdater = makeProgrammeUpdater();
+    // The last store; a cache folder that cannot be made stops the start-up.
+    m_channelImageStore = std::make_unique<ChannelImageStore>(m_platform.folders.caches.toStdString());
 }
 
 TalovenApp::~TalovenApp() {
@@ -135,12 +137,14 @@ AppStores TalovenApp::stores() const noexcept {
         .recommStore = m_recommStore.get(),
         .movieInfoStore = m_movieInfoStore.get(),
         .programmeUpdater = m_programmeUpdater.get(),
+        .channelImageStore = m_channelImageStore.get(),
     };
 }
 
 bool TalovenApp::showScene() {
     m_environment = std::make_unique<AppEnvironment>(*m_defaultServices, stores());
     m_environment->setScreenReporter(m_screenReporter.get());
+    m_environment->setBackend(m_backend.get());
     writeRootEnvironment();
 
     // Material unless the user asks for another style.

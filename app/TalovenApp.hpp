@@ -8,6 +8,7 @@
 #include "app/ProgrammeUpdater.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
+#include "app/Stores/ChannelImageStore.hpp"
 #include "app/Stores/ChannelsStore.hpp"
 #include "app/Stores/HomeStore.hpp"
 #include "app/Stores/MovieInfoStore.hpp"
@@ -73,6 +74,7 @@ public:
     ProgrammesStore* programmesStore() const noexcept { return m_programmesStore.get(); }
     RecommendationStore* recommStore() const noexcept { return m_recommStore.get(); }
     MovieInfoStore* movieInfoStore() const noexcept { return m_movieInfoStore.get(); }
+    ChannelImageStore* channelImageStore() const noexcept { return m_channelImageStore.get(); }
     // Every store, as the environment holds them.
     AppStores stores() const noexcept;
     // The app's own updater, the one the playlists screen runs.
@@ -114,6 +116,7 @@ private:
     // Shared by every updater the app makes, so that their runs never overlap.
     ProgrammeUpdaterRuns m_programmeUpdaterRuns;
     std::unique_ptr<ProgrammeUpdater> m_programmeUpdater;
+    std::unique_ptr<ChannelImageStore> m_channelImageStore;
 
     std::unique_ptr<AppEnvironment> m_environment;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -9,6 +9,7 @@
 #include "app/Environment/ServiceMappingKey.hpp"
 #include "app/ProgrammeUpdater.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
+#include "app/Stores/ChannelImageStore.hpp"
 #include "app/Stores/ChannelsStore.hpp"
 #include "app/Stores/HomeStore.hpp"
 #include "app/Stores/MovieInfoStore.hpp"
@@ -24,6 +25,7 @@
 class QQmlEngine;
 class QJSEngine;
 class ScreenReporter;
+class AsyncBackend;
 
 // What the screens reach: the stores, the service values and the modal closer. A value that
 // nobody wrote reads as its key's default. One per engine, made by the app before its QML loads.
@@ -41,6 +43,7 @@ class AppEnvironment : public QObject {
     Q_PROPERTY(RecommendationStore* recommStore READ recommStore CONSTANT)
     Q_PROPERTY(MovieInfoStore* movieInfoStore READ movieInfoStore CONSTANT)
     Q_PROPERTY(ProgrammeUpdater* programmeUpdater READ programmeUpdater CONSTANT)
+    Q_PROPERTY(ChannelImageStore* channelImageStore READ channelImageStore CONSTANT)
     Q_PROPERTY(bool modalCloser READ modalCloser WRITE setModalCloser NOTIFY modalCloserChanged)
 public:
     AppEnvironment(const DefaultServices& defaults, AppStores stores, QObject* parent = nullptr);
@@ -60,6 +63,7 @@ public:
     RecommendationStore* recommStore() const { return m_stores.recommStore; }
     MovieInfoStore* movieInfoStore() const { return m_stores.movieInfoStore; }
     ProgrammeUpdater* programmeUpdater() const { return m_stores.programmeUpdater; }
+    ChannelImageStore* channelImageStore() const { return m_stores.channelImageStore; }
     const AppStores& stores() const noexcept { return m_stores; }
 
     ServiceMappingKey::Value serviceMapping() const;
@@ -71,6 +75,11 @@ public:
     MovieServiceKey::Value movieService() const;
     void setMovieService(MovieServiceKey::Value value);
 
+    // The services' credentials and addresses, as the app was configured.
+    const DefaultServices& defaultServices() const noexcept { return m_defaults; }
+    // Where screens run their blocking backend calls; null until the app sets it.
+    AsyncBackend* backend() const noexcept { return m_backend; }
+    void setBackend(AsyncBackend* backend) noexcept { m_backend = backend; }
     // How screens report and log their failures; null until the app sets it.
     const ScreenReporter* screenReporter() const noexcept { return m_screenReporter; }
     void setScreenReporter(const ScreenReporter* reporter) noexcept { m_screenReporter = reporter; }
@@ -92,4 +101,5 @@ private:
     std::optional<MovieServiceKey::Value> m_movieService;
     bool m_modalCloser = ModalCloserKey::defaultValue;
     const ScreenReporter* m_screenReporter = nullptr;
+    AsyncBackend* m_backend = nullptr;
 };

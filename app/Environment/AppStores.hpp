@@ -1,6 +1,7 @@
 #pragma once
 
 class AuthenticationStore;
+class ChannelImageStore;
 class ChannelsStore;
 class HomeStore;
 class MovieInfoStore;
@@ -11,8 +12,7 @@ class RecommendationStore;
 class SectionsStore;
 
 // The stores of the app, in the order they are created at start-up. A store that is not part of
-// the app yet is null (the issue helpers, the settings store and the channel image store come with
-// their screens).
+// the app yet is null (the issue helpers and the settings store come with their screens).
 struct AppStores {
     HomeStore* homeStore = nullptr;
     PlaylistStore* playlistStore = nullptr;
@@ -23,4 +23,5 @@ struct AppStores {
     RecommendationStore* recommStore = nullptr;
     MovieInfoStore* movieInfoStore = nullptr;
     ProgrammeUpdater* programmeUpdater = nullptr;
+    ChannelImageStore* channelImageStore = nullptr;
 };

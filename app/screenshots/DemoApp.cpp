@@ -66,6 +66,7 @@ DemoApp::DemoApp() {
         ServiceEnvironmentMappingKey::defaultValue(m_app->defaultServices()));
     m_environment->setChannelService(ChannelServiceKey::defaultValue(m_app->defaultServices()));
     m_environment->setScreenReporter(&m_app->screenReporter());
+    m_environment->setBackend(&m_app->backend());
 
     SymbolTable::ensureFontLoaded();
     QCoro::Qml::registerTypes();

@@ -26,7 +26,7 @@ QByteArray drawPicture(const QString& label, const QColor& colour, bool poster) 
     painter.setPen(Qt::white);
     QFont font;
     font.setBold(true);
-    font.setPixelSize(poster ? 30 : 40);
+    font.setPixelSize(poster ? 30 : (label.size() > 3 ? 28 : 40));
     painter.setFont(font);
     painter.drawText(QRectF(QPointF(8, 8), size - QSize(16, 16)), Qt::AlignCenter | Qt::TextWordWrap, label);
     painter.end();

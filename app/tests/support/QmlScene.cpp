@@ -1,6 +1,8 @@
 #include "QmlScene.hpp"
 
 #include "TestApplication.hpp"
+#include "app/Utilities/ImageResource.hpp"
+#include "app/Utilities/ResourceImageProvider.hpp"
 #include "app/Utilities/SymbolTable.hpp"
 
 #include <QDeadlineTimer>
@@ -26,7 +28,7 @@ QQuickItem* findIn(QQuickItem* item, const QString& name) {
 
 } // namespace
 
-QmlScene::QmlScene(AppStores stores, QSize size) {
+QmlScene::QmlScene(AppStores stores, QSize size, DefaultServices::Lookup settings) {
     application();
     static const bool styled = [] {
         if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) {
@@ -37,12 +39,15 @@ QmlScene::QmlScene(AppStores stores, QSize size) {
     Q_UNUSED(styled);
     SymbolTable::ensureFontLoaded();
     QCoro::Qml::registerTypes();
-    m_defaults =
-        std::make_unique<DefaultServices>([](std::string_view) { return std::optional<std::string>{}; });
+    if (!settings) {
+        settings = [](std::string_view) { return std::optional<std::string>{}; };
+    }
+    m_defaults = std::make_unique<DefaultServices>(std::move(settings));
     m_environment = std::make_unique<AppEnvironment>(*m_defaults, stores);
     m_engine = std::make_unique<QQmlEngine>();
     // The module's QML files live under qrc:/Taloven/ (Qt 6.4's default resource prefix).
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->addImageProvider(QString::fromLatin1(ImageResource::providerId), new ResourceImageProvider);
     AppEnvironment::attach(*m_engine, *m_environment);
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(size);

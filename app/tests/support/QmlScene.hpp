@@ -17,7 +17,8 @@ namespace testsupport {
 // `import Taloven`; the test binary imports the module's plugin. Main thread only.
 class QmlScene {
 public:
-    explicit QmlScene(AppStores stores = {}, QSize size = {480, 640});
+    // `settings` configures the services (no addresses or credentials when empty).
+    explicit QmlScene(AppStores stores = {}, QSize size = {480, 640}, DefaultServices::Lookup settings = {});
     ~QmlScene();
 
     // Makes the item (replacing an earlier one) and shows the window; false with the errors on

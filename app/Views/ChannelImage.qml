@@ -1,0 +1,27 @@
+import QtQuick
+import Taloven
+
+// The one view of a channel's picture. Give it the channel and a fetcher; its children are the
+// content, drawn from the picture's state: `image` with `hasImage`, `failed` (a failed download or
+// an address on record as refused) and `isLoading`. With none of them the content shows nothing.
+// The load runs each time the view is made (comes on screen), never on a later channel change.
+Item {
+    id: root
+
+    required property var channel
+    required property ChannelImageFetcher fetcher
+    readonly property alias image: model.image
+    readonly property alias hasImage: model.hasImage
+    readonly property alias failed: model.failed
+    readonly property alias isLoading: model.isLoading
+
+    ChannelImageModel {
+        id: model
+
+        channel: root.channel
+        fetcher: root.fetcher
+        store: AppEnvironment.channelImageStore
+    }
+
+    Component.onCompleted: model.load()
+}

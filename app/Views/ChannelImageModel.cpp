@@ -1,0 +1,170 @@
+#include "app/Views/ChannelImageModel.hpp"
+
+#include "app/Environment/AppEnvironment.hpp"
+#include "app/Views/PictureDownload.hpp"
+
+#include <QQmlEngine>
+#include <exception>
+
+namespace {
+
+constexpr const char* sourceFile = "Views/ChannelImage";
+
+// Not bound to the view: the refusal is stored even when the view has gone. Errors are ignored.
+QCoro::Task<> storeRefusal(QPointer<ChannelImageStore> store, ChannelLogo logo, Channel channel) {
+    if (!store) {
+        co_return;
+    }
+    try {
+        auto write = store->setLogo(std::move(logo), std::move(channel), store->notFoundExpiry());
+        co_await std::move(write);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+ChannelImageModel::ChannelImageModel(QObject* parent)
+    : ScreenModel(parent) {}
+
+ChannelImageModel::~ChannelImageModel() {
+    // The view left the screen: its download stops.
+    if (m_reply) {
+        m_reply->abort();
+    }
+}
+
+void ChannelImageModel::setChannelValue(const QVariant& value) {
+    if (value.canConvert<Channel>()) {
+        setChannel(value.value<Channel>());
+    }
+}
+
+void ChannelImageModel::setChannel(const Channel& channel) {
+    if (channel == m_channel) {
+        return;
+    }
+    m_channel = channel;
+    emit channelChanged();
+}
+
+void ChannelImageModel::setFetcher(ChannelImageFetcher* fetcher) {
+    if (fetcher == m_fetcher) {
+        return;
+    }
+    m_fetcher = fetcher;
+    emit fetcherChanged();
+}
+
+void ChannelImageModel::setStore(ChannelImageStore* store) {
+    if (store == m_store) {
+        return;
+    }
+    m_store = store;
+    emit storeChanged();
+}
+
+void ChannelImageModel::classBegin() {
+    ScreenModel::classBegin();
+    auto* engine = qmlEngine(this);
+    if (!engine) {
+        return;
+    }
+    if (!m_manager) {
+        m_manager = engine->networkAccessManager();
+    }
+    if (auto* environment = AppEnvironment::of(engine)) {
+        const auto mapping = environment->serviceEnvironmentMapping();
+        m_authorization = PictureAuthorization{
+            mapping ? QString::fromStdString(mapping->baseUrl()) : QString(),
+            QString::fromStdString(environment->defaultServices().credentials().apiCredential)};
+    }
+}
+
+void ChannelImageModel::load() {
+    loadTask();
+}
+
+QCoro::Task<> ChannelImageModel::loadTask() {
+    const auto guard = beginLoad();
+    const Channel channel = m_channel;
+    const QPointer<ChannelImageStore> store = m_store;
+    const bool usesCache = store && ChannelImageStore::isCached(channel);
+    try {
+        std::optional<ChannelLogo> logo;
+        if (usesCache) {
+            auto read = store->getLogo(channel);
+            logo = co_await std::move(read);
+            if (!guard) {
+                co_return;
+            }
+            setCachedLogo(logo);
+        }
+        if (!logo) {
+            if (!m_fetcher) {
+                co_return;
+            }
+            auto fetch = m_fetcher->fetch(channel);
+            const auto url = co_await std::move(fetch);
+            if (!guard || !url) {
+                co_return; // nothing to load: nothing stored, the next appearance asks again
+            }
+            logo = ChannelLogo{*url, ChannelLogoState::valid};
+            setCachedLogo(logo);
+        }
+        if (logo->state == ChannelLogoState::notFound) {
+            // Kept as stored, with its date, so that the refusal ends when it expires.
+            showPlaceholder();
+            co_return;
+        }
+        if (usesCache && store) {
+            auto write = store->setLogo(*logo, channel);
+            co_await std::move(write);
+            if (!guard) {
+                co_return;
+            }
+        }
+        if (!m_manager) {
+            co_return;
+        }
+        m_request = PictureDownload::request(logo->url, m_authorization.headerFor(logo->url));
+        m_isLoading = true;
+        emit stateChanged();
+        auto download = PictureDownload::fetch(*m_manager, *m_request, &m_reply);
+        const auto result = co_await std::move(download);
+        if (!guard) {
+            co_return;
+        }
+        m_isLoading = false;
+        m_image = result.image;
+        m_failed = result.failure != PictureDownload::Failure::none;
+        emit stateChanged();
+        if (result.failure == PictureDownload::Failure::refused && usesCache) {
+            markNotFound(logo->url, channel);
+        }
+    } catch (...) {
+        if (guard.isAlive()) {
+            logFailure(std::current_exception(),
+                       "fetching channel URL for channel " + ScreenReporter::quoted(channel.id) + ": ",
+                       "body", sourceFile, __LINE__);
+        }
+    }
+}
+
+void ChannelImageModel::setCachedLogo(std::optional<ChannelLogo> logo) {
+    m_cachedLogo = std::move(logo);
+}
+
+void ChannelImageModel::showPlaceholder() {
+    m_image = QImage();
+    m_failed = true;
+    m_isLoading = false;
+    emit stateChanged();
+}
+
+void ChannelImageModel::markNotFound(const QUrl& url, const Channel& channel) {
+    const ChannelLogo refused{url, ChannelLogoState::notFound};
+    setCachedLogo(refused);
+    showPlaceholder();
+    storeRefusal(m_store, refused, channel);
+}
