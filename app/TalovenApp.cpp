@@ -155,8 +155,8 @@ bool TalovenApp::showScene() {
     // Screens receive the results of store operations as QCoro::QmlTask.
     QCoro::Qml::registerTypes();
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    // The module's qmldir lies under qrc:/Taloven/; without this path only the module's C++ types
-    // and the files beside the importing one resolve from QML files in its subfolders.
+    // The module's qmldir lies at qrc:/Taloven: "import Taloven" then finds the QML types of every
+    // folder, not only the C++ ones.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setNetworkAccessManagerFactory(m_imagePipeline.get());
     m_engine->addImageProvider(QString::fromLatin1(ImageResource::providerId), new ResourceImageProvider);

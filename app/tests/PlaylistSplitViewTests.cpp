@@ -170,7 +170,7 @@ TEST_F(PlaylistSplitViewTest, AWideWindowShowsTheThreeColumnsSideBySide) {
     resize(1100);
     EXPECT_FALSE(split->property("compact").toBool());
     // At start both placeholders show beside the playlists.
-    EXPECT_TRUE(shows("splitSidebar"));
+    EXPECT_TRUE(shows("playlistsView"));
     ASSERT_TRUE(shows("splitContentPlaceholder"));
     auto* content = find("splitContentPlaceholder");
     EXPECT_EQ(content->property("title").toString(), "Select a playlist");
@@ -197,7 +197,7 @@ TEST_F(PlaylistSplitViewTest, AWideWindowShowsTheThreeColumnsSideBySide) {
     EXPECT_EQ(find("combinedChannelsTitle")->property("text").toString(), "News");
     EXPECT_EQ(model->selectedSection()->name, "News");
     // The three columns share the width.
-    EXPECT_GT(find("splitSidebar")->width(), 200);
+    EXPECT_GT(find("playlistsView")->width(), 200);
     EXPECT_GT(sections->width(), 200);
     EXPECT_GT(find("splitChannels")->width(), 280);
     ASSERT_TRUE(processUntil([&] { return shows("liveRow"); }));
@@ -271,7 +271,7 @@ TEST_F(PlaylistSplitViewTest, ANarrowWindowShowsTheSameColumnsAsOneDrillDownStac
     resize(480);
     ASSERT_TRUE(split->property("compact").toBool());
     ASSERT_TRUE(processUntil([&] {
-        return settled() && shows("splitChannels") && !shows("splitSidebar") && !shows("splitSections");
+        return settled() && shows("splitChannels") && !shows("playlistsView") && !shows("splitSections");
     }));
     EXPECT_EQ(find("splitSections"), sections);
     EXPECT_NEAR(find("splitChannels")->width(), 480, 1);
@@ -284,23 +284,23 @@ TEST_F(PlaylistSplitViewTest, ANarrowWindowShowsTheSameColumnsAsOneDrillDownStac
     QMetaObject::invokeMethod(back, "clicked");
     ASSERT_TRUE(processUntil([&] { return settled() && shows("splitSections") && !shows("splitChannels"); }));
     EXPECT_FALSE(model->hasSelectedSection());
-    EXPECT_FALSE(shows("splitSidebar"));
+    EXPECT_FALSE(shows("playlistsView"));
     keepPicture("playlist-split-view-narrow-sections.png");
 
     // Back again: the playlists, nothing chosen; choosing the same playlist goes down again.
     QMetaObject::invokeMethod(find("splitCompactContent")->findChild<QQuickItem*>("splitBackButton"),
                               "clicked");
-    ASSERT_TRUE(processUntil([&] { return shows("splitSidebar") && !shows("splitSections"); }));
+    ASSERT_TRUE(processUntil([&] { return shows("playlistsView") && !shows("splitSections"); }));
     EXPECT_FALSE(model->hasSelectedPlaylist());
     ASSERT_TRUE(sidebar->select(row("Open")));
-    ASSERT_TRUE(processUntil([&] { return shows("splitSections") && !shows("splitSidebar"); }));
+    ASSERT_TRUE(processUntil([&] { return shows("splitSections") && !shows("playlistsView"); }));
     clickSection(0);
     ASSERT_TRUE(processUntil([&] { return shows("splitChannels"); }));
 
     // Wide again: the three columns with the same choices.
     resize(1100);
     ASSERT_TRUE(processUntil(
-        [&] { return shows("splitSidebar") && shows("splitSections") && shows("splitChannels"); }));
+        [&] { return shows("playlistsView") && shows("splitSections") && shows("splitChannels"); }));
     EXPECT_EQ(model->selectedSection()->name, "News");
 }
 

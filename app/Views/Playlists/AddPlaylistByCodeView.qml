@@ -4,17 +4,17 @@ import QtQuick.Layouts
 import Taloven
 
 // The add-by-share-code form: name, code and password, handed over as typed.
-PlaylistFormSheet {
+PlaylistFormPage {
     id: sheet
 
     signal completion(var playlist)
 
     title: qsTr("Add playlist")
     onDoneClicked: {
-        sheet.close();
+        sheet.dismissRequested();
         form.done();
     }
-    onOpened: nameField.forceActiveFocus()
+    Component.onCompleted: nameField.forceActiveFocus()
 
     AddPlaylistByCodeViewModel {
         id: form
@@ -23,7 +23,8 @@ PlaylistFormSheet {
     }
 
     ColumnLayout {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
         spacing: 8
 
         TextField {

@@ -6,7 +6,7 @@ import Taloven
 
 // The add-by-address form, for a new playlist or, given `playlist`, for editing one. Done checks
 // the address, closes the sheet and hands the playlist to `completion`.
-PlaylistFormSheet {
+PlaylistFormPage {
     id: sheet
 
     // The playlist to edit (an opaque value from the playlists screen), or undefined.
@@ -19,10 +19,10 @@ PlaylistFormSheet {
             urlField.forceActiveFocus();
             return;
         }
-        sheet.close();
+        sheet.dismissRequested();
         form.done();
     }
-    onOpened: nameField.forceActiveFocus()
+    Component.onCompleted: nameField.forceActiveFocus()
 
     AddPlaylistByURLViewModel {
         id: form
@@ -32,7 +32,8 @@ PlaylistFormSheet {
     }
 
     ColumnLayout {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
         spacing: 8
 
         TextField {

@@ -6,7 +6,7 @@ import Taloven
 
 // The panel-login form: name, base address, user name and masked password. Done checks the base
 // address, closes the sheet and hands over a playlist with the panel's address.
-PlaylistFormSheet {
+PlaylistFormPage {
     id: sheet
 
     signal completion(var playlist)
@@ -17,10 +17,10 @@ PlaylistFormSheet {
             baseURLField.forceActiveFocus();
             return;
         }
-        sheet.close();
+        sheet.dismissRequested();
         form.done();
     }
-    onOpened: nameField.forceActiveFocus()
+    Component.onCompleted: nameField.forceActiveFocus()
 
     AddPlaylistByXtreamCodesViewModel {
         id: form
@@ -29,7 +29,8 @@ PlaylistFormSheet {
     }
 
     ColumnLayout {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
         spacing: 8
 
         TextField {

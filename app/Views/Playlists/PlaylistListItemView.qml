@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Taloven
 
@@ -42,7 +43,7 @@ RowLayout {
         Layout.preferredWidth: 18
         Layout.preferredHeight: 18
         name: "lock"
-        color: row.palette.windowText
+        color: row.Material.foreground
     }
     BusyIndicator {
         objectName: "playlistProgress"

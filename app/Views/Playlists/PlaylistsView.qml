@@ -85,6 +85,20 @@ Page {
     }
 
     header: ToolBar {
+        // A plain bar in the page's colours, in light and dark alike.
+        background: Rectangle {
+            color: Material.backgroundColor
+
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                color: Material.dividerColor
+            }
+        }
+        Material.foreground: Material.primaryTextColor
+
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 16
@@ -117,6 +131,7 @@ Page {
                     id: addMenu
 
                     objectName: "addPlaylistMenu"
+                    x: addButton.width - width
                     y: addButton.height
 
                     SymbolMenuItem {
@@ -207,8 +222,8 @@ Page {
             activeFocusOnTab: true
             ScrollBar.vertical: ScrollBar {}
 
-            delegate: SwipeDelegate {
-                id: rowItem
+            delegate: ContextMenuArea {
+                id: rowArea
 
                 required property int index
                 required property string playlistId
@@ -221,106 +236,110 @@ Page {
 
                 objectName: "playlistRow_" + name
                 width: ListView.view.width
-                highlighted: playlistId === viewModel.selectedPlaylistId
-                onClicked: {
-                    list.currentIndex = index;
-                    viewModel.selectRow(playlistId);
-                }
-                Keys.onReturnPressed: viewModel.selectRow(playlistId)
-                Keys.onEnterPressed: viewModel.selectRow(playlistId)
-                Keys.onMenuPressed: rowMenu.popup(rowItem, 16, rowItem.height / 2)
-                onPressAndHold: rowMenu.popup()
+                height: rowItem.implicitHeight
+                focus: ListView.isCurrentItem
 
-                contentItem: PlaylistListItemView {
-                    name: rowItem.name
-                    statusLine: rowItem.statusLine
-                    isLocked: rowItem.isLocked
-                    isProcessing: rowItem.isProcessing
-                    // A row that cannot be chosen looks disabled; its actions still work.
-                    opacity: rowItem.isSelectable ? 1.0 : 0.6
-                }
-
-                TapHandler {
-                    acceptedButtons: Qt.RightButton
-                    onTapped: eventPoint => rowMenu.popup(rowItem, eventPoint.position.x, eventPoint.position.y)
-                }
-
-                swipe.left: Row {
-                    anchors.left: parent.left
-                    height: parent.height
-
-                    SwipeButton {
-                        visible: rowItem.canEdit
-                        text: qsTr("Edit")
-                        symbol: "pencil"
-                        tint: Material.color(Material.Orange)
-                        onClicked: {
-                            rowItem.swipe.close();
-                            viewModel.editRow(rowItem.playlistId);
-                        }
-                    }
-                    SwipeButton {
-                        text: qsTr("Share")
-                        symbol: "square.and.arrow.up"
-                        tint: Material.color(Material.Blue)
-                        onClicked: {
-                            rowItem.swipe.close();
-                            viewModel.shareRow(rowItem.playlistId);
-                        }
-                    }
-                }
-                swipe.right: SwipeButton {
-                    anchors.right: parent.right
-                    text: qsTr("Delete")
-                    symbol: "trash.fill"
-                    tint: Material.color(Material.Red)
-                    onClicked: {
-                        rowItem.swipe.close();
-                        viewModel.deleteRow(rowItem.playlistId);
-                    }
-                }
-
-                Menu {
-                    id: rowMenu
-
+                menu: Menu {
                     objectName: "playlistMenu"
 
                     SymbolMenuItem {
                         objectName: "menuEdit"
                         text: qsTr("Edit")
                         symbol: "pencil"
-                        visible: rowItem.canEdit
+                        visible: rowArea.canEdit
                         height: visible ? implicitHeight : 0
-                        onTriggered: viewModel.editRow(rowItem.playlistId)
+                        onTriggered: viewModel.editRow(rowArea.playlistId)
                     }
                     SymbolMenuItem {
                         objectName: "menuReload"
                         text: qsTr("Reload")
                         symbol: "arrow.circlepath"
-                        visible: rowItem.canEdit
+                        visible: rowArea.canEdit
                         height: visible ? implicitHeight : 0
-                        onTriggered: viewModel.reloadRow(rowItem.playlistId)
+                        onTriggered: viewModel.reloadRow(rowArea.playlistId)
                     }
                     SymbolMenuItem {
                         objectName: "menuShare"
                         text: qsTr("Share")
                         symbol: "square.and.arrow.up"
-                        onTriggered: viewModel.shareRow(rowItem.playlistId)
+                        onTriggered: viewModel.shareRow(rowArea.playlistId)
                     }
                     SymbolMenuItem {
                         objectName: "menuLock"
-                        text: rowItem.isLocked ? qsTr("Unlock") : qsTr("Lock")
-                        symbol: rowItem.isLocked ? "lock.open" : "lock"
-                        onTriggered: viewModel.lockUnlockRow(rowItem.playlistId)
+                        text: rowArea.isLocked ? qsTr("Unlock") : qsTr("Lock")
+                        symbol: rowArea.isLocked ? "lock.open" : "lock"
+                        onTriggered: viewModel.lockUnlockRow(rowArea.playlistId)
                     }
                     SymbolMenuItem {
                         objectName: "menuDelete"
                         text: qsTr("Delete")
                         symbol: "trash.fill"
                         destructive: true
-                        onTriggered: viewModel.deleteRow(rowItem.playlistId)
+                        onTriggered: viewModel.deleteRow(rowArea.playlistId)
                     }
                 }
+
+                SwipeDelegate {
+                    id: rowItem
+
+                    width: rowArea.width
+                    topPadding: 12
+                    bottomPadding: 12
+                    highlighted: rowArea.playlistId === viewModel.selectedPlaylistId
+                    focusPolicy: Qt.NoFocus
+                    onClicked: {
+                        list.currentIndex = rowArea.index;
+                        viewModel.selectRow(rowArea.playlistId);
+                    }
+                    onPressAndHold: rowArea.openAt(pressX, pressY)
+
+                    contentItem: PlaylistListItemView {
+                        name: rowArea.name
+                        statusLine: rowArea.statusLine
+                        isLocked: rowArea.isLocked
+                        isProcessing: rowArea.isProcessing
+                        // A row that cannot be chosen looks disabled; its actions still work.
+                        opacity: rowArea.isSelectable ? 1.0 : 0.6
+                    }
+
+                    swipe.left: Row {
+                        anchors.left: parent.left
+                        height: parent.height
+
+                        SwipeButton {
+                            visible: rowArea.canEdit
+                            text: qsTr("Edit")
+                            symbol: "pencil"
+                            tint: Material.color(Material.Orange)
+                            onClicked: {
+                                rowItem.swipe.close();
+                                viewModel.editRow(rowArea.playlistId);
+                            }
+                        }
+                        SwipeButton {
+                            text: qsTr("Share")
+                            symbol: "square.and.arrow.up"
+                            tint: Material.color(Material.Blue)
+                            onClicked: {
+                                rowItem.swipe.close();
+                                viewModel.shareRow(rowArea.playlistId);
+                            }
+                        }
+                    }
+                    swipe.right: SwipeButton {
+                        anchors.right: parent.right
+                        text: qsTr("Delete")
+                        symbol: "trash.fill"
+                        tint: Material.color(Material.Red)
+                        onClicked: {
+                            rowItem.swipe.close();
+                            viewModel.deleteRow(rowArea.playlistId);
+                        }
+                    }
+                }
+
+                Keys.onReturnPressed: viewModel.selectRow(rowArea.playlistId)
+                Keys.onEnterPressed: viewModel.selectRow(rowArea.playlistId)
             }
 
             BusyIndicator {
@@ -340,93 +359,111 @@ Page {
         }
     }
 
-    // The sheets: a new form for every presentation, cleared when it closes.
-    Loader {
+    // The sheets: a new form for every presentation. Each shows while its flag (or the edited
+    // playlist) is set, and clears it when it closes.
+    function syncSheet(sheet, shown) {
+        if (shown && !sheet.visible) {
+            sheet.open();
+        } else if (!shown && sheet.visible) {
+            sheet.close();
+        }
+    }
+    function syncPresentations() {
+        syncSheet(addByURLSheet, viewModel.showingAddPlaylistByURL);
+        syncSheet(addByCodeSheet, viewModel.showingAddPlaylistByCode);
+        syncSheet(addByXtreamCodesSheet, viewModel.showingAddPlaylistByXtreamCodes);
+        syncSheet(editSheet, viewModel.editingPlaylist !== undefined);
+        syncSheet(settingsSheet, viewModel.showingSettingsView);
+        syncSheet(shareSheet, viewModel.showingSharePlaylistPasswordDialog);
+        syncSheet(deleteConfirmation, viewModel.isDeletingPlaylist);
+    }
+    Connections {
+        target: viewModel
+        function onPresentationsChanged() {
+            screen.syncPresentations();
+        }
+    }
+
+    Sheet {
+        id: addByURLSheet
+
         objectName: "addByURLSheet"
-        active: viewModel.showingAddPlaylistByURL
+        height: parent ? Math.min(parent.height - 48, 300) : 300
+        onClosed: viewModel.showingAddPlaylistByURL = false
         sourceComponent: AddPlaylistByURLView {
-            Component.onCompleted: open()
-            onClosed: Qt.callLater(() => viewModel.showingAddPlaylistByURL = false)
             onCompletion: playlist => viewModel.addFromForm(playlist)
         }
     }
-    Loader {
+    Sheet {
+        id: addByCodeSheet
+
         objectName: "addByCodeSheet"
-        active: viewModel.showingAddPlaylistByCode
+        height: parent ? Math.min(parent.height - 48, 340) : 340
+        onClosed: viewModel.showingAddPlaylistByCode = false
         sourceComponent: AddPlaylistByCodeView {
-            Component.onCompleted: open()
-            onClosed: Qt.callLater(() => viewModel.showingAddPlaylistByCode = false)
             onCompletion: playlist => viewModel.importFromForm(playlist)
         }
     }
-    Loader {
+    Sheet {
+        id: addByXtreamCodesSheet
+
         objectName: "addByXtreamCodesSheet"
-        active: viewModel.showingAddPlaylistByXtreamCodes
+        height: parent ? Math.min(parent.height - 48, 420) : 420
+        onClosed: viewModel.showingAddPlaylistByXtreamCodes = false
         sourceComponent: AddPlaylistByXtreamCodesView {
-            Component.onCompleted: open()
-            onClosed: Qt.callLater(() => viewModel.showingAddPlaylistByXtreamCodes = false)
             onCompletion: playlist => viewModel.addFromForm(playlist)
         }
     }
-    Loader {
+    Sheet {
+        id: editSheet
+
         objectName: "editSheet"
-        active: viewModel.editingPlaylist !== undefined
+        height: parent ? Math.min(parent.height - 48, 300) : 300
+        onClosed: viewModel.editingPlaylist = undefined
         sourceComponent: AddPlaylistByURLView {
-            playlist: viewModel.editingPlaylist
-            Component.onCompleted: open()
-            onClosed: Qt.callLater(() => viewModel.editingPlaylist = undefined)
+            Component.onCompleted: playlist = viewModel.editingPlaylist
             onCompletion: playlist => viewModel.addFromForm(playlist)
         }
     }
     // Settings and sharing come with their own screens; until then an empty sheet.
-    Loader {
+    Sheet {
+        id: settingsSheet
+
         objectName: "settingsSheet"
-        active: viewModel.showingSettingsView
-        sourceComponent: PlaylistsPlaceholderSheet {
+        onClosed: viewModel.showingSettingsView = false
+        sourceComponent: PlaylistsPlaceholderView {
             title: qsTr("Settings")
-            Component.onCompleted: open()
-            onClosed: Qt.callLater(() => viewModel.showingSettingsView = false)
         }
     }
-    Loader {
+    Sheet {
+        id: shareSheet
+
         objectName: "shareSheet"
-        active: viewModel.showingSharePlaylistPasswordDialog
-        sourceComponent: PlaylistsPlaceholderSheet {
+        height: parent ? Math.min(parent.height - 48, 240) : 240
+        onClosed: viewModel.showingSharePlaylistPasswordDialog = false
+        sourceComponent: PlaylistsPlaceholderView {
             title: qsTr("Share via code and password")
-            Component.onCompleted: open()
-            onClosed: Qt.callLater(() => viewModel.showingSharePlaylistPasswordDialog = false)
         }
     }
 
-    Dialog {
+    ConfirmationDialog {
         id: deleteConfirmation
 
         objectName: "deleteConfirmation"
         title: qsTr("Are you sure?")
-        modal: true
-        anchors.centerIn: Overlay.overlay
-        visible: viewModel.isDeletingPlaylist
+        message: qsTr("You cannot undo this action")
         onClosed: viewModel.isDeletingPlaylist = false
+        // A flat card: the elevation effect draws nothing under the software renderer.
+        background: Rectangle {
+            color: deleteConfirmation.Material.dialogColor
+            radius: 4
+        }
 
-        Label {
-            text: qsTr("You cannot undo this action")
-            textFormat: Text.PlainText
+        Action {
+            property bool destructive: true
+
+            text: qsTr("Delete playlist?")
+            onTriggered: viewModel.confirmDeleteRow()
         }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "cancelDelete"
-                text: qsTr("Cancel")
-                flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            Button {
-                objectName: "confirmDelete"
-                text: qsTr("Delete playlist?")
-                flat: true
-                Material.foreground: Material.color(Material.Red)
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-        }
-        onAccepted: viewModel.confirmDeleteRow()
     }
 }

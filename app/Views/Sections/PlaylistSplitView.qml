@@ -28,7 +28,7 @@ Item {
     PlaylistsView {
         id: playlistsView
 
-        objectName: "splitSidebar"
+        objectName: "playlistsView"
         parent: root.compact ? compactSidebarPage : wideSidebar
         anchors.fill: parent
     }

@@ -1,0 +1,100 @@
+#include "../ScreenshotScene.hpp"
+
+namespace {
+
+// The playlists screen over the demo database: its playlist with the channel count.
+const ScreenshotRegistration list{{"playlists-view", {420, 560}, R"qml(
+import QtQuick
+import Taloven
+
+PlaylistsView {
+    readonly property bool ready: viewModel.playlists.count > 0 && !viewModel.isLoading
+}
+)qml"}};
+
+// The row in each kind of state: channel count, processing (locked), error, a long name.
+const ScreenshotRegistration rows{{"playlist-rows", {420, 300}, R"qml(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Taloven
+
+Pane {
+    readonly property bool ready: true
+    padding: 16
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 20
+
+        PlaylistListItemView {
+            Layout.fillWidth: true
+            name: "Home"; statusLine: "1 channel"; isLocked: false; isProcessing: false
+        }
+        PlaylistListItemView {
+            Layout.fillWidth: true
+            name: "Sports"; statusLine: "Downloading"; isLocked: true; isProcessing: true
+        }
+        PlaylistListItemView {
+            Layout.fillWidth: true
+            name: "<b>Broken</b>"; statusLine: "Error"; isLocked: false; isProcessing: false
+        }
+        PlaylistListItemView {
+            Layout.fillWidth: true
+            name: "A playlist with a very long name that does not fit on one line of the list"
+            statusLine: "200000 channels"; isLocked: true; isProcessing: false
+        }
+        Item { Layout.fillHeight: true }
+    }
+}
+)qml"}};
+
+const ScreenshotRegistration byAddress{{"add-playlist-by-url", {480, 300}, R"qml(
+import QtQuick
+import Taloven
+
+AddPlaylistByURLView {}
+)qml"}};
+
+const ScreenshotRegistration byCode{{"add-playlist-by-code", {480, 340}, R"qml(
+import QtQuick
+import Taloven
+
+AddPlaylistByCodeView {}
+)qml"}};
+
+const ScreenshotRegistration byPanel{{"add-playlist-by-xtream-codes", {480, 400}, R"qml(
+import QtQuick
+import Taloven
+
+AddPlaylistByXtreamCodesView {}
+)qml"}};
+
+const ScreenshotRegistration deletion{{"playlists-delete-confirmation", {420, 360}, R"qml(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Taloven
+
+Pane {
+    readonly property bool ready: dialog.opened
+
+    ConfirmationDialog {
+        id: dialog
+        title: qsTr("Are you sure?")
+        message: qsTr("You cannot undo this action")
+        background: Rectangle {
+            color: dialog.Material.dialogColor
+            radius: 4
+        }
+        Component.onCompleted: open()
+
+        Action {
+            property bool destructive: true
+            text: qsTr("Delete playlist?")
+        }
+    }
+}
+)qml"}};
+
+} // namespace

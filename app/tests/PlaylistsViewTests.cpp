@@ -1,0 +1,331 @@
+#include "app/ProgrammeUpdater.hpp"
+#include "app/TalovenApp.hpp"
+#include "app/Views/Playlists/PlaylistsViewModel.hpp"
+#include "platform/http/tests/support/LoopbackServer.hpp"
+#include "support/QmlScene.hpp"
+#include "support/RunTask.hpp"
+#include "support/TestApplication.hpp"
+#include "support/TestPlatform.hpp"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(TalovenPlugin)
+
+namespace {
+
+using platform::http::testing::LoopbackServer;
+using platform::http::testing::ScriptedAnswer;
+using testsupport::QmlScene;
+
+constexpr const char* threeChannels = "#EXTM3U\n"
+                                      "#EXTINF:-1 tvg-id=\"news1\" group-title=\"News\",News One\n"
+                                      "http://streams.test/live/1.ts\n"
+                                      "#EXTINF:-1 tvg-id=\"news2\" group-title=\"News\",News Two\n"
+                                      "http://streams.test/live/2.ts\n"
+                                      "#EXTINF:-1 group-title=\"Cinema\",Heat\n"
+                                      "http://streams.test/movie/heat.mp4\n";
+
+QQuickItem* findIn(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) {
+        return item;
+    }
+    for (auto* child : item->childItems()) {
+        if (auto* found = findIn(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The app's window with the playlists screen in its first tab, over the real stores and a loopback
+// server for playlists and the guide.
+class PlaylistsViewTest : public ::testing::Test {
+protected:
+    PlaylistsViewTest()
+        : platform({{"TALOVEN_SERVICE_ENV", "local"},
+                    {"TALOVEN_BASE_URL", server.baseUrl()},
+                    {"TALOVEN_API_CREDENTIAL", "YXBpOnRlc3Q="}}) {
+        testsupport::application();
+        auto parts = platform.make();
+        parts.programmeUpdate = nullptr;
+        app = std::make_unique<TalovenApp>(std::move(parts));
+    }
+
+    void SetUp() override {
+        const bool shown = app->showScene();
+        if (!shown) {
+            app->log().flush();
+            for (const auto& record : platform.systemLog->records()) {
+                ADD_FAILURE() << record.text;
+            }
+        }
+        ASSERT_TRUE(shown);
+        screen = find("playlistsView");
+        ASSERT_NE(screen, nullptr);
+        viewModel = screen->property("viewModel").value<PlaylistsViewModel*>();
+        ASSERT_NE(viewModel, nullptr);
+        QObject::connect(viewModel->playlists(), &QAbstractItemModel::dataChanged, [this] { noteStatus(); });
+        QObject::connect(viewModel->playlists(), &QAbstractItemModel::modelReset, [this] { noteStatus(); });
+    }
+
+    // In the window's items, then among the screen's objects (sheets and menus).
+    QQuickItem* find(const QString& name) const {
+        if (auto* found = findIn(app->window()->contentItem(), name)) {
+            return found;
+        }
+        return screen ? screen->findChild<QQuickItem*>(name) : nullptr;
+    }
+    QObject* findObject(const QString& name) const {
+        if (auto* item = find(name)) {
+            return item;
+        }
+        return screen ? screen->findChild<QObject*>(name) : nullptr;
+    }
+
+    // Items and popups alike.
+    bool visible(const QString& name) const {
+        auto* object = findObject(name);
+        return object && object->property("visible").toBool();
+    }
+
+    void noteStatus() {
+        if (viewModel->playlists()->count() == 0) {
+            return;
+        }
+        const auto line =
+            viewModel->playlists()->index(0).data(PlaylistListModel::StatusLineRole).toString().toStdString();
+        if (statuses.empty() || statuses.back() != line) {
+            statuses.push_back(line);
+        }
+    }
+
+    void trigger(const QString& name) {
+        auto* object = findObject(name);
+        ASSERT_NE(object, nullptr) << name.toStdString();
+        ASSERT_TRUE(QMetaObject::invokeMethod(object, "triggered"));
+    }
+    void click(const QString& name) {
+        auto* object = findObject(name);
+        ASSERT_NE(object, nullptr) << name.toStdString();
+        ASSERT_TRUE(QMetaObject::invokeMethod(object, "clicked"));
+    }
+    void type(const QString& field, const QString& text) {
+        auto* item = find(field);
+        ASSERT_NE(item, nullptr) << field.toStdString();
+        item->setProperty("text", text);
+    }
+
+    // Set TALOVEN_SCREENSHOT_DIR to keep the pictures.
+    void picture(const QString& name) {
+        // Let the popups' and the tab bar's transitions end.
+        QDeadlineTimer settle(500);
+        while (!settle.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        const auto image = app->window()->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR", platform.root());
+        EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
+
+    QString statusLineShown(const QString& row) const {
+        auto* item = find(QStringLiteral("playlistRow_") + row);
+        if (!item) {
+            return {};
+        }
+        auto* line = findIn(item, QStringLiteral("playlistStatusLine"));
+        return line ? line->property("text").toString() : QString();
+    }
+
+    LoopbackServer server;
+    testsupport::TestPlatform platform;
+    std::unique_ptr<TalovenApp> app;
+    QQuickItem* screen = nullptr;
+    PlaylistsViewModel* viewModel = nullptr;
+    std::vector<std::string> statuses;
+};
+
+TEST_F(PlaylistsViewTest, WithoutPlaylistsTheScreenShowsItsPlaceholder) {
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("noPlaylists"); }));
+    EXPECT_EQ(find("noPlaylists")->property("title").toString(), QStringLiteral("No playlists"));
+    EXPECT_EQ(find("noPlaylists")->property("description").toString(),
+              QStringLiteral("Add a playlist and lets start streaming!"));
+    EXPECT_FALSE(visible("loadingIndicator"));
+    EXPECT_FALSE(visible("failureBanner"));
+    picture(QStringLiteral("playlists-empty"));
+}
+
+TEST_F(PlaylistsViewTest, APlaylistAddedThroughTheAddressFormGoesThroughItsStatesToItsChannelCount) {
+    server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl")));
+    server.enqueue(ScriptedAnswer::json(200, "[]"));
+    trigger(QStringLiteral("addViaURL"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("urlField"); }));
+    EXPECT_EQ(find("formTitle")->property("text").toString(), QStringLiteral("Add playlist"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return find("nameField")->hasActiveFocus(); }))
+        << "the name field has the focus";
+    type(QStringLiteral("nameField"), QStringLiteral("Home"));
+    type(QStringLiteral("urlField"), QString::fromStdString(server.url("/home.m3u")));
+    picture(QStringLiteral("add-by-url"));
+    click(QStringLiteral("formDone"));
+
+    // The download is held: the row shows it with the progress indicator.
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return statusLineShown(QStringLiteral("Home")) == QStringLiteral("Downloading"); }));
+    EXPECT_TRUE(QmlScene::processUntil([&] { return !visible("urlField"); })) << "the sheet closed";
+    auto* row = find(QStringLiteral("playlistRow_Home"));
+    EXPECT_TRUE(findIn(row, QStringLiteral("playlistProgress"))->isVisible());
+    picture(QStringLiteral("playlists-downloading"));
+    server.release();
+
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return statusLineShown(QStringLiteral("Home")) == QStringLiteral("3 channels"); }));
+    EXPECT_EQ(statuses,
+              (std::vector<std::string>{"Downloading", "Parsing", "Processing", "Saving", "3 channels"}));
+    row = find(QStringLiteral("playlistRow_Home"));
+    EXPECT_FALSE(findIn(row, QStringLiteral("playlistProgress"))->isVisible());
+    EXPECT_FALSE(findIn(row, QStringLiteral("playlistLock"))->isVisible());
+    EXPECT_FALSE(visible("noPlaylists"));
+    picture(QStringLiteral("playlists-list"));
+}
+
+TEST_F(PlaylistsViewTest, TheAddressFormKeepsAnInvalidAddressWithAMessage) {
+    trigger(QStringLiteral("addViaURL"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("urlField"); }));
+    type(QStringLiteral("nameField"), QStringLiteral("Home"));
+    type(QStringLiteral("urlField"), QStringLiteral("home.m3u"));
+    click(QStringLiteral("formDone"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visible("urlField")) << "the form stays open";
+    ASSERT_TRUE(visible("formMessage"));
+    EXPECT_FALSE(find("formMessage")->property("text").toString().isEmpty());
+    picture(QStringLiteral("add-by-url-invalid"));
+    click(QStringLiteral("formCancel"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !visible("urlField"); }));
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_FALSE(viewModel->showingAddPlaylistByURL());
+}
+
+TEST_F(PlaylistsViewTest, AChangeOfTheModalCloserClosesAnOpenFormWithoutHandingAnythingOver) {
+    trigger(QStringLiteral("addViaURL"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("urlField"); }));
+    type(QStringLiteral("nameField"), QStringLiteral("Home"));
+    type(QStringLiteral("urlField"), QString::fromStdString(server.url("/home.m3u")));
+    app->environment()->toggleModalCloser();
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !visible("addByURLSheet"); }));
+    EXPECT_FALSE(viewModel->showingAddPlaylistByURL());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(viewModel->playlists()->count(), 0);
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    // A form opened while the flag is already set stays open until it changes again.
+    trigger(QStringLiteral("addViaURL"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("urlField"); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visible("addByURLSheet"));
+}
+
+TEST_F(PlaylistsViewTest, ThePanelFormSendsTheLoginAsTyped) {
+    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    server.enqueue(ScriptedAnswer::json(200, "[]"));
+    trigger(QStringLiteral("addViaXtreamCodes"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("passwordField"); }));
+    EXPECT_EQ(find("formTitle")->property("text").toString(), QStringLiteral("Add Xtreame playlist"));
+    EXPECT_EQ(find("passwordField")->property("echoMode").toInt(), 2) << "the password is masked";
+    type(QStringLiteral("nameField"), QStringLiteral("Panel"));
+    type(QStringLiteral("baseURLField"), QString::fromStdString(server.baseUrl() + "/"));
+    type(QStringLiteral("usernameField"), QStringLiteral("ann"));
+    type(QStringLiteral("passwordField"), QStringLiteral("a#b&c+d%e"));
+    picture(QStringLiteral("add-by-xtream-codes"));
+    click(QStringLiteral("formDone"));
+
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return statusLineShown(QStringLiteral("Panel")) == QStringLiteral("3 channels"); }));
+    const auto request = server.requests().front();
+    EXPECT_EQ(request.path, "/get.php");
+    EXPECT_EQ(request.query, "username=ann&password=a%23b%26c%2Bd%25e&type=m3u_plus&output=ts");
+}
+
+TEST_F(PlaylistsViewTest, TheCodeFormsFailedImportIsToldOnTheScreen) {
+    server.setFallback(ScriptedAnswer::json(404, R"({"error":"no such share"})"));
+    trigger(QStringLiteral("addFromCode"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("codeField"); }));
+    type(QStringLiteral("nameField"), QStringLiteral("Shared"));
+    type(QStringLiteral("codeField"), QStringLiteral("abc"));
+    type(QStringLiteral("passwordField"), QStringLiteral("pw"));
+    picture(QStringLiteral("add-by-code"));
+    click(QStringLiteral("formDone"));
+
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("failureBanner"); }));
+    EXPECT_TRUE(
+        find("failureMessage")->property("text").toString().startsWith(QStringLiteral("Could not import")));
+    EXPECT_TRUE(QmlScene::processUntil(
+        [&] { return statusLineShown(QStringLiteral("Shared")) == QStringLiteral("Error"); }));
+    picture(QStringLiteral("playlists-failure"));
+}
+
+TEST_F(PlaylistsViewTest, DeleteAsksForConfirmationFirst) {
+    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    server.enqueue(ScriptedAnswer::json(200, "[]"));
+    viewModel->addFromForm(QVariant::fromValue([&] {
+        Playlist playlist;
+        playlist.id = QUuid::createUuid();
+        playlist.name = QStringLiteral("Home");
+        playlist.m3uUrl = QString::fromStdString(server.url("/home.m3u"));
+        playlist.state = TVKDB::PlaylistProcesingState::retrieving;
+        return playlist;
+    }()));
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return statusLineShown(QStringLiteral("Home")) == QStringLiteral("3 channels"); }));
+    const auto id = viewModel->playlists()->index(0).data(PlaylistListModel::PlaylistIdRole).toString();
+    viewModel->deleteRow(id);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("deleteConfirmation"); }));
+    picture(QStringLiteral("playlists-delete-confirmation"));
+    EXPECT_EQ(viewModel->playlists()->count(), 1);
+    click(QStringLiteral("confirmationAction_Delete playlist?"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return viewModel->playlists()->count() == 0; }));
+    EXPECT_TRUE(QmlScene::processUntil([&] { return visible("noPlaylists"); }));
+}
+
+struct RowCase {
+    bool locked;
+    bool processing;
+};
+
+class PlaylistListItemViewTest : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(PlaylistListItemViewTest, ShowsTheLockAndTheIndicatorOnlyWhenAsked) {
+    testsupport::application();
+    QmlScene scene({}, {360, 80});
+    const auto qml = QStringLiteral("import QtQuick\nimport Taloven\nPlaylistListItemView { width: 360; "
+                                    "name: \"<b>Not bold</b>\"; statusLine: \"Downloading\"; isLocked: %1; "
+                                    "isProcessing: %2 }")
+                         .arg(GetParam().locked ? "true" : "false", GetParam().processing ? "true" : "false");
+    ASSERT_TRUE(scene.load(qml));
+    auto* name = scene.find(QStringLiteral("playlistName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("<b>Not bold</b>"));
+    EXPECT_EQ(name->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(scene.find(QStringLiteral("playlistLock"))->isVisible(), GetParam().locked);
+    EXPECT_EQ(scene.find(QStringLiteral("playlistProgress"))->isVisible(), GetParam().processing);
+    // The name stays at the leading edge; lock and indicator at the trailing one.
+    EXPECT_LT(name->mapToScene({0, 0}).x(), 8);
+    if (GetParam().locked && GetParam().processing) {
+        EXPECT_LT(scene.find(QStringLiteral("playlistLock"))->mapToScene({0, 0}).x(),
+                  scene.find(QStringLiteral("playlistProgress"))->mapToScene({0, 0}).x());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlaylistListItemViewTest,
+                         ::testing::Values(RowCase{false, false}, RowCase{true, false}, RowCase{false, true},
+                                           RowCase{true, true}));
+
+} // namespace
