@@ -155,7 +155,7 @@ TEST_F(ChannelListModelTest, RolesDescribeEachRow) {
     EXPECT_EQ(value(0, "channel").value<Channel>(), live[0]);
     EXPECT_EQ(value(0, "channelId").toString(), live[0].id.toString(QUuid::WithoutBraces));
     EXPECT_EQ(value(1, "sectionTitle").toString(), "Tv Series");
-    EXPECT_EQ(value(1, "kind").toString(), "posters");
+    EXPECT_EQ(value(1, "kind").toString(), "tvSerie");
     EXPECT_EQ(value(1, "channelType").toInt(), 2);
     const auto row = value(1, "channels").toList();
     ASSERT_EQ(row.size(), 2);

@@ -126,6 +126,25 @@ TEST_F(ChannelsViewModelTest, TheAlertAndThePlayerCloseThroughTheirFlags) {
     EXPECT_FALSE(viewModel->playingChannelValue().isValid());
 }
 
+TEST_F(ChannelsViewModelTest, ThePlayerIsPresentedAndItsCloseEndsThePlayingChannel) {
+    PlayerPresenter presenter;
+    viewModel->setPresenter(&presenter);
+    play(listed(abcAlpha));
+    ASSERT_TRUE(presenter.isPresenting());
+    EXPECT_EQ(presenter.channel(), listed(abcAlpha));
+    presenter.dismiss();
+    EXPECT_FALSE(viewModel->playingChannel());
+
+    // Another screen's presentation replaces this screen's player.
+    play(listed(cartoon));
+    presenter.present(listed(heat));
+    EXPECT_FALSE(viewModel->playingChannel());
+    // Playing the same channel again presents it again.
+    play(listed(cartoon));
+    EXPECT_EQ(presenter.channel(), listed(cartoon));
+    EXPECT_EQ(viewModel->playingChannel(), listed(cartoon));
+}
+
 TEST_F(ChannelsViewModelTest, MarkingALockedChannelAsFavouriteAsksNothingAndKeepsTheLock) {
     const auto shown = run(channelsStore.getChannels(RecordConversion::uuid(news), std::nullopt));
     binding.setValue(shown);

@@ -2,6 +2,10 @@
 // database, and the list's delegates staying few while 50,000 films scroll by.
 #include "ChannelsViewFixture.hpp"
 #include "app/Models/RecordConversion.hpp"
+#include "app/Stores/ChannelImageStore.hpp"
+#include "app/Stores/ProgrammesStore.hpp"
+#include "app/Utilities/ImageResource.hpp"
+#include "app/Utilities/ResourceImageProvider.hpp"
 #include "app/Views/Channels/ChannelsViewModel.hpp"
 #include "app/Views/Channels/CombinedChannelsViewModel.hpp"
 #include "support/QmlScene.hpp"
@@ -74,8 +78,12 @@ protected:
         AppStores stores;
         stores.channelsStore = &channelsStore;
         stores.authStore = &authStore;
+        stores.programmesStore = &programmesStore;
+        stores.channelImageStore = &imageStore;
         scene = std::make_unique<QmlScene>(stores, QSize(480, 640));
         scene->environment().setScreenReporter(&screenReporter);
+        scene->engine().addImageProvider(QString::fromLatin1(ImageResource::providerId),
+                                         new ResourceImageProvider);
     }
 
     void load(const char* viewType) {
@@ -106,6 +114,8 @@ protected:
     }
     void settle() { QTest::qWait(30); }
 
+    ProgrammesStore programmesStore{*database};
+    ChannelImageStore imageStore{(m_root.path() + "/caches").toStdString()};
     std::unique_ptr<QmlScene> scene;
     GroupedChannelsBinding* binding = nullptr;
     ChannelTypeFilter* filter = nullptr;
@@ -141,6 +151,34 @@ TEST_F(ChannelsViewQml, ShowsTheSectionsWithTheGuideButtonAndTheFilter) {
     click(guideButton);
     ASSERT_TRUE(QmlScene::processUntil([&] { return scene->find("guidePlaceholder") != nullptr; }));
     EXPECT_EQ(viewModel->epgChannels()->size(), 2u);
+}
+
+TEST_F(ChannelsViewQml, TheHeaderOfTheSectionScrolledIntoStaysPinnedAtTheTop) {
+    load("search");
+    std::vector<Channel> live, films;
+    for (int number = 0; number < 12; ++number) {
+        live.push_back(listed(abcAlpha));
+        live.back().id = QUuid::createUuid();
+        films.push_back(listed(heat));
+        films.back().id = QUuid::createUuid();
+    }
+    binding->setValue({{ChannelType::live, live}, {ChannelType::vod, films}});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !all(list, "liveRow").empty(); }));
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 14),
+                              Q_ARG(int, 1)); // ListView.Beginning
+    settle();
+    const auto shown = all(list, "channelsSectionHeader");
+    std::vector<std::pair<QString, qreal>> headers;
+    for (auto* header : shown) {
+        // The label sits in the header pane's content.
+        const auto top = header->parentItem()->parentItem()->mapToItem(list, QPointF(0, 0)).y();
+        if (top > -header->height() && top < list->height()) {
+            headers.emplace_back(header->property("text").toString(), top);
+        }
+    }
+    ASSERT_FALSE(headers.empty());
+    EXPECT_EQ(headers[0].first, "Movies");
+    EXPECT_DOUBLE_EQ(headers[0].second, 0.0) << "pinned at the list's top";
 }
 
 TEST_F(ChannelsViewQml, ALockedRowAsksAndARefusalShowsTheAlert) {

@@ -14,9 +14,6 @@ target_sources(taloven_app PRIVATE
   Views/Channels/GroupedChannelsBinding.cpp Views/Channels/GroupedChannelsBinding.hpp
 )
 target_include_directories(taloven_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Views/Channels)
-# moc takes its predefined macros from the compiler's default standard (C++17) and then cannot read
-# <concepts>, which the database headers include; a Qt header read first gets it past that.
-set_property(TARGET taloven_app APPEND PROPERTY AUTOMOC_MOC_OPTIONS --include QtCore/qglobal.h)
 qt_target_qml_sources(taloven_app QML_FILES
   Views/Channels/ChannelsView.qml
   Views/Channels/ChannelsViewToolbar.qml

@@ -95,7 +95,8 @@ QVariant ChannelListModel::data(const QModelIndex& index, int role) const {
     case ChannelTypeRole:
         return int(row.type);
     case KindRole:
-        return row.type == TVKDB::ChannelType::live ? QStringLiteral("live") : QStringLiteral("posters");
+        return QString::fromLatin1(TVKDB::caseName(row.type).data(),
+                                   qsizetype(TVKDB::caseName(row.type).size()));
     case ChannelRole:
         return row.channels.empty() ? QVariant() : QVariant::fromValue(row.channels.front());
     case ChannelsRole: {

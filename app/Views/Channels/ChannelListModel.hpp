@@ -20,7 +20,7 @@ public:
         SectionTitleRole = Qt::UserRole + 1,
         // The row's channel type (its integer).
         ChannelTypeRole,
-        // "live" for a live row, "posters" for a row of films or series.
+        // The type's case name: "live" for a live row, "vod" or "tvSerie" for a row of posters.
         KindRole,
         // The row's first channel (a Channel value).
         ChannelRole,

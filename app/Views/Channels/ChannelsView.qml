@@ -22,7 +22,9 @@ Item {
 
     readonly property real horizontalPadding: 16
 
-    // Pushes the screen of a film or series; a channel without one opens nothing.
+    // Pushes the screen of a film or series (also for a channel that a screen pushed from here
+    // opens); a channel without one opens nothing. The pushed screen hands its play and favourite
+    // actions back through `viewModel.detailAction(channel, action)`.
     function openDestination(channel) {
         const screen = viewModel.destination(channel);
         if (screen.length === 0 || !root.navigationStack) {
@@ -103,13 +105,17 @@ Item {
 
                         objectName: "liveRow"
                         width: area.width
-                        padding: 8
-                        // The row draws itself; the button only takes the taps.
-                        background: Item {}
-                        contentItem: Label {
-                            text: viewModel.channelName(row.channel)
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
+                        padding: 6
+                        // The row draws itself unchanged; only keyboard focus is marked.
+                        background: Rectangle {
+                            color: "transparent"
+                            radius: 6
+                            border.width: button.visualFocus ? 2 : 0
+                            border.color: button.Material.accentColor
+                        }
+                        contentItem: LiveChannelListItemView {
+                            channel: row.channel
+                            withProgrammes: true
                         }
                         onClicked: viewModel.trigger("play", row.channel)
                         onPressAndHold: area.openAt(pressX, pressY)
@@ -142,26 +148,34 @@ Item {
                                 objectName: "posterCell"
                                 width: cell.width
                                 padding: 0
-                                background: Item {}
-                                contentItem: Column {
-                                    spacing: 4
-
-                                    Rectangle {
-                                        width: cell.width
-                                        height: cell.width * 1.5
-                                        radius: 8
-                                        color: poster.Material.dialogColor
-                                    }
-                                    Label {
-                                        width: cell.width
-                                        text: viewModel.channelName(cell.channel)
-                                        textFormat: Text.PlainText
-                                        elide: Text.ElideRight
-                                        horizontalAlignment: Text.AlignHCenter
-                                    }
+                                background: Rectangle {
+                                    color: "transparent"
+                                    radius: 8
+                                    border.width: poster.visualFocus ? 2 : 0
+                                    border.color: poster.Material.accentColor
+                                }
+                                contentItem: Loader {
+                                    sourceComponent: row.kind === "tvSerie" ? seriesPoster : filmPoster
                                 }
                                 onClicked: root.openDestination(cell.channel)
                                 onPressAndHold: cell.openAt(pressX, pressY)
+
+                                Component {
+                                    id: filmPoster
+
+                                    VodChannelPosterView {
+                                        width: cell.width
+                                        channel: cell.channel
+                                    }
+                                }
+                                Component {
+                                    id: seriesPoster
+
+                                    TvSeriePosterView {
+                                        width: cell.width
+                                        channel: cell.channel
+                                    }
+                                }
                             }
                         }
                     }

@@ -7,7 +7,6 @@
 #include "app/Views/Channels/ChannelTypeDisplay.hpp"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QVariantMap>
 #include <utility>
 

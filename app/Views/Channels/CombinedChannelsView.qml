@@ -43,6 +43,19 @@ Page {
     }
 
     header: ToolBar {
+        // A navigation bar in the page's own colours, light and dark.
+        Material.foreground: root.Material.foreground
+        background: Rectangle {
+            color: root.Material.backgroundColor
+
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: root.Material.dividerColor
+            }
+        }
+
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 16

@@ -12,3 +12,13 @@ void GroupedChannelsBinding::setValue(GroupedChannels value) {
     m_value = std::move(value);
     emit changed();
 }
+
+void GroupedChannelsBinding::setChannelList(const QVariantList& channels) {
+    std::vector<Channel> list;
+    for (const auto& channel : channels) {
+        if (channel.canConvert<Channel>()) {
+            list.push_back(channel.value<Channel>());
+        }
+    }
+    setValue(ChannelsStoreGrouping::byOccurrence(std::move(list)));
+}

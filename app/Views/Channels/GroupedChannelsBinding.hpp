@@ -3,6 +3,7 @@
 #include "app/Stores/ChannelsStoreGrouping.hpp"
 
 #include <QObject>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // A channel list screen's channels, owned by the screen that loads them and handed to the list
@@ -17,6 +18,8 @@ public:
     const GroupedChannels& value() const noexcept { return m_value; }
     // Replaces the map whole; tells only when it differs.
     void setValue(GroupedChannels value);
+    // The same with Channel values grouped by their type in the given order (for callers in QML).
+    Q_INVOKABLE void setChannelList(const QVariantList& channels);
 
 signals:
     void changed();
