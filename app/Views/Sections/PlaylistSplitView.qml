@@ -136,8 +136,8 @@ Item {
         Item {
             id: wideSidebar
 
-            SplitView.preferredWidth: Math.max(240, root.width * 0.26)
-            SplitView.minimumWidth: 220
+            SplitView.preferredWidth: Math.max(300, root.width * 0.27)
+            SplitView.minimumWidth: 240
         }
         Item {
             id: wideContent
@@ -161,8 +161,18 @@ Item {
         property string backText
 
         header: ToolBar {
-            Material.elevation: 0
             height: 40
+            Material.foreground: page.Material.foreground
+            background: Rectangle {
+                color: page.Material.backgroundColor
+
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: page.Material.dividerColor
+                }
+            }
 
             ToolButton {
                 objectName: "splitBackButton"
@@ -170,6 +180,7 @@ Item {
                 text: "‹ " + page.backText
                 // The playlist's name as it stands.
                 font.capitalization: Font.MixedCase
+                Material.foreground: page.Material.accentColor
                 onClicked: split.back()
             }
         }
@@ -230,7 +241,7 @@ Item {
 
     // Back on a narrow window.
     Shortcut {
-        sequences: [StandardKey.Back, "Alt+Left"]
+        sequences: [StandardKey.Back]
         enabled: root.compact && split.compactColumn > 0
         onActivated: split.back()
     }

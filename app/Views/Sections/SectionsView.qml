@@ -41,8 +41,18 @@ Page {
     Component.onCompleted: if (visible) viewModel.appear()
 
     header: ToolBar {
-        // Flat: the elevation's shadow layer does not draw in the software scene graph.
-        Material.elevation: 0
+        // A navigation bar in the page's own colours, light and dark, like the other columns'.
+        Material.foreground: screen.Material.foreground
+        background: Rectangle {
+            color: screen.Material.backgroundColor
+
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: screen.Material.dividerColor
+            }
+        }
 
         RowLayout {
             anchors.fill: parent
