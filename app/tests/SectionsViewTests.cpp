@@ -4,6 +4,7 @@
 #include "support/QmlScene.hpp"
 
 #include <QDir>
+#include <QFont>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -182,6 +183,47 @@ TEST_F(SectionsViewTest, TheRowMenuLocksTheSection) {
     ASSERT_TRUE(
         qml->processUntil([&] { return row->findChild<QQuickItem*>("sectionLockSymbol")->isVisible(); }));
     EXPECT_EQ(count("SELECT COUNT(*) FROM DbLockedItem WHERE EntityUrn LIKE 'Urn:Section:%'"), 2);
+}
+
+TEST_F(SectionsViewTest, TheKeyboardMovesFromTheSearchFieldThroughTheRowsAndPicks) {
+    ASSERT_TRUE(show(alphaPlaylist));
+    ASSERT_TRUE(qml->processUntil([&] { return rowCount() == 3; }));
+    auto* search = qml->find("sectionsSearchField");
+    search->forceActiveFocus();
+    ASSERT_TRUE(qml->processUntil([&] { return search->hasActiveFocus(); }));
+    QTest::keyClick(&qml->window(), Qt::Key_Down);
+    QTest::keyClick(&qml->window(), Qt::Key_Down);
+    QTest::keyClick(&qml->window(), Qt::Key_Return);
+    ASSERT_TRUE(qml->processUntil([&] { return qml->root()->property("picked").isValid(); }));
+    EXPECT_EQ(qml->root()->property("picked").value<Section>().name, "Movies");
+    // Escape empties the search field.
+    search->setProperty("text", "zzz");
+    search->forceActiveFocus();
+    QTest::keyClick(&qml->window(), Qt::Key_Escape);
+    EXPECT_EQ(search->property("text").toString(), "");
+}
+
+TEST_F(SectionsViewTest, TheGroupHeaderShowsItsTextUpperCasedAsPlainText) {
+    ASSERT_TRUE(qml->load(R"qml(
+import QtQuick
+import Taloven
+
+SectionHeaderView { objectName: "header"; width: 300; text: "Tv <b>Series</b>" }
+)qml"));
+    auto* header = qml->find("header");
+    ASSERT_NE(header, nullptr);
+    QQuickItem* label = nullptr;
+    for (auto* child : header->findChildren<QQuickItem*>()) {
+        if (child->inherits("QQuickText")) {
+            label = child;
+        }
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->property("text").toString(), "Tv <b>Series</b>");
+    EXPECT_EQ(label->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(label->property("font").value<QFont>().capitalization(), QFont::AllUppercase);
+    EXPECT_EQ(header->property("topPadding").toReal(), 8);
+    EXPECT_EQ(header->property("bottomPadding").toReal(), 8);
 }
 
 } // namespace
