@@ -185,6 +185,9 @@ TEST_F(SectionsViewModelTest, ALockedPlaylistOpensOnlyWhenTheOwnerAuthenticates)
     viewModel->setPlaylist(locked);
     EXPECT_TRUE(processUntil([&] { return authenticator->open() == 1; }));
     EXPECT_EQ(authenticator->prompts(), 3);
+    // No prompt is left open: its gate would wait for ever.
+    authenticator->answer(false);
+    ASSERT_TRUE(processUntil([&] { return viewModel->isLocked(); }));
 }
 
 TEST_F(SectionsViewModelTest, ARefusedGateHidesTheRowsItKeepsUntilTheGateOpens) {

@@ -13,7 +13,8 @@ namespace testsupport {
 
 // A device-owner authenticator whose prompts stay open until the test answers them, so that a
 // screen's gate can be caught half-way. With an automatic answer set, every prompt gets it at once.
-// Main thread only.
+// A test answers every prompt it opened: an open one keeps its caller's coroutines waiting for
+// ever. Main thread only.
 class HeldAuthenticator final : public platform::auth::DeviceOwnerAuthenticator {
 public:
     QCoro::Task<platform::auth::PolicyCheck> canEvaluate(platform::auth::AuthenticationPolicy) override {
