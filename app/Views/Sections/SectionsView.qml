@@ -81,7 +81,9 @@ Page {
                     implicitWidth: 24
                     implicitHeight: 24
                     name: "line.3.horizontal.decrease.circle"
-                    color: filterButton.Material.foreground
+                    // Tinted while it narrows the list.
+                    color: viewModel.channelType !== -1 ? filterButton.Material.accentColor
+                                                        : filterButton.Material.foreground
                 }
 
                 Menu {
