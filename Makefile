@@ -27,10 +27,12 @@ run: build
 test: build
 	@dbus-run-session -- ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# The screenshot tour: build/screenshots/<screen>-<light|dark>.png, rendered offscreen.
+# The screenshot tour: build/screenshots/<screen>-<light|dark>.png, rendered on a virtual X display
+# with OpenGL (Mesa), where the style's shadows and layers draw as on a desktop.
 screenshots: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target taloven_screenshots
-	@$(BUILD_DIR)/app/screenshots/taloven_screenshots build/screenshots
+	@xvfb-run -a -s "-screen 0 1920x1080x24" env QT_QPA_PLATFORM=xcb \
+		$(BUILD_DIR)/app/screenshots/taloven_screenshots build/screenshots
 
 bench: build
 	@./bench/run.sh $(BUILD_DIR)

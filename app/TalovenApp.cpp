@@ -159,6 +159,7 @@ bool TalovenApp::showScene() {
     // folder, not only the C++ ones.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setNetworkAccessManagerFactory(m_imagePipeline.get());
+    m_engine->addUrlInterceptor(&m_urlInterceptor);
     m_engine->addImageProvider(QString::fromLatin1(ImageResource::providerId), new ResourceImageProvider);
     AppEnvironment::attach(*m_engine, *m_environment);
 

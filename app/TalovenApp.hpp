@@ -18,6 +18,7 @@
 #include "app/Stores/SectionsStore.hpp"
 #include "app/TalovenNotificationCenter.hpp"
 #include "app/Views/ScreenReporter.hpp"
+#include "platform/images/PictureUrlInterceptor.hpp"
 #include "platform/logging/ErrorReporter.hpp"
 #include "platform/logging/LogCenter.hpp"
 #include "platform/logging/QtMessageBridge.hpp"
@@ -119,6 +120,8 @@ private:
     std::unique_ptr<ChannelImageStore> m_channelImageStore;
 
     std::unique_ptr<AppEnvironment> m_environment;
+    // Outlives the engine, which does not own it.
+    platform::images::PictureUrlInterceptor m_urlInterceptor;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     bool m_launchTaskStarted = false;
 };

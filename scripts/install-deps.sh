@@ -14,6 +14,7 @@ packages=(
   qml6-module-qtqml-models qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qml6-module-qtqml-workerscript
   qcoro-qt6-dev
+  xvfb xauth
   libvlc-dev vlc-plugin-base
   fonts-materialdesignicons-webfont
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev dbus

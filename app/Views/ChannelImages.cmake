@@ -1,5 +1,5 @@
 # The pictures of channels: the logo cache and its store, the one picture view with its fetchers,
-# the live channel row, and the film and series poster tiles.
+# the live channel row, and the film and series poster tiles; RemotePicture for other pictures.
 target_sources(taloven_app PRIVATE
   Models/ChannelLogo.cpp Models/ChannelLogo.hpp
   Stores/ChannelImageStore.cpp Stores/ChannelImageStore.hpp
@@ -9,6 +9,7 @@ target_sources(taloven_app PRIVATE
   Views/PictureAuthorization.cpp Views/PictureAuthorization.hpp
   Views/PictureDownload.cpp Views/PictureDownload.hpp
   Views/PictureView.cpp Views/PictureView.hpp
+  Views/RemotePictureModel.cpp Views/RemotePictureModel.hpp
   Views/Channels/Live/LiveChannelListItemModel.cpp Views/Channels/Live/LiveChannelListItemModel.hpp
   Views/Channels/Live/LiveChannelLogoFetcher.cpp Views/Channels/Live/LiveChannelLogoFetcher.hpp
   Views/Channels/Vod/VodPosterFetcher.cpp Views/Channels/Vod/VodPosterFetcher.hpp
@@ -18,6 +19,7 @@ qt_target_qml_sources(taloven_app
   QML_FILES
     Views/ChannelImage.qml
     Views/PictureSpinner.qml
+    Views/RemotePicture.qml
     Views/Channels/PosterTileFrame.qml
     Views/Channels/PosterView.qml
     Views/Channels/Live/ChannelPlaceholderImage.qml

@@ -73,6 +73,7 @@ DemoApp::DemoApp() {
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setNetworkAccessManagerFactory(m_app->imagePipeline());
+    m_engine->addUrlInterceptor(&m_urlInterceptor);
     m_engine->addImageProvider(QString::fromLatin1(ImageResource::providerId), new ResourceImageProvider);
     AppEnvironment::attach(*m_engine, *m_environment);
     qmlRegisterSingletonInstance("TalovenDemo", 1, 0, "Demo", m_data.get());

@@ -4,6 +4,7 @@
 #include "DemoPictureServer.hpp"
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/TalovenApp.hpp"
+#include "platform/images/PictureUrlInterceptor.hpp"
 
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -25,5 +26,6 @@ private:
     std::unique_ptr<TalovenApp> m_app;
     std::unique_ptr<DemoData> m_data;
     std::unique_ptr<AppEnvironment> m_environment;
+    platform::images::PictureUrlInterceptor m_urlInterceptor;
     std::unique_ptr<QQmlEngine> m_engine;
 };

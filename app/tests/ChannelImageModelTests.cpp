@@ -1,5 +1,6 @@
 #include "app/Views/ChannelImageModel.hpp"
 #include "app/Views/PictureAuthorization.hpp"
+#include "app/Views/RemotePictureModel.hpp"
 #include "platform/crash/RecordingCrashReporter.hpp"
 #include "platform/http/tests/support/LoopbackServer.hpp"
 #include "platform/images/PictureNetworkAccessManager.hpp"
@@ -308,6 +309,32 @@ TEST_F(ChannelImageModelTest, AViewClosedDuringItsDownloadIsLeftAlone) {
     server.release();
     runTask(std::move(load));
     EXPECT_EQ(record(bbc)->state, ChannelLogoState::valid);
+}
+
+TEST_F(ChannelImageModelTest, ARemotePictureLoadsOnlyRemoteAddressesAndTheLatestSourceWins) {
+    RemotePictureModel model;
+    model.setNetworkManager(&manager);
+    for (const char* source : {"", "not an address", "file:///etc/passwd", "data:image/png;base64,AAAA"}) {
+        model.setSource(QString::fromLatin1(source));
+        runTask(model.loadTask());
+        EXPECT_FALSE(model.hasImage()) << source;
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::bytes(404, "no", "text/plain")));
+    model.setSource(picture("/first.png").toString());
+    const QDeadlineTimer deadline(20000);
+    while (server.requestCount() == 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    model.setSource(picture("/second.png").toString());
+    server.release();
+    const QDeadlineTimer settle(20000);
+    while ((model.isLoading() || !model.hasImage()) && !settle.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_TRUE(model.hasImage());
+    EXPECT_FALSE(model.failed());
 }
 
 TEST(PictureAuthorization, OnlyTheBackendsBaseAddressIsAuthorized) {

@@ -95,6 +95,7 @@ TEST_F(ChannelImageStoreTest, RecordsAreStoredInTheirJsonForm) {
     const auto bbc = channel("BBC One", ChannelType::live, "bbc.one");
     auto store = open();
     runTask(store->setLogo(valid("https://logos.example/bbc.png?a=1"), bbc));
+    EXPECT_EQ(entryFile(bbc).find("bbc.one"), std::string::npos) << "named by the key's hash, not its text";
     std::ifstream file(entryFile(bbc));
     const auto entry = nlohmann::json::parse(file);
     const auto& object = entry.at("value").at("object");

@@ -108,6 +108,8 @@ TEST_F(HomeViewTest, TheEnvironmentHoldsTheAppsStoresAndTheDefaultInstances) {
     EXPECT_EQ(environment->recommStore(), app->recommStore());
     EXPECT_EQ(environment->movieInfoStore(), app->movieInfoStore());
     EXPECT_EQ(environment->programmeUpdater(), app->storedProgrammeUpdater());
+    EXPECT_EQ(environment->channelImageStore(), app->channelImageStore());
+    EXPECT_EQ(environment->screenReporter(), &app->screenReporter());
     EXPECT_EQ(environment->serviceMapping(), ServiceMappingKey::defaultValue(app->defaultServices()));
     EXPECT_EQ(environment->serviceEnvironmentMapping(),
               ServiceEnvironmentMappingKey::defaultValue(app->defaultServices()));

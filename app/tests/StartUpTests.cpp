@@ -55,6 +55,24 @@ TEST(StartUp, StepsRunInOrder) {
     EXPECT_NE(stores.recommStore, nullptr);
     EXPECT_NE(stores.movieInfoStore, nullptr);
     EXPECT_NE(stores.programmeUpdater, nullptr);
+    ASSERT_NE(stores.channelImageStore, nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(
+        (std::filesystem::path(app.platform().folders.caches.toStdString()) / "channel-logo-url-storage")));
+}
+
+TEST(StartUp, ALogoCacheThatCannotBeMadeStopsTheStartUpNamingItsStore) {
+    testsupport::application();
+    testsupport::TestPlatform platform;
+    auto made = platform.make();
+    const auto blocked =
+        std::filesystem::path(made.folders.caches.toStdString()) / "channel-logo-url-storage";
+    std::ofstream(blocked) << "a file where the folder belongs";
+    try {
+        TalovenApp app(std::move(made));
+        ADD_FAILURE() << "started without its logo cache";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("ChannelImageStore:", 0), 0u) << error.what();
+    }
 }
 
 TEST(StartUp, CrashReporterGetsTheAppsOptionsAndTheAddressFromTheSettings) {

@@ -40,13 +40,16 @@ QmlScene::QmlScene(AppStores stores, QSize size, DefaultServices::Lookup setting
     SymbolTable::ensureFontLoaded();
     QCoro::Qml::registerTypes();
     if (!settings) {
-        settings = [](std::string_view) { return std::optional<std::string>{}; };
+        settings = [](std::string_view) {
+            return std::optional<std::string>{};
+        };
     }
     m_defaults = std::make_unique<DefaultServices>(std::move(settings));
     m_environment = std::make_unique<AppEnvironment>(*m_defaults, stores);
     m_engine = std::make_unique<QQmlEngine>();
     // The module's QML files live under qrc:/Taloven/ (Qt 6.4's default resource prefix).
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->addUrlInterceptor(&m_urlInterceptor);
     m_engine->addImageProvider(QString::fromLatin1(ImageResource::providerId), new ResourceImageProvider);
     AppEnvironment::attach(*m_engine, *m_environment);
     m_window = std::make_unique<QQuickWindow>();

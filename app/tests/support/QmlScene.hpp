@@ -2,6 +2,7 @@
 
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Environment/DefaultServices.hpp"
+#include "platform/images/PictureUrlInterceptor.hpp"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -13,7 +14,8 @@
 namespace testsupport {
 
 // One offscreen window in the Material style holding a QML item made from text, with an
-// AppEnvironment of the given stores (no services configured) attached to the engine. The QML may
+// AppEnvironment of the given stores (no services configured) attached to the engine, which keeps
+// file and data addresses out of QML as the app's does. The QML may
 // `import Taloven`; the test binary imports the module's plugin. Main thread only.
 class QmlScene {
 public:
@@ -41,6 +43,7 @@ public:
 private:
     std::unique_ptr<DefaultServices> m_defaults;
     std::unique_ptr<AppEnvironment> m_environment;
+    platform::images::PictureUrlInterceptor m_urlInterceptor;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     QQuickItem* m_root = nullptr;

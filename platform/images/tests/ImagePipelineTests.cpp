@@ -1,4 +1,5 @@
 #include "platform/images/ImagePipeline.hpp"
+#include "platform/images/PictureUrlInterceptor.hpp"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -10,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -107,6 +109,37 @@ TEST(ImagePipeline, QmlImagesAreKeptInTheDiskCache) {
     QNetworkDiskCache cache;
     cache.setCacheDirectory(pipeline.cacheDirectory());
     EXPECT_TRUE(cache.metaData(QUrl(server.url())).isValid());
+}
+
+TEST(PictureUrlInterceptor, AnImageCannotLoadALocalFileOrInlineData) {
+    application();
+    QTemporaryFile file(QDir::temp().filePath("XXXXXX.png"));
+    ASSERT_TRUE(file.open());
+    file.write(pngBytes());
+    file.flush();
+    const auto local = QUrl::fromLocalFile(file.fileName()).toString();
+    const auto inline_ = QString("data:image/png;base64,%1").arg(QString::fromLatin1(pngBytes().toBase64()));
+    for (const bool intercepted : {false, true}) {
+        QQmlEngine engine;
+        platform::images::PictureUrlInterceptor interceptor;
+        if (intercepted) {
+            engine.addUrlInterceptor(&interceptor);
+        }
+        for (const auto& source : {local, inline_}) {
+            QQmlComponent component(&engine);
+            component.setData(QString("import QtQuick\nImage { source: \"%1\" }").arg(source).toUtf8(),
+                              QUrl());
+            std::unique_ptr<QObject> image(component.create());
+            ASSERT_TRUE(image) << component.errorString().toStdString();
+            const QDeadlineTimer deadline(10000);
+            while (image->property("status").toInt() == 2 /* Loading */ && !deadline.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            EXPECT_EQ(image->property("status").toInt() == 1 /* Ready */, !intercepted)
+                << source.left(40).toStdString();
+        }
+        engine.removeUrlInterceptor(&interceptor);
+    }
 }
 
 } // namespace
