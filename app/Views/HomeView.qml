@@ -83,8 +83,5 @@ Page {
     }
 
     // The full-screen player, above the tabs and everything else in the window.
-    PlayerCover {
-        parent: Overlay.overlay
-        anchors.fill: parent
-    }
+    PlayerCover {}
 }

@@ -4,8 +4,6 @@
 #include "app/Models/RecordConversion.hpp"
 #include "app/Stores/ChannelImageStore.hpp"
 #include "app/Stores/ProgrammesStore.hpp"
-#include "app/Utilities/ImageResource.hpp"
-#include "app/Utilities/ResourceImageProvider.hpp"
 #include "app/Views/Channels/ChannelsViewModel.hpp"
 #include "app/Views/Channels/CombinedChannelsViewModel.hpp"
 #include "support/QmlScene.hpp"
@@ -82,8 +80,6 @@ protected:
         stores.channelImageStore = &imageStore;
         scene = std::make_unique<QmlScene>(stores, QSize(480, 640));
         scene->environment().setScreenReporter(&screenReporter);
-        scene->engine().addImageProvider(QString::fromLatin1(ImageResource::providerId),
-                                         new ResourceImageProvider);
     }
 
     void load(const char* viewType) {

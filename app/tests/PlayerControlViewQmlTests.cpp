@@ -65,8 +65,51 @@ protected:
     std::unique_ptr<QQuickItem> root;
 };
 
-TEST_F(PlayerControlViewQmlTest, loads) {
+TEST_F(PlayerControlViewQmlTest, aSeekableFilmShowsTheScrubberAndItsTimes) {
     EXPECT_TRUE(shows("closeButton"));
+    EXPECT_FALSE(shows("scrubberGroup")); // no snapshot yet
+    PlaybackSnapshot snapshot;
+    snapshot.length = 5'400'999;
+    snapshot.isSeekable = true;
+    scripted.setSnapshot(snapshot);
+    scripted.changeTime(1'000'999);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shows("scrubberGroup"));
+    EXPECT_FALSE(shows("liveBadge"));
+    EXPECT_EQ(item("elapsedText")->property("text").toString(), QStringLiteral("0:16:40"));
+    EXPECT_EQ(item("remainingText")->property("text").toString(), QStringLiteral("-1:13:20"));
+    EXPECT_EQ(item("playPauseButton")->property("symbol").toString(), QStringLiteral("pause.fill"));
+    // The fill follows the played share of the bar's width.
+    const auto* track = item("scrubberTrack");
+    const auto* fill = item("scrubberFill");
+    EXPECT_NEAR(fill->width(), track->width() * 1'000'999.0 / 5'400'999.0, 0.5);
+}
+
+TEST_F(PlayerControlViewQmlTest, theTransportRowFadesWhileTheZappingStripShows) {
+    EXPECT_EQ(item("transportRow")->opacity(), 1.0);
+    player.setShowingZappingChannels(true);
+    EXPECT_EQ(item("transportRow")->opacity(), 0.0);
+    EXPECT_TRUE(item("transportRow")->isVisible());
+    player.setShowingZappingChannels(false);
+    EXPECT_EQ(item("transportRow")->opacity(), 1.0);
+}
+
+TEST_F(PlayerControlViewQmlTest, tappingThePlayButtonPlays) {
+    auto* button = item("playPauseButton");
+    ASSERT_NE(button, nullptr);
+    QMetaObject::invokeMethod(button, "clicked");
+    EXPECT_EQ(scripted.calls(), QStringList{"play"});
+}
+
+TEST_F(PlayerControlViewQmlTest, informationLinesArePlainText) {
+    auto* title = item("informationTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("textFormat").toInt(), Qt::PlainText);
+    MovieInfo info;
+    info.title = QStringLiteral("<b>Bold</b> Film");
+    root->findChild<PlayerControlViewModel*>()->setMovieInfo(info);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("<b>Bold</b> Film"));
+    EXPECT_TRUE(title->isVisible());
 }
 
 } // namespace

@@ -9,9 +9,14 @@
 #include "app/Models/RecordConversion.hpp"
 #include "app/Models/Section.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
+#include "app/Stores/ChannelImageStore.hpp"
 #include "app/Stores/ChannelsStore.hpp"
+#include "app/Stores/ProgrammesStore.hpp"
+#include "app/Utilities/ImageResource.hpp"
+#include "app/Utilities/ResourceImageProvider.hpp"
 #include "app/Utilities/SymbolTable.hpp"
 #include "app/Views/Channels/CombinedChannelsViewModel.hpp"
+#include "app/Views/ScreenReporter.hpp"
 #include "database/AppDatabase.hpp"
 #include "database/ChannelDao.hpp"
 #include "database/PlaylistDao.hpp"
@@ -122,6 +127,8 @@ int runCase(int argc, char** argv, ChannelType type, int count) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication application(argc, argv);
+    // The pictures' failures are expected here (nothing serves them); keep the figures readable.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QQuickStyle::setStyle(QStringLiteral("Material"));
     SymbolTable::ensureFontLoaded();
 

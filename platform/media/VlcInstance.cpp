@@ -2,6 +2,8 @@
 
 #include "platform/redaction/Redaction.hpp"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <cstdarg>
 #include <cstdio>
@@ -42,8 +44,12 @@ std::shared_ptr<VlcInstance> VlcInstance::shared(const QStringList& extraArgumen
 
 VlcInstance::VlcInstance(const QStringList& extraArguments) {
     // Frames come through callbacks, so no window of libVLC's own; no title drawn over the video.
+    // Subtitles in white and the system font: libVLC 3 takes the text look per instance only.
     QStringList arguments{QStringLiteral("--no-video-title-show"), QStringLiteral("--no-xlib"),
                           QStringLiteral("--freetype-color=16777215")};
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        arguments.append(QStringLiteral("--freetype-font=") +
+                         QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     arguments += extraArguments;
     std::vector<QByteArray> storage;
     std::vector<const char*> argv;

@@ -174,7 +174,7 @@ double ChannelsViewModel::columnSpacing() const {
 }
 
 bool ChannelsViewModel::showsGuideButton() const {
-    return !ChannelsViewSections::guideChannels(m_sections).empty();
+    return !m_guideChannels.empty();
 }
 
 QString ChannelsViewModel::guideTitle() const {
@@ -215,7 +215,7 @@ void ChannelsViewModel::chooseFilter(int rawValue) {
 }
 
 void ChannelsViewModel::openGuide() {
-    m_epgChannels = ChannelsViewSections::guideChannels(m_sections);
+    m_epgChannels = m_guideChannels;
     emit epgChannelsChanged();
 }
 
@@ -384,13 +384,18 @@ QCoro::Task<> ChannelsViewModel::change(Channel channel, StoreChange operation, 
         m_groupedChannels->value(), channel, [&changed](const Channel&) { return changed; }));
 }
 
+std::vector<ChannelsViewSection> ChannelsViewModel::sections() const {
+    return ChannelsViewSections::of(m_groupedChannels ? m_groupedChannels->value() : GroupedChannels{},
+                                    m_channelsViewType);
+}
+
 void ChannelsViewModel::refresh() {
     const GroupedChannels empty;
     auto sections =
         ChannelsViewSections::of(m_groupedChannels ? m_groupedChannels->value() : empty, m_channelsViewType);
     const auto hadGuide = showsGuideButton();
     m_rows.setRows(ChannelListRows::of(sections, m_columns));
-    m_sections = std::move(sections);
+    m_guideChannels = ChannelsViewSections::guideChannels(sections);
     if (hadGuide != showsGuideButton()) {
         emit showsGuideButtonChanged();
     }

@@ -103,8 +103,8 @@ public:
     int columns() const noexcept { return m_columns; }
     double columnWidth() const;
     double columnSpacing() const;
-    // The sections as shown at the last change of the map.
-    const std::vector<ChannelsViewSection>& sections() const noexcept { return m_sections; }
+    // The sections as shown now.
+    std::vector<ChannelsViewSection> sections() const;
     bool showsGuideButton() const;
     QString guideTitle() const;
     QString filterLabel() const;
@@ -181,5 +181,6 @@ private:
     ChannelListModel m_rows;
     double m_availableWidth = 0;
     int m_columns = 1;
-    std::vector<ChannelsViewSection> m_sections;
+    // The live channels as shown, for the guide: the rows hold every channel already.
+    std::vector<Channel> m_guideChannels;
 };

@@ -1,21 +1,47 @@
 import QtQuick
 import Taloven
+import ".."
 
-// The full-screen cover of the player, above the tabs: a fresh PlayerView for every presentation
-// of PlayerPresenter, none while nothing is presented.
-Item {
+// The player as a full-screen cover above the tabs: open while PlayerPresenter presents a channel,
+// with a fresh PlayerView for every presentation.
+FullScreenCover {
     id: cover
 
-    visible: PlayerPresenter.isPresenting
+    // The player stops playback itself before it asks to close on the modal closer.
+    closesOnModalCloser: false
+    sourceComponent: Loader {
+        id: playerLoader
 
-    Repeater {
-        model: PlayerPresenter.isPresenting ? [PlayerPresenter.presentationId] : []
-
-        PlayerView {
+        active: PlayerPresenter.isPresenting
+        focus: true
+        sourceComponent: PlayerView {
+            objectName: "playerView"
             width: cover.width
             height: cover.height
             channel: PlayerPresenter.channel
             onCloseRequested: PlayerPresenter.dismiss()
+        }
+
+        Connections {
+            target: PlayerPresenter
+
+            // Another channel: another player.
+            function onPresentationChanged() {
+                playerLoader.active = false;
+                playerLoader.active = Qt.binding(() => PlayerPresenter.isPresenting);
+            }
+        }
+    }
+    onClosed: PlayerPresenter.dismiss()
+
+    Connections {
+        target: PlayerPresenter
+
+        function onPresentationChanged() {
+            if (PlayerPresenter.isPresenting)
+                cover.open();
+            else
+                cover.close();
         }
     }
 }

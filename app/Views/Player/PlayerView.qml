@@ -9,6 +9,7 @@ Rectangle {
     id: root
 
     required property var channel
+    readonly property PlayerViewModel viewModel: playerModel
     signal closeRequested
 
     color: "black"
@@ -17,28 +18,30 @@ Rectangle {
     Component.onCompleted: forceActiveFocus()
 
     PlayerViewModel {
-        id: viewModel
+        id: playerModel
         objectName: "playerViewModel"
         channel: root.channel
         modalCloser: AppEnvironment.modalCloser
         onDismissRequested: root.closeRequested()
     }
 
-    // The video surface goes here (first layer).
-    Item {
-        id: videoLayer
+    StreamPlayerView {
+        id: video
+        objectName: "video"
         anchors.fill: parent
+        proxy: playerModel.proxy
+        source: playerModel.initialAddress
     }
 
     // While the controls show, the overlay's background takes the taps.
     TapHandler {
-        enabled: viewModel.shouldHideControls
-        onTapped: viewModel.toggleControls()
+        enabled: playerModel.shouldHideControls
+        onTapped: playerModel.toggleControls()
     }
 
     Column {
         anchors.centerIn: parent
-        visible: viewModel.showsCastingBanner
+        visible: playerModel.showsCastingBanner
 
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -49,7 +52,7 @@ Rectangle {
             width: root.width
             leftPadding: 30
             rightPadding: 30
-            text: viewModel.castingBannerText
+            text: playerModel.castingBannerText
             textFormat: Text.PlainText
             font.pixelSize: 22
             color: "white"
@@ -62,10 +65,10 @@ Rectangle {
         id: controls
         objectName: "playerControls"
         anchors.fill: parent
-        player: viewModel
-        opacity: viewModel.shouldHideControls ? 0 : 1
-        enabled: !viewModel.shouldHideControls
-        onTapped: viewModel.toggleControls()
+        player: playerModel
+        opacity: playerModel.shouldHideControls ? 0 : 1
+        enabled: !playerModel.shouldHideControls
+        onTapped: playerModel.toggleControls()
 
         Behavior on opacity {
             NumberAnimation {

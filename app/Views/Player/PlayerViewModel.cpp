@@ -12,18 +12,21 @@ PlayerViewModel::PlayerViewModel(QObject* parent)
 }
 
 void PlayerViewModel::setChannel(const Channel& channel) {
-    if (!m_hasChannel) {
-        m_hasChannel = true;
-        m_initialAddress = QUrl(channel.url);
-    } else if (channel == m_channel) {
+    const bool first = !m_hasChannel;
+    if (!first && channel == m_channel)
         return;
-    }
+    m_hasChannel = true;
     m_channel = channel;
+    if (first) {
+        m_initialAddress = QUrl(channel.url);
+        emit initialAddressChanged();
+    }
     emit channelChanged();
 }
 
 void PlayerViewModel::setChannelValue(const QVariant& value) {
-    if (value.metaType() == QMetaType::fromType<Channel>())
+    // Only the first: a later value of the presenter's binding belongs to the next player.
+    if (!m_hasChannel && value.metaType() == QMetaType::fromType<Channel>())
         setChannel(value.value<Channel>());
 }
 

@@ -31,7 +31,7 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(bool modalCloser READ modalCloser WRITE setModalCloser NOTIFY modalCloserChanged REQUIRED)
     Q_PROPERTY(platform::media::StreamPlayerProxy* proxy READ proxy CONSTANT)
     // The address the video starts with (the first channel's); later channels play by switchMedia.
-    Q_PROPERTY(QUrl initialAddress READ initialAddress CONSTANT)
+    Q_PROPERTY(QUrl initialAddress READ initialAddress NOTIFY initialAddressChanged)
     Q_PROPERTY(qint64 newTicks READ newTicks NOTIFY newTicksChanged)
     Q_PROPERTY(bool hasState READ hasState NOTIFY stateChanged)
     // A StreamPlayerState value; meaningful when hasState.
@@ -88,6 +88,7 @@ public:
 
 signals:
     void channelChanged();
+    void initialAddressChanged();
     void modalCloserChanged();
     void newTicksChanged();
     void stateChanged();

@@ -1,0 +1,282 @@
+#include "platform/media/VlcStreamPlayer.hpp"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <optional>
+#include <vlc/vlc.h>
+
+namespace platform::media {
+
+namespace {
+
+constexpr libvlc_event_e reportedEvents[] = {
+    libvlc_MediaPlayerOpening, libvlc_MediaPlayerBuffering,        libvlc_MediaPlayerPlaying,
+    libvlc_MediaPlayerPaused,  libvlc_MediaPlayerStopped,          libvlc_MediaPlayerEndReached,
+    libvlc_MediaPlayerESAdded, libvlc_MediaPlayerEncounteredError, libvlc_MediaPlayerTimeChanged,
+};
+
+// libVLC's events, case by case, as our states.
+std::optional<StreamPlayerState> stateOfEvent(int type) {
+    switch (type) {
+    case libvlc_MediaPlayerOpening:
+        return StreamPlayerState::opening;
+    case libvlc_MediaPlayerBuffering:
+        return StreamPlayerState::buffering;
+    case libvlc_MediaPlayerPlaying:
+        return StreamPlayerState::playing;
+    case libvlc_MediaPlayerPaused:
+        return StreamPlayerState::paused;
+    case libvlc_MediaPlayerStopped:
+        return StreamPlayerState::stopped;
+    case libvlc_MediaPlayerEndReached:
+        return StreamPlayerState::ended;
+    case libvlc_MediaPlayerESAdded:
+        return StreamPlayerState::esAdded;
+    case libvlc_MediaPlayerEncounteredError:
+        return StreamPlayerState::error;
+    default:
+        return std::nullopt;
+    }
+}
+
+StreamTracks tracksOf(libvlc_track_description_t* list) {
+    StreamTracks tracks;
+    for (auto* entry = list; entry; entry = entry->p_next)
+        tracks.append({entry->i_id, QString::fromUtf8(entry->psz_name ? entry->psz_name : "")});
+    libvlc_track_description_list_release(list);
+    return tracks;
+}
+
+QList<int> indexesOf(const StreamTracks& tracks) {
+    QList<int> indexes;
+    for (const auto& track : tracks)
+        indexes.append(track.index);
+    return indexes;
+}
+
+PlaybackStatistics statisticsOf(libvlc_media_t* media) {
+    libvlc_media_stats_t stats{};
+    PlaybackStatistics result;
+    if (!media || !libvlc_media_get_stats(media, &stats))
+        return result;
+    result.readBytes = stats.i_read_bytes;
+    result.inputBitrate = stats.f_input_bitrate;
+    result.demuxReadBytes = stats.i_demux_read_bytes;
+    result.demuxBitrate = stats.f_demux_bitrate;
+    result.demuxCorrupted = stats.i_demux_corrupted;
+    result.demuxDiscontinuity = stats.i_demux_discontinuity;
+    result.decodedVideo = stats.i_decoded_video;
+    result.decodedAudio = stats.i_decoded_audio;
+    result.displayedPictures = stats.i_displayed_pictures;
+    result.lostPictures = stats.i_lost_pictures;
+    result.playedAudioBuffers = stats.i_played_abuffers;
+    result.lostAudioBuffers = stats.i_lost_abuffers;
+    result.sentPackets = stats.i_sent_packets;
+    result.sentBytes = stats.i_sent_bytes;
+    result.sendBitrate = stats.f_send_bitrate;
+    return result;
+}
+
+} // namespace
+
+VlcStreamPlayer::VlcStreamPlayer(std::shared_ptr<VlcInstance> instance)
+    : m_instance(std::move(instance)) {}
+
+VlcStreamPlayer::~VlcStreamPlayer() {
+    dropSession();
+}
+
+void VlcStreamPlayer::onEvent(const libvlc_event_t* event, void* data) {
+    // libVLC's thread: copy, queue, touch nothing else.
+    const auto* bridge = static_cast<const EventBridge*>(data);
+    EventCopy copy{event->type, 0};
+    if (event->type == libvlc_MediaPlayerTimeChanged)
+        copy.time = event->u.media_player_time_changed.new_time;
+    QMetaObject::invokeMethod(
+        bridge->receiver,
+        [player = bridge->player, generation = bridge->generation, copy] {
+            player->handleEvent(generation, copy);
+        },
+        Qt::QueuedConnection);
+}
+
+void VlcStreamPlayer::handleEvent(std::uint64_t generation, EventCopy event) {
+    if (generation != m_generation || !m_session)
+        return;
+    if (event.type == libvlc_MediaPlayerTimeChanged) {
+        reportTimeChanged(event.time);
+        return;
+    }
+    if (const auto state = stateOfEvent(event.type))
+        reportStateChanged(*state);
+}
+
+void VlcStreamPlayer::switchMedia(const StreamPlayerConfiguration& configuration) {
+    dropSession();
+    m_configuration = configuration;
+    ++m_generation;
+    reportMediaStarted();
+    if (!configuration.hasPlayableAddress()) {
+        // Nothing to hand to libVLC: the player shows its error state, as a failed stream would.
+        QMetaObject::invokeMethod(
+            &m_receiver,
+            [this, generation = m_generation] {
+                if (generation == m_generation)
+                    reportStateChanged(StreamPlayerState::error);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    startSession(configuration);
+}
+
+void VlcStreamPlayer::startSession(const StreamPlayerConfiguration& configuration) {
+    auto session = std::make_unique<Session>();
+    session->media = libvlc_media_new_location(m_instance->get(), configuration.url.toEncoded().constData());
+    if (!session->media)
+        return;
+    for (const auto& option : configuration.mediaOptions)
+        libvlc_media_add_option(session->media, option.toUtf8().constData());
+    if (configuration.replay)
+        libvlc_media_add_option(session->media, ":input-repeat=65535");
+    session->player = libvlc_media_player_new_from_media(session->media);
+    if (!session->player) {
+        libvlc_media_release(session->media);
+        return;
+    }
+    for (const auto& file : configuration.extraSubtitleFiles)
+        libvlc_media_player_add_slave(session->player, libvlc_media_slave_type_subtitle,
+                                      file.toEncoded().constData(), false);
+    for (const auto& file : configuration.extraAudioFiles)
+        libvlc_media_player_add_slave(session->player, libvlc_media_slave_type_audio,
+                                      file.toEncoded().constData(), false);
+    session->sink = std::make_shared<FrameSink>();
+    session->sink->install(session->player);
+    session->bridge = std::make_unique<EventBridge>(EventBridge{this, &m_receiver, m_generation});
+    auto* events = libvlc_media_player_event_manager(session->player);
+    for (auto type : reportedEvents)
+        libvlc_event_attach(events, type, &VlcStreamPlayer::onEvent, session->bridge.get());
+    m_session = std::move(session);
+    if (m_sinkChanged)
+        m_sinkChanged();
+    if (configuration.autoPlay)
+        libvlc_media_player_play(m_session->player);
+}
+
+void VlcStreamPlayer::dropSession() {
+    if (!m_session)
+        return;
+    auto session = std::move(m_session);
+    // After detaching no callback runs any more (libVLC sends events under the lock that detaching
+    // takes), so the bridge can go.
+    auto* events = libvlc_media_player_event_manager(session->player);
+    for (auto type : reportedEvents)
+        libvlc_event_detach(events, type, &VlcStreamPlayer::onEvent, session->bridge.get());
+    session->sink->setFrameReady(nullptr);
+    m_instance->runOffMainThread([player = session->player, media = session->media, sink = session->sink] {
+        libvlc_media_player_stop(player);
+        libvlc_media_player_release(player);
+        libvlc_media_release(media);
+    });
+    if (m_sinkChanged)
+        m_sinkChanged();
+}
+
+void VlcStreamPlayer::play() {
+    if (m_session)
+        libvlc_media_player_play(m_session->player);
+}
+
+void VlcStreamPlayer::pause() {
+    if (m_session)
+        libvlc_media_player_set_pause(m_session->player, 1);
+}
+
+void VlcStreamPlayer::stop() {
+    if (!m_session)
+        return;
+    libvlc_media_player_retain(m_session->player);
+    m_instance->runOffMainThread([player = m_session->player] {
+        libvlc_media_player_stop(player);
+        libvlc_media_player_release(player);
+    });
+}
+
+void VlcStreamPlayer::jumpBy(std::int64_t milliseconds) {
+    if (!m_session || !libvlc_media_player_is_seekable(m_session->player))
+        return;
+    const auto time = libvlc_media_player_get_time(m_session->player);
+    if (time < 0)
+        return;
+    libvlc_media_player_set_time(m_session->player, std::max<libvlc_time_t>(0, time + milliseconds));
+}
+
+void VlcStreamPlayer::jumpForward(int seconds) {
+    jumpBy(std::int64_t{seconds} * 1000);
+}
+
+void VlcStreamPlayer::jumpBackward(int seconds) {
+    jumpBy(-std::int64_t{seconds} * 1000);
+}
+
+void VlcStreamPlayer::selectSubtitleTrack(const TrackSelection& selection) {
+    if (!m_session)
+        return;
+    const auto listed = indexesOf(tracksOf(libvlc_video_get_spu_description(m_session->player)));
+    libvlc_video_set_spu(m_session->player, selection.resolve(listed));
+}
+
+void VlcStreamPlayer::selectAudioTrack(const TrackSelection& selection) {
+    if (!m_session)
+        return;
+    const auto listed = indexesOf(tracksOf(libvlc_audio_get_track_description(m_session->player)));
+    libvlc_audio_set_track(m_session->player, selection.resolve(listed));
+}
+
+void VlcStreamPlayer::setTime(const SeekTarget& target) {
+    if (!m_session)
+        return;
+    auto* media = libvlc_media_player_get_media(m_session->player);
+    if (!media)
+        return;
+    libvlc_media_release(media);
+    const auto length = std::max<libvlc_time_t>(0, libvlc_media_player_get_length(m_session->player));
+    if (const auto time = target.resolve(length))
+        libvlc_media_player_set_time(m_session->player, *time);
+}
+
+bool VlcStreamPlayer::setRendererItem(libvlc_renderer_item_t* item) {
+    return m_session && libvlc_media_player_set_renderer(m_session->player, item) == 0;
+}
+
+PlaybackSnapshot VlcStreamPlayer::snapshot() const {
+    PlaybackSnapshot snapshot;
+    snapshot.configuration = m_configuration;
+    if (!m_session)
+        return snapshot;
+    auto* player = m_session->player;
+    snapshot.position = std::clamp(libvlc_media_player_get_position(player), 0.0F, 1.0F);
+    snapshot.length = std::max<libvlc_time_t>(0, libvlc_media_player_get_length(player));
+    snapshot.isSeekable = libvlc_media_player_is_seekable(player) != 0;
+    snapshot.playbackRate = libvlc_media_player_get_rate(player);
+    snapshot.subtitleTracks = tracksOf(libvlc_video_get_spu_description(player));
+    snapshot.audioTracks = tracksOf(libvlc_audio_get_track_description(player));
+    snapshot.currentSubtitleTrack = currentTrack(snapshot.subtitleTracks, libvlc_video_get_spu(player));
+    snapshot.currentAudioTrack = currentTrack(snapshot.audioTracks, libvlc_audio_get_track(player));
+    snapshot.statistics = statisticsOf(m_session->media);
+    return snapshot;
+}
+
+void VlcStreamPlayer::applyStartValues() {
+    if (!m_session)
+        return;
+    auto* player = m_session->player;
+    libvlc_media_player_set_time(player, m_configuration.startTimeMs);
+    libvlc_media_player_set_rate(player, m_configuration.rate);
+    // Fitting is the item's drawing; libVLC's own scale only matters for its own windows.
+    libvlc_video_set_scale(player, 0);
+    selectSubtitleTrack(m_configuration.subtitleTrack);
+    selectAudioTrack(m_configuration.audioTrack);
+}
+
+} // namespace platform::media

@@ -1,0 +1,6 @@
+# The player over libVLC: the shared instance, the media player, the frames and the Qt Quick item.
+target_sources(platform_media PRIVATE
+  FrameSink.cpp FrameSink.hpp
+  StreamPlayerView.cpp StreamPlayerView.hpp
+  VlcStreamPlayer.cpp VlcStreamPlayer.hpp
+)
