@@ -1,4 +1,5 @@
 // The sections list's rows, its count line and its filter vocabulary.
+#include "app/Views/Channels/ChannelTypeDisplay.hpp"
 #include "app/Views/Sections/ChannelCountText.hpp"
 #include "app/Views/Sections/SectionListModel.hpp"
 #include "app/Views/Sections/SectionsFilterOption.hpp"
@@ -57,14 +58,17 @@ TEST(SectionsFilterOptionTest, EveryFilterValueHasItsTextsAndSymbols) {
         EXPECT_EQ(option["value"].toInt(), c.value);
         EXPECT_EQ(option["text"].toString(), c.text);
         EXPECT_EQ(option["symbol"].toString(), c.symbol);
-        const auto& vocabulary = SectionsFilterOption::of(SectionsFilterOption::fromInt(c.value));
+        const auto& vocabulary = SectionsFilterOption::of(ChannelTypeDisplay::fromRawValue(c.value));
         EXPECT_STREQ(vocabulary.emptySymbol, c.emptySymbol);
         EXPECT_STREQ(vocabulary.logWord, c.logWord);
-        EXPECT_EQ(SectionsFilterOption::toInt(vocabulary.value), c.value);
+        EXPECT_EQ(ChannelTypeDisplay::rawValue(vocabulary.value), c.value);
     }
     // Numbers outside the types mean all types.
-    EXPECT_EQ(SectionsFilterOption::fromInt(3), std::nullopt);
-    EXPECT_EQ(SectionsFilterOption::fromInt(-7), std::nullopt);
+    viewModel.setChannelType(3);
+    EXPECT_EQ(viewModel.channelTypeValue(), -1);
+    viewModel.setChannelType(1);
+    viewModel.setChannelType(-7);
+    EXPECT_EQ(viewModel.channelTypeValue(), -1);
 }
 
 Section section(const char* name, std::optional<std::int64_t> count, bool isLocked) {

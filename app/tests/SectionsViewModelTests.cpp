@@ -2,7 +2,7 @@
 // the overlay's order and the failure lines.
 #include "SectionsViewFixture.hpp"
 #include "app/Models/RecordConversion.hpp"
-#include "app/Views/Sections/SectionsFilterOption.hpp"
+#include "app/Views/Channels/ChannelTypeDisplay.hpp"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -139,7 +139,7 @@ TEST_F(SectionsViewModelTest, SearchingListsTheNamesContainingTheTextAsTyped) {
         EXPECT_EQ(viewModel->overlay(), c.overlay);
         // Back to empty: the whole listing under the filter.
         const auto whole =
-            run(sectionsStore.getSections(c.playlist, SectionsFilterOption::fromInt(c.filter)));
+            run(sectionsStore.getSections(c.playlist, ChannelTypeDisplay::fromRawValue(c.filter)));
         ASSERT_TRUE(reloads(*viewModel, [&] { viewModel->setSearchText(""); }));
         EXPECT_EQ(viewModel->sections()->sections(), whole);
     }

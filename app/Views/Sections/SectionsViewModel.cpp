@@ -1,8 +1,8 @@
 #include "app/Views/Sections/SectionsViewModel.hpp"
 
+#include "app/Views/Channels/ChannelTypeDisplay.hpp"
 #include "app/Views/Sections/SectionsFilterOption.hpp"
 
-#include <QCoreApplication>
 #include <QVariantMap>
 #include <algorithm>
 #include <utility>
@@ -74,11 +74,11 @@ void SectionsViewModel::setSelectedSection(const QVariant& section) {
 }
 
 int SectionsViewModel::channelTypeValue() const {
-    return SectionsFilterOption::toInt(m_channelType);
+    return ChannelTypeDisplay::rawValue(m_channelType);
 }
 
 void SectionsViewModel::setChannelType(int channelType) {
-    setChannelType(SectionsFilterOption::fromInt(channelType));
+    setChannelType(ChannelTypeDisplay::fromRawValue(channelType));
 }
 
 void SectionsViewModel::setChannelType(std::optional<ChannelType> channelType) {
@@ -123,13 +123,11 @@ int SectionsViewModel::selectedIndex() const {
 
 QVariantList SectionsViewModel::filterOptions() const {
     QVariantList options;
-    for (const auto& option : SectionsFilterOption::all()) {
-        // "All" is a translation key; the type names are shown as they stand.
-        const auto text = option.value ? QString::fromLatin1(option.pickerText)
-                                       : QCoreApplication::translate("SectionsView", option.pickerText);
-        options.append(QVariantMap{{QStringLiteral("value"), SectionsFilterOption::toInt(option.value)},
-                                   {QStringLiteral("text"), text},
-                                   {QStringLiteral("symbol"), QString::fromLatin1(option.pickerSymbol)}});
+    for (const auto& option : ChannelTypeDisplay::filterOptions()) {
+        options.append(
+            QVariantMap{{QStringLiteral("value"), ChannelTypeDisplay::rawValue(option.channelType)},
+                        {QStringLiteral("text"), option.title},
+                        {QStringLiteral("symbol"), option.symbol}});
     }
     return options;
 }
