@@ -361,6 +361,9 @@ TEST_F(CombinedChannelsViewQml, ARefusedLockedSectionShowsTheLockedPlaceholderAl
               "You are not able to see this section, is locked.");
     EXPECT_EQ(placeholder->property("symbol").toString(), "lock");
     EXPECT_FALSE(shows("combinedChannelsList"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return viewModel->runningTasks() == 0; }));
+    EXPECT_EQ(prompts(), 1) << "one gate for the appearance";
+    EXPECT_TRUE(viewModel->isLocked());
 }
 
 TEST_F(CombinedChannelsViewQml, AnEmptySectionSaysSo) {

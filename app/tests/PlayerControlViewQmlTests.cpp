@@ -3,15 +3,29 @@
 #include "platform/media/ScriptedStreamPlayer.hpp"
 #include "support/TestApplication.hpp"
 
+#include <QDeadlineTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TalovenPlugin)
+
+namespace {
+
+template <typename Condition>
+bool processUntil(Condition condition) {
+    const QDeadlineTimer deadline(5000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+} // namespace
 
 using platform::media::PlaybackSnapshot;
 using platform::media::ScriptedStreamPlayer;
@@ -86,12 +100,38 @@ TEST_F(PlayerControlViewQmlTest, aSeekableFilmShowsTheScrubberAndItsTimes) {
 }
 
 TEST_F(PlayerControlViewQmlTest, theTransportRowFadesWhileTheZappingStripShows) {
-    EXPECT_EQ(item("transportRow")->opacity(), 1.0);
+    auto* transport = item("transportRow");
+    auto* strip = item("zappingStrip");
+    EXPECT_EQ(transport->opacity(), 1.0);
+    EXPECT_FALSE(strip->isVisible());
     player.setShowingZappingChannels(true);
-    EXPECT_EQ(item("transportRow")->opacity(), 0.0);
-    EXPECT_TRUE(item("transportRow")->isVisible());
+    EXPECT_TRUE(strip->isVisible());
+    ASSERT_TRUE(processUntil([&] { return transport->opacity() == 0.0 && strip->x() == 0.0; }));
+    EXPECT_TRUE(transport->isVisible()); // transparent, still in place
     player.setShowingZappingChannels(false);
-    EXPECT_EQ(item("transportRow")->opacity(), 1.0);
+    ASSERT_TRUE(processUntil([&] { return transport->opacity() == 1.0 && !strip->isVisible(); }));
+}
+
+TEST_F(PlayerControlViewQmlTest, draggingAlongTheScrubberSeeksOnRelease) {
+    PlaybackSnapshot snapshot;
+    snapshot.length = 60'000;
+    snapshot.isSeekable = true;
+    scripted.setSnapshot(snapshot);
+    scripted.changeState(StreamPlayerState::buffering);
+    QCoreApplication::processEvents();
+    auto* track = item("scrubberTrack");
+    ASSERT_TRUE(track->isVisible());
+    const double width = track->width();
+    const QPointF start = track->mapToScene(QPointF(2, track->height() / 2));
+    const QPointF half = start + QPointF(width / 2, 0);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, start.toPoint());
+    QTest::mouseMove(window.get(), (start + QPointF(10, 0)).toPoint());
+    EXPECT_TRUE(processUntil([&] { return track->height() == 16; })); // the bar grows while dragging
+    QTest::mouseMove(window.get(), half.toPoint());
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, half.toPoint());
+    ASSERT_EQ(scripted.calls().size(), 1);
+    const auto target = scripted.calls().front().section(QLatin1Char(' '), 1).toLongLong();
+    EXPECT_NEAR(target, 30'000, 60'000.0 / width * 2);
 }
 
 TEST_F(PlayerControlViewQmlTest, tappingThePlayButtonPlays) {

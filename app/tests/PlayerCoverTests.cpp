@@ -8,6 +8,7 @@
 #include "support/TestApplication.hpp"
 
 #include <QQmlEngine>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using platform::media::StreamPlayerState;
@@ -104,6 +105,16 @@ TEST_F(PlayerCoverTest, theCloseButtonClosesThePlayer) {
     auto* overlay = overlayModel();
     ASSERT_NE(overlay, nullptr);
     overlay->close();
+    EXPECT_FALSE(presenter->isPresenting());
+}
+
+TEST_F(PlayerCoverTest, escapeClosesThePlayerAlsoWhileTheControlsAreHidden) {
+    presenter->present(playertest::live());
+    ASSERT_TRUE(QmlScene::processUntil([&] { return playerModel() != nullptr; }));
+    scene->window().requestActivate();
+    playerModel()->toggleControls();
+    ASSERT_TRUE(playerModel()->shouldHideControls());
+    QTest::keyClick(&scene->window(), Qt::Key_Escape);
     EXPECT_FALSE(presenter->isPresenting());
 }
 

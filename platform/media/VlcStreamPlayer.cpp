@@ -116,8 +116,9 @@ void VlcStreamPlayer::switchMedia(const StreamPlayerConfiguration& configuration
     m_configuration = configuration;
     ++m_generation;
     reportMediaStarted();
-    if (!configuration.hasPlayableAddress()) {
-        // Nothing to hand to libVLC: the player shows its error state, as a failed stream would.
+    // Nothing to hand to libVLC, or libVLC refused it: the player shows its error state, reported
+    // later as a failed stream's would be.
+    if (!configuration.hasPlayableAddress() || !startSession(configuration)) {
         QMetaObject::invokeMethod(
             &m_receiver,
             [this, generation = m_generation] {
@@ -125,16 +126,14 @@ void VlcStreamPlayer::switchMedia(const StreamPlayerConfiguration& configuration
                     reportStateChanged(StreamPlayerState::error);
             },
             Qt::QueuedConnection);
-        return;
     }
-    startSession(configuration);
 }
 
-void VlcStreamPlayer::startSession(const StreamPlayerConfiguration& configuration) {
+bool VlcStreamPlayer::startSession(const StreamPlayerConfiguration& configuration) {
     auto session = std::make_unique<Session>();
     session->media = libvlc_media_new_location(m_instance->get(), configuration.url.toEncoded().constData());
     if (!session->media)
-        return;
+        return false;
     for (const auto& option : configuration.mediaOptions)
         libvlc_media_add_option(session->media, option.toUtf8().constData());
     if (configuration.replay)
@@ -142,7 +141,7 @@ void VlcStreamPlayer::startSession(const StreamPlayerConfiguration& configuratio
     session->player = libvlc_media_player_new_from_media(session->media);
     if (!session->player) {
         libvlc_media_release(session->media);
-        return;
+        return false;
     }
     for (const auto& file : configuration.extraSubtitleFiles)
         libvlc_media_player_add_slave(session->player, libvlc_media_slave_type_subtitle,
@@ -161,6 +160,7 @@ void VlcStreamPlayer::startSession(const StreamPlayerConfiguration& configuratio
         m_sinkChanged();
     if (configuration.autoPlay)
         libvlc_media_player_play(m_session->player);
+    return true;
 }
 
 void VlcStreamPlayer::dropSession() {

@@ -64,7 +64,8 @@ private:
 
     static void onEvent(const libvlc_event_t* event, void* data);
     void handleEvent(std::uint64_t generation, EventCopy event);
-    void startSession(const StreamPlayerConfiguration& configuration);
+    // False when libVLC refuses the media.
+    bool startSession(const StreamPlayerConfiguration& configuration);
     void dropSession();
     void jumpBy(std::int64_t milliseconds);
 

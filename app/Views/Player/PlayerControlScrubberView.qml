@@ -30,7 +30,8 @@ Item {
         width: root.width
         height: model.barHeight
         radius: 8
-        color: Qt.rgba(1, 1, 1, 0.4)
+        // A pointer over the bar highlights it.
+        color: Qt.rgba(1, 1, 1, hover.hovered ? 0.55 : 0.4)
         clip: true
 
         Behavior on height {
@@ -44,6 +45,10 @@ Item {
             color: "white"
             radius: 8
         }
+    }
+
+    HoverHandler {
+        id: hover
     }
 
     MouseArea {

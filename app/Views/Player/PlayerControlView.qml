@@ -181,6 +181,10 @@ Item {
             anchors.centerIn: parent
             opacity: root.player.showingZappingChannels ? 0 : 1
 
+            Behavior on opacity {
+                NumberAnimation { duration: 300 }
+            }
+
             PlayerSymbolButton {
                 objectName: "backButton"
                 anchors.verticalCenter: parent.verticalCenter
@@ -210,16 +214,34 @@ Item {
             }
         }
 
-        // The zapping layer: the strip at the leading edge while it shows.
+        // The zapping layer: the strip at the leading edge while it shows. It comes in from the
+        // leading edge with a spring and goes out the same way while fading.
         PlayerZappingView {
+            id: zappingStrip
             objectName: "zappingStrip"
-            anchors.left: parent.left
+
+            readonly property bool showing: root.player.showingZappingChannels
+
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             width: 320
+            x: showing ? 0 : -width - content.anchors.margins
+            opacity: showing ? 1 : 0
+            visible: showing || x > -width - content.anchors.margins
             viewModel: controlModel
-            visible: root.player.showingZappingChannels
             focus: controlModel.focusesZapping
+
+            Behavior on x {
+                NumberAnimation {
+                    duration: 500
+                    easing.type: Easing.OutBack
+                    easing.overshoot: 1.2
+                }
+            }
+            Behavior on opacity {
+                enabled: !zappingStrip.showing
+                NumberAnimation { duration: 500 }
+            }
         }
     }
 }

@@ -23,6 +23,11 @@ Rectangle {
         channel: root.channel
         modalCloser: AppEnvironment.modalCloser
         onDismissRequested: root.closeRequested()
+        // Hidden controls are disabled and lose the focus; the keys stay with the player.
+        onShouldHideControlsChanged: {
+            if (shouldHideControls)
+                root.forceActiveFocus();
+        }
     }
 
     StreamPlayerView {
@@ -31,6 +36,14 @@ Rectangle {
         anchors.fill: parent
         proxy: playerModel.proxy
         source: playerModel.initialAddress
+    }
+
+    // The pointer hides with the controls, as in any video player.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        hoverEnabled: false
+        cursorShape: playerModel.shouldHideControls ? Qt.BlankCursor : Qt.ArrowCursor
     }
 
     // While the controls show, the overlay's background takes the taps.

@@ -169,7 +169,7 @@ TEST_F(VlcStreamPlayerTest, aMissingStreamEndsInError) {
 }
 
 TEST_F(VlcStreamPlayerTest, anAddressThatIsNoAddressEndsInError) {
-    for (const auto* text : {"", "no address at all"}) {
+    for (const auto* text : {"", "no address at all", "nosuchscheme://host/stream"}) {
         reports.clear();
         play(QUrl(QString::fromLatin1(text)));
         EXPECT_TRUE(reports.empty()); // reported later, like any stream's failure
@@ -245,6 +245,32 @@ TEST(StreamPlayerViewTest, framesReachTheItem) {
     view.reset();
     EXPECT_FALSE(proxy.isAttached());
     vlc->waitForQueuedJobs();
+}
+
+} // namespace
+
+namespace {
+
+TEST(StreamPlayerViewTest, theItemGoesCleanlyWhileItsStreamIsOpening) {
+    application();
+    auto vlc = instance();
+    LoopbackServer server;
+    server.setFallback(ScriptedAnswer::holdThen(ScriptedAnswer::bytes(404, "", "text/plain")));
+    QQuickWindow window;
+    StreamPlayerProxy proxy;
+    auto view = std::make_unique<StreamPlayerView>();
+    view->setParentItem(window.contentItem());
+    view->setProxy(&proxy);
+    view->setSource(QUrl(QString::fromStdString(server.url("/live/held.ts"))));
+    static_cast<QQmlParserStatus*>(view.get())->componentComplete();
+    window.show();
+    ASSERT_TRUE(server.waitForRequests(1));
+    view.reset();
+    EXPECT_FALSE(proxy.isAttached());
+    proxy.play(); // nothing attached: does nothing
+    server.release();
+    vlc->waitForQueuedJobs();
+    QCoreApplication::processEvents();
 }
 
 } // namespace
