@@ -4,6 +4,7 @@
 #include "app/TalovenApp.hpp"
 #include "app/Views/Playlists/PlaylistsViewModel.hpp"
 #include "app/Views/Sections/PlaylistSplitViewModel.hpp"
+#include "app/Views/Sections/SectionsViewModel.hpp"
 #include "database/ChannelDao.hpp"
 #include "database/LockedItemDao.hpp"
 #include "database/PlaylistDao.hpp"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -214,10 +217,13 @@ TEST_F(PlaylistSplitViewTest, AWideWindowShowsTheThreeColumnsSideBySide) {
     // Another playlist: the same sections list, given the new playlist; the section and the filter
     // stay until another section is picked.
     ASSERT_TRUE(sidebar->select(row("Locked")));
+    auto* sectionsModel = sections->property("viewModel").value<SectionsViewModel*>();
+    ASSERT_NE(sectionsModel, nullptr);
     ASSERT_TRUE(processUntil([&] {
-        return find("sectionsTitle")->property("text").toString() == "Locked" && shows("sectionRow_0") &&
-               !shows("sectionRow_1");
+        const auto& rows = sectionsModel->sections()->sections();
+        return rows.size() == 1 && rows[0].name == "Late" && shows("sectionRow_0");
     }));
+    EXPECT_EQ(find("sectionsTitle")->property("text").toString(), "Locked");
     EXPECT_EQ(find("splitSections"), sections);
     EXPECT_EQ(model->selectedSection()->name, "News");
     EXPECT_TRUE(shows("splitChannels"));
@@ -277,10 +283,21 @@ TEST_F(PlaylistSplitViewTest, ANarrowWindowShowsTheSameColumnsAsOneDrillDownStac
     EXPECT_NEAR(find("splitChannels")->width(), 480, 1);
     keepPicture("playlist-split-view-narrow-channels.png");
 
-    // Back: the sections, the section's choice cleared.
+    // Back over a screen pushed on the channels (a film's) closes that screen first.
     auto* back = find("splitCompactDetail")->findChild<QQuickItem*>("splitBackButton");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->property("text").toString(), "‹ Open");
+    auto* detailStack = find("splitDetailStack");
+    QQmlExpression push(qmlContext(detailStack), detailStack,
+                        "detailStack.push(Qt.createQmlObject('import QtQuick; Item {}', detailStack))");
+    push.evaluate();
+    ASSERT_FALSE(push.hasError()) << push.error().toString().toStdString();
+    ASSERT_TRUE(processUntil([&] { return detailStack->property("depth").toInt() == 2; }));
+    QMetaObject::invokeMethod(back, "clicked");
+    ASSERT_TRUE(processUntil([&] { return detailStack->property("depth").toInt() == 1; }));
+    EXPECT_TRUE(model->hasSelectedSection());
+
+    // Back: the sections, the section's choice cleared.
     QMetaObject::invokeMethod(back, "clicked");
     ASSERT_TRUE(processUntil([&] { return settled() && shows("splitSections") && !shows("splitChannels"); }));
     EXPECT_FALSE(model->hasSelectedSection());

@@ -251,13 +251,17 @@ TEST_F(SectionsViewModelTest, SwitchingPlaylistsListsTheNewOneUnsearchedUntilThe
     show(alphaPlaylist);
     ASSERT_TRUE(reloads(*viewModel, [&] { viewModel->setSearchText("news"); }));
     ASSERT_EQ(rows(*viewModel).size(), 1u);
-    viewModel->setPlaylist(betaPlaylist);
+    // A locked playlist, so that its sections wait for the owner's answer.
+    viewModel->setPlaylist(playlistValue(beta, "Beta", true));
+    ASSERT_TRUE(processUntil([&] { return authenticator->open() == 1; }));
     // The title follows at once, before the sections arrive.
     EXPECT_EQ(viewModel->title(), "Beta");
     EXPECT_EQ(std::get<0>(rows(*viewModel).at(0)), "News");
-    // Over a filled list the gate's load shows no busy indicator.
-    EXPECT_FALSE(viewModel->isLoading());
+    QSignalSpy busy(viewModel.get(), &SectionsViewModel::isLoadingChanged);
+    authenticator->answer(true);
     ASSERT_TRUE(processUntil([&] { return rows(*viewModel).size() == 2u; }));
+    // Over a filled list the gate's load shows no busy indicator.
+    EXPECT_EQ(busy.size(), 0);
     EXPECT_EQ(viewModel->searchText(), "news");
     ASSERT_TRUE(reloads(*viewModel, [&] { viewModel->setSearchText("kid"); }));
     EXPECT_EQ(rows(*viewModel), (Rows{{"Kids", "1 channel", false}}));

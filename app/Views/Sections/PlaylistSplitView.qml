@@ -18,6 +18,16 @@ Item {
     property real compactWidth: 760
     readonly property bool compact: width < compactWidth
 
+    // One step back on a narrow window: a film or series screen over the channels first, then the
+    // deepest choice.
+    function goBack() {
+        if (split.compactColumn === PlaylistSplitViewModel.ChannelsColumn && detailStack.depth > 1) {
+            detailStack.pop();
+        } else {
+            split.back();
+        }
+    }
+
     PlaylistSplitViewModel {
         id: split
 
@@ -181,7 +191,7 @@ Item {
                 // The playlist's name as it stands.
                 font.capitalization: Font.MixedCase
                 Material.foreground: page.Material.accentColor
-                onClicked: split.back()
+                onClicked: root.goBack()
             }
         }
         Item {
@@ -243,6 +253,6 @@ Item {
     Shortcut {
         sequences: [StandardKey.Back]
         enabled: root.compact && split.compactColumn > 0
-        onActivated: split.back()
+        onActivated: root.goBack()
     }
 }
