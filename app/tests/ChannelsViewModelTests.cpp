@@ -6,6 +6,8 @@
 #include "app/Views/Channels/ChannelsViewModel.hpp"
 
 #include <QSignalSpy>
+#include <QTest>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace storestests {
@@ -161,11 +163,17 @@ TEST_F(ChannelsViewModelTest, MarkingALockedChannelAsFavouriteAsksNothingAndKeep
 TEST_F(ChannelsViewModelTest, AChangeIsPatchedIntoTheMapAsItIsWhenItReturns) {
     // The map the action started with.
     binding.setValue({{ChannelType::live, {listed(abcAlpha), listed(tabloid)}}});
+    // The store's write waits behind a held one, so that the change is still out when the map changes.
+    std::promise<void> release;
+    auto held = database->write(
+        [released = release.get_future().share()](platform::sql::Database&) { released.wait(); });
     auto task = viewModel->favourite(listed(abcAlpha));
     // Meanwhile the caller reloaded: another channel came, the order changed.
     const GroupedChannels reloaded{{ChannelType::live, {listed(cartoon), listed(tabloid), listed(abcAlpha)}},
                                    {ChannelType::vod, {listed(heat)}}};
     binding.setValue(reloaded);
+    release.set_value();
+    run(std::move(held));
     run(std::move(task));
 
     auto expected = reloaded;
@@ -306,19 +314,19 @@ TEST_F(ChannelsViewModelTest, TheContextMenuAndTheDetailActionsRunTheOperations)
     binding.setValue({{ChannelType::vod, {listed(heat)}}});
     QSignalSpy changed(&binding, &GroupedChannelsBinding::changed);
     viewModel->detailAction(value(listed(heat)), "favourite");
-    ASSERT_TRUE(changed.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > 0; }, 5000));
     EXPECT_FALSE(binding.value().at(ChannelType::vod)[0].isFavourite);
 
     QSignalSpy playing(viewModel.get(), &ChannelsViewModel::playingChannelChanged);
     viewModel->detailAction(value(listed(heat)), "play");
-    ASSERT_TRUE(playing.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playing.count() > 0; }, 5000));
     EXPECT_EQ(viewModel->playingChannel(), listed(heat));
 
     viewModel->playerClosed();
     answer(false);
     QSignalSpy alert(viewModel.get(), &ChannelsViewModel::showChannelIsLockedAlertChanged);
     viewModel->trigger("play", value(listed(dark[0])));
-    ASSERT_TRUE(alert.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alert.count() > 0; }, 5000));
     EXPECT_EQ(prompts(), 1) << "played from the menu, a channel of a locked section asks";
 }
 

@@ -7,7 +7,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <future>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace storestests {
 namespace {
@@ -45,6 +47,26 @@ protected:
         const auto& grouped = viewModel->groupedChannels()->value();
         const auto entry = grouped.find(type);
         return entry == grouped.end() ? std::vector<QString>{} : names(entry->second);
+    }
+    // Every reader of the database waits until released, so that reads started meanwhile are still
+    // out when the test starts the next one.
+    struct HeldReaders {
+        std::shared_ptr<std::promise<void>> release = std::make_shared<std::promise<void>>();
+        std::vector<QCoro::Task<>> reads;
+    };
+    HeldReaders holdReaders() {
+        HeldReaders held;
+        const auto released = held.release->get_future().share();
+        for (int reader = 0; reader < 4; ++reader) {
+            held.reads.push_back(database->read([released](platform::sql::Database&) { released.wait(); }));
+        }
+        return held;
+    }
+    void release(HeldReaders& held) {
+        held.release->set_value();
+        for (auto& read : held.reads) {
+            run(std::move(read));
+        }
     }
     void dropTable(const char* table) {
         appDatabase->write(
@@ -215,11 +237,13 @@ TEST_F(CombinedChannelsViewModelTest, TheLatestQueryStartedWins) {
     show(section(news, "News"));
     viewModel->setSearchText("ABC");
     settle();
-    // A load and then a search, run to the end in the opposite order.
+    // A load and then a search, both still out when the second starts, whichever answers first.
+    auto held = holdReaders();
     auto loading = viewModel->load();
     EXPECT_TRUE(viewModel->isLoading());
     EXPECT_EQ(viewModel->placeholder(), P::loading);
     auto searching = viewModel->search();
+    release(held);
     run(std::move(searching));
     run(std::move(loading));
     EXPECT_FALSE(viewModel->isLoading());
@@ -227,8 +251,10 @@ TEST_F(CombinedChannelsViewModelTest, TheLatestQueryStartedWins) {
     EXPECT_EQ(keys(viewModel->groupedChannels()->value()), std::vector<ChannelType>{ChannelType::live});
 
     // A query of the section shown before a change no longer lands.
+    held = holdReaders();
     auto old = viewModel->load();
     viewModel->setSection(section(kids, "Kids"));
+    release(held);
     run(std::move(old));
     settle();
     EXPECT_EQ(shownNames(ChannelType::live), std::vector<QString>{"Cartoon"});
