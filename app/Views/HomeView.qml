@@ -57,7 +57,7 @@ Page {
         Repeater {
             model: viewModel.tabs
 
-            // The Playlists tab shows the playlists screen; the other tabs come with their screens.
+            // The Playlists tab shows the playlist browser; the other tabs come with their screens.
             Loader {
                 required property var modelData
                 readonly property string title: modelData.title
@@ -68,9 +68,7 @@ Page {
                 Component {
                     id: playlistsPage
 
-                    PlaylistsView {
-                        objectName: "playlistsView"
-                    }
+                    PlaylistSplitView {}
                 }
                 Component {
                     id: placeholderPage

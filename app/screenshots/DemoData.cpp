@@ -2,6 +2,8 @@
 
 #include "DemoPictureServer.hpp"
 #include "app/Models/Channel.hpp"
+#include "app/Models/Playlist.hpp"
+#include "app/Models/Section.hpp"
 #include "database/AppDatabase.hpp"
 #include "database/ChannelDao.hpp"
 #include "database/LockedItemDao.hpp"
@@ -114,6 +116,53 @@ DemoData::DemoData(TVKDB::AppDatabase& database, const DemoPictureServer& server
                                       std::nullopt);
         database.write([&](platform::sql::Database& c) { TVKDB::ProgrammeDao::insertBatch({row}, c); });
     };
+    // More sections for the sections list: one of them locked; and a second, locked playlist.
+    // Each section value carries its count over every type, as the sections list reads it.
+    const auto addSection = [&](const TVKDB::Uuid& playlistId, const char* name, std::int64_t sectionOrder,
+                                bool locked, std::int64_t channels) {
+        const TVKDB::SectionDao row{TVKDB::Uuid::random(), name, sectionOrder, playlistId};
+        database.write([&](platform::sql::Database& c) {
+            TVKDB::SectionDao::insertBatch(c, {row});
+            if (locked) {
+                platform::sql::save(c, TVKDB::LockedItemDao{TVKDB::Uuid::random(),
+                                                            TVKDB::EntityUrn::fromUuid(
+                                                                row.id, TVKDB::EntityUrnType::section)});
+            }
+        });
+        auto value = Section::fromDao(row);
+        value.isLocked = locked;
+        value.numberOfChannels = channels;
+        m_sections.insert(name, QVariant::fromValue(value));
+        return row.id;
+    };
+    auto everything = Section::fromDao(section);
+    everything.numberOfChannels = order;
+    m_sections.insert("Everything", QVariant::fromValue(everything));
+    const auto worldNews = addSection(playlist.id, "World News", 1, false, 1);
+    insertChannel(database, worldNews, 0, "World Report", ChannelType::live, "world.report", {}, false, {},
+                  {});
+    const auto lateNight = addSection(playlist.id, "Late Night", 2, true, 2);
+    insertChannel(database, lateNight, 0, "Night Owl", ChannelType::live, "night.owl", {}, false, {}, {});
+    insertChannel(database, lateNight, 1, "Midnight Film", ChannelType::vod, "avi", {}, false, {}, {});
+    m_playlists.insert("Demo", QVariant::fromValue(Playlist::fromDao(playlist)));
+
+    TVKDB::PlaylistDao family;
+    family.id = TVKDB::Uuid::random();
+    family.name = "Family";
+    family.m3uUrl = server.baseUrl().toStdString() + "/family.m3u";
+    database.write([&](platform::sql::Database& c) {
+        platform::sql::save(c, family);
+        platform::sql::save(
+            c, TVKDB::LockedItemDao{TVKDB::Uuid::random(),
+                                    TVKDB::EntityUrn::fromUuid(family.id, TVKDB::EntityUrnType::playlist)});
+    });
+    const auto cartoons = addSection(family.id, "Cartoons", 0, false, 1);
+    insertChannel(database, cartoons, 0, "Cartoon Club", ChannelType::live, "cartoon.club", {}, false, {},
+                  {});
+    auto familyValue = Playlist::fromDao(family);
+    familyValue.isLocked = true;
+    m_playlists.insert("Family", QVariant::fromValue(familyValue));
+
     programme("one.tv", "Morning Briefing", -25, 35);
     programme("one.tv", "The Great Outdoors: A Very Long Documentary Title That Will Not Fit On One Line", 35,
               95);
@@ -124,4 +173,16 @@ DemoData::DemoData(TVKDB::AppDatabase& database, const DemoPictureServer& server
 
 QVariant DemoData::channel(const QString& name) const {
     return m_channels.value(name);
+}
+
+QVariant DemoData::playlist(const QString& name) const {
+    return m_playlists.value(name);
+}
+
+QVariant DemoData::section(const QString& name) const {
+    return m_sections.value(name);
+}
+
+QString DemoData::playlistId(const QString& name) const {
+    return m_playlists.value(name).value<Playlist>().id.toString(QUuid::WithoutBraces);
 }

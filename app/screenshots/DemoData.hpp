@@ -21,8 +21,15 @@ public:
 
     // The channel of that name as the stores read it (lock state included), as an opaque value.
     Q_INVOKABLE QVariant channel(const QString& name) const;
+    // The playlist or section of that name as the stores read them, as opaque values.
+    Q_INVOKABLE QVariant playlist(const QString& name) const;
+    Q_INVOKABLE QVariant section(const QString& name) const;
+    // The playlist's id as the playlists list gives it.
+    Q_INVOKABLE QString playlistId(const QString& name) const;
 
 private:
     // Channels as QVariant of Channel, so that this header stays light for moc.
     QHash<QString, QVariant> m_channels;
+    QHash<QString, QVariant> m_playlists;
+    QHash<QString, QVariant> m_sections;
 };

@@ -1,0 +1,324 @@
+// The playlist split browser in the app's window, offscreen: its three columns at a wide width and
+// its drill-down stack at a narrow one, over the app's stores on a seeded database file.
+#include "app/Models/RecordConversion.hpp"
+#include "app/TalovenApp.hpp"
+#include "app/Views/Playlists/PlaylistsViewModel.hpp"
+#include "app/Views/Sections/PlaylistSplitViewModel.hpp"
+#include "app/Views/Sections/SectionsViewModel.hpp"
+#include "database/ChannelDao.hpp"
+#include "database/LockedItemDao.hpp"
+#include "database/PlaylistDao.hpp"
+#include "database/SectionDao.hpp"
+#include "platform/sql/Record.hpp"
+#include "support/TestApplication.hpp"
+#include "support/TestPlatform.hpp"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+#include <iostream>
+
+Q_IMPORT_QML_PLUGIN(TalovenPlugin)
+
+namespace {
+
+using TVKDB::ChannelType;
+
+template <typename Condition>
+bool processUntil(Condition condition) {
+    const QDeadlineTimer deadline(20000);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return condition();
+}
+
+class PlaylistSplitViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::application();
+        platform.programmeUpdate = []() -> QCoro::Task<> {
+            co_return;
+        };
+        app = std::make_unique<TalovenApp>(platform.make());
+        seed();
+        const bool shown = app->showScene();
+        if (!shown) {
+            app->log().flush();
+            for (const auto& entry : QDir(platform.root() + "/data/Logs").entryInfoList(QDir::Files)) {
+                QFile file(entry.filePath());
+                file.open(QIODevice::ReadOnly);
+                std::cerr << file.readAll().toStdString();
+            }
+        }
+        ASSERT_TRUE(shown);
+        split = find("playlistSplitView");
+        ASSERT_NE(split, nullptr);
+        model = split->property("viewModel").value<PlaylistSplitViewModel*>();
+        ASSERT_NE(model, nullptr);
+        sidebar = model->sidebar();
+        ASSERT_NE(sidebar, nullptr);
+        ASSERT_TRUE(processUntil([&] { return sidebar->playlists()->rowCount() == 2; }));
+    }
+
+    TVKDB::Uuid addPlaylist(const char* name, bool locked) {
+        TVKDB::PlaylistDao record;
+        record.id = TVKDB::Uuid::random();
+        record.name = name;
+        record.m3uUrl = std::string("http://playlists.invalid/") + name + ".m3u";
+        app->database()->database().write([&](platform::sql::Database& c) {
+            platform::sql::save(c, record);
+            if (locked) {
+                platform::sql::save(c, TVKDB::LockedItemDao{TVKDB::Uuid::random(),
+                                                            TVKDB::EntityUrn::fromUuid(
+                                                                record.id, TVKDB::EntityUrnType::playlist)});
+            }
+        });
+        return record.id;
+    }
+    void addSection(const TVKDB::Uuid& playlist, const char* name, std::int64_t order,
+                    std::vector<std::pair<const char*, ChannelType>> channels) {
+        const TVKDB::SectionDao section{TVKDB::Uuid::random(), name, order, playlist};
+        std::vector<TVKDB::ChannelDao> rows;
+        std::int64_t channelOrder = 0;
+        for (const auto& [channelName, type] : channels) {
+            TVKDB::ChannelDao row;
+            row.id = TVKDB::Uuid::random();
+            row.indexableName = "ext";
+            row.order = channelOrder++;
+            row.url = "http://streams.invalid/" + row.id.lowercaseString() + ".ts";
+            row.name = channelName;
+            row.nameRaw = channelName;
+            row.sectionId = section.id;
+            row.channelType = type;
+            rows.push_back(row);
+        }
+        app->database()->database().write([&](platform::sql::Database& c) {
+            TVKDB::SectionDao::insertBatch(c, {section});
+            TVKDB::ChannelDao::insertBatch(c, rows);
+        });
+    }
+    void seed() {
+        const auto open = addPlaylist("Open", false);
+        addSection(open, "News", 0, {{"World Report", ChannelType::live}, {"Heat", ChannelType::vod}});
+        addSection(open, "Kids", 1, {{"Cartoon Club", ChannelType::live}});
+        const auto locked = addPlaylist("Locked", true);
+        addSection(locked, "Late", 0, {{"Night Owl", ChannelType::live}});
+    }
+
+    QQuickItem* find(const QString& name) const { return findIn(app->window()->contentItem(), name); }
+    static QQuickItem* findIn(QQuickItem* item, const QString& name) {
+        if (item->objectName() == name) {
+            return item;
+        }
+        for (auto* child : item->childItems()) {
+            if (auto* found = findIn(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // The narrow stack's page transitions have ended.
+    bool settled() const { return !find("splitCompactStack")->property("busy").toBool(); }
+    bool shows(const QString& name) const {
+        auto* item = find(name);
+        return item && item->isVisible() && item->width() > 0;
+    }
+    void resize(int width) {
+        app->window()->resize(width, 700);
+        processUntil([&] { return app->window()->width() == width; });
+        QCoreApplication::processEvents();
+    }
+    std::optional<Playlist> row(const char* name) const {
+        for (const auto& playlist : sidebar->playlists()->playlists()) {
+            if (playlist.name == name) {
+                return playlist;
+            }
+        }
+        return std::nullopt;
+    }
+    void keepPicture(const QString& name) {
+        const auto image = app->window()->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR", platform.root());
+        EXPECT_TRUE(image.save(QDir(folder).filePath(name)));
+    }
+
+    void clickSection(int row);
+
+    testsupport::TestPlatform platform;
+    std::unique_ptr<TalovenApp> app;
+    QQuickItem* split = nullptr;
+    PlaylistSplitViewModel* model = nullptr;
+    PlaylistsViewModel* sidebar = nullptr;
+};
+
+// A section row of the sections column, clicked.
+void PlaylistSplitViewTest::clickSection(int row) {
+    QQuickItem* item = nullptr;
+    ASSERT_TRUE(processUntil(
+        [&] { return (item = find("sectionRow_" + QString::number(row))) && item->isVisible(); }));
+    QTest::mouseClick(app->window(), Qt::LeftButton, {}, item->mapToScene({40, 20}).toPoint());
+}
+
+TEST_F(PlaylistSplitViewTest, AWideWindowShowsTheThreeColumnsSideBySide) {
+    resize(1100);
+    EXPECT_FALSE(split->property("compact").toBool());
+    // At start both placeholders show beside the playlists.
+    EXPECT_TRUE(shows("playlistsView"));
+    ASSERT_TRUE(shows("splitContentPlaceholder"));
+    auto* content = find("splitContentPlaceholder");
+    EXPECT_EQ(content->property("title").toString(), "Select a playlist");
+    EXPECT_EQ(content->property("description").toString(), "Select or add a playlist first.");
+    EXPECT_EQ(content->property("symbol").toString(), "list.bullet");
+    ASSERT_TRUE(shows("splitDetailPlaceholder"));
+    auto* detail = find("splitDetailPlaceholder");
+    EXPECT_EQ(detail->property("title").toString(), "Pick a section");
+    EXPECT_EQ(detail->property("description").toString(),
+              "Select a playlist section to browse your channels to start streaming.");
+    EXPECT_EQ(detail->property("symbol").toString(), "list.bullet");
+
+    // A playlist chosen: its sections, and still the detail placeholder.
+    ASSERT_TRUE(sidebar->select(row("Open")));
+    ASSERT_TRUE(processUntil([&] { return shows("splitSections") && shows("sectionRow_1"); }));
+    EXPECT_FALSE(shows("splitContentPlaceholder"));
+    EXPECT_TRUE(shows("splitDetailPlaceholder"));
+    auto* sections = find("splitSections");
+
+    // A section picked: its channels.
+    clickSection(0);
+    ASSERT_TRUE(processUntil([&] { return shows("splitChannels"); }));
+    EXPECT_FALSE(shows("splitDetailPlaceholder"));
+    EXPECT_EQ(find("combinedChannelsTitle")->property("text").toString(), "News");
+    EXPECT_EQ(model->selectedSection()->name, "News");
+    // The three columns share the width.
+    EXPECT_GT(find("playlistsView")->width(), 200);
+    EXPECT_GT(sections->width(), 200);
+    EXPECT_GT(find("splitChannels")->width(), 280);
+    ASSERT_TRUE(processUntil([&] { return shows("liveRow"); }));
+    keepPicture("playlist-split-view-wide.png");
+
+    // A type chosen in the sections list is the channel list's filter, and the reverse.
+    model->setFilterByChannelType(1);
+    auto* channels = find("splitChannels")->property("viewModel").value<QObject*>();
+    auto* filter = channels->property("channelType").value<QObject*>();
+    EXPECT_EQ(filter->property("rawValue").toInt(), 1);
+    filter->setProperty("rawValue", 0);
+    EXPECT_EQ(sections->property("viewModel").value<QObject*>()->property("channelType").toInt(), 0);
+
+    // Another playlist: the same sections list, given the new playlist; the section and the filter
+    // stay until another section is picked.
+    ASSERT_TRUE(sidebar->select(row("Locked")));
+    auto* sectionsModel = sections->property("viewModel").value<SectionsViewModel*>();
+    ASSERT_NE(sectionsModel, nullptr);
+    ASSERT_TRUE(processUntil([&] {
+        const auto& rows = sectionsModel->sections()->sections();
+        return rows.size() == 1 && rows[0].name == "Late" && shows("sectionRow_0");
+    }));
+    EXPECT_EQ(find("sectionsTitle")->property("text").toString(), "Locked");
+    EXPECT_EQ(find("splitSections"), sections);
+    EXPECT_EQ(model->selectedSection()->name, "News");
+    EXPECT_TRUE(shows("splitChannels"));
+    EXPECT_EQ(model->filterByChannelType(), 0);
+    clickSection(0);
+    ASSERT_TRUE(
+        processUntil([&] { return find("combinedChannelsTitle")->property("text").toString() == "Late"; }));
+
+    // Leaving the tab and coming back shows the same choices.
+    auto* tabBar = find("homeTabBar");
+    tabBar->setProperty("currentIndex", 1);
+    EXPECT_FALSE(shows("splitChannels"));
+    tabBar->setProperty("currentIndex", 0);
+    ASSERT_TRUE(processUntil([&] { return shows("splitChannels"); }));
+    EXPECT_EQ(model->selectedPlaylist()->name, "Locked");
+    EXPECT_EQ(model->selectedSection()->name, "Late");
+    EXPECT_EQ(model->filterByChannelType(), 0);
+}
+
+TEST_F(PlaylistSplitViewTest, ARefusedPlaylistGateHidesTheChannelsOfItsSection) {
+    resize(1100);
+    platform.authenticator->queueEvaluation({false, std::nullopt});
+    const auto locked = row("Locked");
+    ASSERT_TRUE(sidebar->select(locked));
+    ASSERT_TRUE(processUntil([&] { return shows("sectionsLockedView"); }));
+    // A section of that playlist, chosen before the refusal, is not shown.
+    Section late;
+    late.id = QUuid::createUuid();
+    late.name = "Late";
+    late.playlistId = locked->id;
+    model->setSelectedSection(QVariant::fromValue(late));
+    ASSERT_TRUE(processUntil([&] { return shows("splitDetailLocked"); }));
+    EXPECT_FALSE(shows("splitChannels"));
+    EXPECT_EQ(find("splitDetailLocked")->property("title").toString(), "Playlist locked");
+    // The gate granted later: the channels show again.
+    ASSERT_TRUE(sidebar->select(row("Open")));
+    ASSERT_TRUE(sidebar->select(locked));
+    ASSERT_TRUE(processUntil([&] { return shows("splitChannels"); }));
+    EXPECT_FALSE(shows("splitDetailLocked"));
+}
+
+TEST_F(PlaylistSplitViewTest, ANarrowWindowShowsTheSameColumnsAsOneDrillDownStack) {
+    resize(1100);
+    ASSERT_TRUE(sidebar->select(row("Open")));
+    ASSERT_TRUE(processUntil([&] { return shows("sectionRow_1"); }));
+    auto* sections = find("splitSections");
+    clickSection(1);
+    ASSERT_TRUE(processUntil([&] { return shows("splitChannels"); }));
+
+    // Narrow: the deepest column alone, with the way back; the columns keep their state.
+    resize(480);
+    ASSERT_TRUE(split->property("compact").toBool());
+    ASSERT_TRUE(processUntil([&] {
+        return settled() && shows("splitChannels") && !shows("playlistsView") && !shows("splitSections");
+    }));
+    EXPECT_EQ(find("splitSections"), sections);
+    EXPECT_NEAR(find("splitChannels")->width(), 480, 1);
+    keepPicture("playlist-split-view-narrow-channels.png");
+
+    // Back over a screen pushed on the channels (a film's) closes that screen first.
+    auto* back = find("splitCompactDetail")->findChild<QQuickItem*>("splitBackButton");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->property("text").toString(), "‹ Open");
+    auto* detailStack = find("splitDetailStack");
+    QQmlExpression push(qmlContext(detailStack), detailStack,
+                        "detailStack.push(Qt.createQmlObject('import QtQuick; Item {}', detailStack))");
+    push.evaluate();
+    ASSERT_FALSE(push.hasError()) << push.error().toString().toStdString();
+    ASSERT_TRUE(processUntil([&] { return detailStack->property("depth").toInt() == 2; }));
+    QMetaObject::invokeMethod(back, "clicked");
+    ASSERT_TRUE(processUntil([&] { return detailStack->property("depth").toInt() == 1; }));
+    EXPECT_TRUE(model->hasSelectedSection());
+
+    // Back: the sections, the section's choice cleared.
+    QMetaObject::invokeMethod(back, "clicked");
+    ASSERT_TRUE(processUntil([&] { return settled() && shows("splitSections") && !shows("splitChannels"); }));
+    EXPECT_FALSE(model->hasSelectedSection());
+    EXPECT_FALSE(shows("playlistsView"));
+    keepPicture("playlist-split-view-narrow-sections.png");
+
+    // Back again: the playlists, nothing chosen; choosing the same playlist goes down again.
+    QMetaObject::invokeMethod(find("splitCompactContent")->findChild<QQuickItem*>("splitBackButton"),
+                              "clicked");
+    ASSERT_TRUE(processUntil([&] { return shows("playlistsView") && !shows("splitSections"); }));
+    EXPECT_FALSE(model->hasSelectedPlaylist());
+    ASSERT_TRUE(sidebar->select(row("Open")));
+    ASSERT_TRUE(processUntil([&] { return shows("splitSections") && !shows("playlistsView"); }));
+    clickSection(0);
+    ASSERT_TRUE(processUntil([&] { return shows("splitChannels"); }));
+
+    // Wide again: the three columns with the same choices.
+    resize(1100);
+    ASSERT_TRUE(processUntil(
+        [&] { return shows("playlistsView") && shows("splitSections") && shows("splitChannels"); }));
+    EXPECT_EQ(model->selectedSection()->name, "News");
+}
+
+} // namespace
