@@ -26,6 +26,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include "platform/calendar/ICalendarFile.hpp"
+
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -120,6 +122,8 @@ private:
     ProgrammeUpdaterRuns m_programmeUpdaterRuns;
     std::unique_ptr<ProgrammeUpdater> m_programmeUpdater;
     std::unique_ptr<ChannelImageStore> m_channelImageStore;
+    // The reminders' calendar: "Taloven.ics" in the data folder.
+    std::unique_ptr<platform::calendar::ICalendarFile> m_calendar;
 
     std::unique_ptr<AppEnvironment> m_environment;
     // Outlives the engine, which does not own it.

@@ -29,6 +29,9 @@ class AsyncBackend;
 namespace platform::nowplaying {
 class NowPlayingCenter;
 }
+namespace platform::calendar {
+class Calendar;
+}
 
 // What the screens reach: the stores, the service values and the modal closer. A value that
 // nobody wrote reads as its key's default. One per engine, made by the app before its QML loads.
@@ -92,6 +95,10 @@ public:
         m_nowPlayingCenter = center;
     }
 
+    // The app's calendar of reminders; null until the app sets it.
+    platform::calendar::Calendar* calendar() const noexcept { return m_calendar; }
+    void setCalendar(platform::calendar::Calendar* calendar) noexcept { m_calendar = calendar; }
+
     bool modalCloser() const { return m_modalCloser; }
     void setModalCloser(bool value);
     // Closes every presented screen that listens.
@@ -111,4 +118,5 @@ private:
     const ScreenReporter* m_screenReporter = nullptr;
     AsyncBackend* m_backend = nullptr;
     platform::nowplaying::NowPlayingCenter* m_nowPlayingCenter = nullptr;
+    platform::calendar::Calendar* m_calendar = nullptr;
 };

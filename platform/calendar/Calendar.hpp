@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -51,3 +52,5 @@ std::optional<CalendarEvent> findReminder(const std::vector<CalendarEvent>& even
                                           const QDateTime& end);
 
 } // namespace platform::calendar
+
+Q_DECLARE_METATYPE(platform::calendar::CalendarEvent)
