@@ -295,7 +295,7 @@ Item {
         id: dailyGuide
 
         DailyChannelProgrammeGuideView {
-            sectionName: viewModel.guideTitle
+            sectionName: viewModel.guideTitle ?? ""
             channels: viewModel.epgChannels
         }
     }
