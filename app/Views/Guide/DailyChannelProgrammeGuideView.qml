@@ -44,6 +44,7 @@ Page {
     Component.onCompleted: viewModel.loadProgrammes()
 
     header: ToolBar {
+        implicitHeight: 48
         Material.foreground: root.Material.foreground
         background: Rectangle { color: root.Material.backgroundColor }
         ToolButton {
