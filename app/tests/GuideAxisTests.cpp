@@ -1,4 +1,4 @@
-// The guide's time axis as tables (Part 8.101), in a fixed zone with its two daylight-saving days.
+// The guide's time axis as tables, in a fixed zone with its two daylight-saving days.
 #include "app/Views/Guide/GuideAxis.hpp"
 
 #include <QLocale>

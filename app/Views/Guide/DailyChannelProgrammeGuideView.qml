@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Taloven
 
-// The daily programme guide of a list's live channels (Part 8.104): one list that flicks both ways,
+// The daily programme guide of a list's live channels: one list that flicks both ways,
 // whose rows carry the sticky channel cell (200 wide) and the channel's programmes on the day's axis,
 // and whose pinned header is the time ruler; so column, rows and ruler scroll together. The
 // current-time marker runs through the ruler and every row. Tapping a programme opens its details.

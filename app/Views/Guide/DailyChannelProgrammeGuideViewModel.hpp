@@ -39,7 +39,7 @@ private:
     QDateTime m_now;
 };
 
-// The daily programme guide of a list's live channels (Part 8.104): loads today's programmes of all
+// The daily programme guide of a list's live channels: loads today's programmes of all
 // of them in one store call, lays them out on the shared axis, finds the programme on air for the
 // "now" button and hands a picked programme to the details sheet. A failed load keeps what was shown
 // and says so (`loadFailed`). Main thread only.

@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Taloven
 
-// The app's event editor (Part 8.102): the event's title, time span, alarm and notes; Save stores
+// The app's event editor: the event's title, time span, alarm and notes; Save stores
 // the event in the app's calendar, Delete (a stored event only) removes it, Cancel drops the changes.
 // It closes first and then reports how it was left through `completed(action)`.
 Dialog {

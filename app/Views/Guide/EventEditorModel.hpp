@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-// The app's event editor (Part 8.102) over the calendar layer: shows one event (new or stored), lets
+// The app's event editor over the calendar layer: shows one event (new or stored), lets
 // the user change its title, notes and alarm, and stores or removes it; it reports how it was left
 // with `completed(action)`: canceled 0, saved 1, deleted 2; a calendar that cannot be written gives
 // -1 after the failure was reported and logged. Main thread only.

@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-// The daily guide's time axis (Part 8.101) as pure functions: the x of a time is the elapsed minutes
+// The daily guide's time axis as pure functions: the x of a time is the elapsed minutes
 // from the start of the current local day times 5 points; a day is 7200 points wide (on a day without
 // a clock change), a row 60 points high, the ruler 30 points with a cell every quarter of an hour.
 // Elapsed time, not clock time: on a day with a daylight-saving change the ruler's labels show the

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-// The layout of the guide's rows (Part 8.101), computed once per build from the loaded day.
+// The layout of the guide's rows, computed once per build from the loaded day.
 namespace GuideRows {
 
 // One programme cell of a row: where it stands on the axis and what it shows.

@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Taloven
 
-// The details of a programme picked in the guide (Part 8.103): title, subtitle, time span, summary,
+// The details of a programme picked in the guide: title, subtitle, time span, summary,
 // and, while it has not started, "Add or edit reminder", which opens the event editor over the app's
 // calendar. Saving confirms with "Reminder created"; a calendar that fails raises "Oops".
 Pane {

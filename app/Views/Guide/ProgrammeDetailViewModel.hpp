@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-// The programme details (Part 8.103): its texts, and "Add or edit reminder", which finds the
+// The programme details: its texts, and "Add or edit reminder", which finds the
 // programme's reminder in the app's calendar (by the channel's play link and the programme's id,
 // falling back to the exact start and end) or prepares a new event, and hands it to the event
 // editor. A calendar that cannot be read raises "Oops" and logs the failure. Main thread only.
