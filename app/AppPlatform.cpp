@@ -2,12 +2,14 @@
 
 #include "platform/auth/PolkitAuthenticator.hpp"
 #include "platform/crash/DiskCrashReporter.hpp"
+#include "platform/device/SystemDeviceInformation.hpp"
 #include "platform/images/ImagePipeline.hpp"
 #include "platform/logging/SystemLogSink.hpp"
 #include "platform/notifications/FreedesktopNotificationCenter.hpp"
 #include "platform/notifications/TimerDelayScheduler.hpp"
 #include "platform/settings/SettingsUserDefaults.hpp"
 #include "platform/tasks/InProcessTaskScheduler.hpp"
+#include "platform/web/DesktopWebPageOpener.hpp"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -46,6 +48,9 @@ AppPlatform AppPlatform::system() {
     platform.userDefaults = std::make_unique<platform::settings::SettingsUserDefaults>(
         QDir(platform.folders.config).filePath(QStringLiteral("defaults.conf")));
     platform.taskScheduler = std::make_unique<platform::tasks::InProcessTaskScheduler>();
+    platform.deviceInformation =
+        std::make_shared<platform::device::SystemDeviceInformation>(*platform.userDefaults);
+    platform.webPageOpener = std::make_shared<platform::web::DesktopWebPageOpener>();
     platform.authenticator =
         std::make_shared<platform::auth::PolkitAuthenticator>(QDBusConnection::systemBus());
     platform.openDatabase = [](TVKDB::AppDatabaseSettings settings) {

@@ -4,20 +4,23 @@ class AuthenticationStore;
 class ChannelsStore;
 class HomeStore;
 class MovieInfoStore;
+class OpenIssueHelper;
 class PlaylistStore;
 class ProgrammeUpdater;
 class ProgrammesStore;
 class RecommendationStore;
 class SectionsStore;
+class SettingsStore;
 
 // The stores of the app, in the order they are created at start-up. A store that is not part of
-// the app yet is null (the issue helpers, the settings store and the channel image store come with
-// their screens).
+// the app yet is null (the channel image store comes with its screens).
 struct AppStores {
     HomeStore* homeStore = nullptr;
     PlaylistStore* playlistStore = nullptr;
     SectionsStore* sectionStore = nullptr;
     AuthenticationStore* authStore = nullptr;
+    OpenIssueHelper* issueHelper = nullptr;
+    SettingsStore* settingsStore = nullptr;
     ChannelsStore* channelsStore = nullptr;
     ProgrammesStore* programmesStore = nullptr;
     RecommendationStore* recommStore = nullptr;

@@ -82,4 +82,18 @@ Page {
             }
         }
     }
+
+    // The news bulletin, once for every app version, with its own Done button.
+    Sheet {
+        id: bulletinSheet
+
+        objectName: "bulletinSheet"
+        sourceComponent: OnBoardingView {
+            withDone: true
+        }
+    }
+    Component.onCompleted: {
+        if (AppEnvironment.homeStore && AppEnvironment.homeStore.shouldShowOnBoarding())
+            bulletinSheet.open();
+    }
 }

@@ -521,4 +521,81 @@ TEST_F(PlaylistsViewModelTest, AClosedScreenIsNotWrittenToAndTheGuideStillUpdate
     EXPECT_EQ(guideRequests(), 1);
 }
 
+TEST_F(PlaylistsViewModelTest, OkSharesThePlaylistUnderTheTypedPasswordEvenAnEmptyOne) {
+    auto playlist = addServed(QStringLiteral("Home"));
+    runTask(screen.share(playlist));
+    EXPECT_TRUE(screen.showingSharePlaylistPasswordDialog());
+    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    server.enqueue(ScriptedAnswer::json(200, R"({"ticketId":"T-1"})"));
+    const auto before = server.requestCount();
+    screen.confirmShare();
+    EXPECT_FALSE(screen.showingSharePlaylistPasswordDialog());
+    const QDeadlineTimer deadline(20000);
+    while (!screen.showingShareTicketIdDialog() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(screen.showingShareTicketIdDialog());
+    const auto upload = server.requests()[before + 1];
+    ASSERT_EQ(upload.parts.size(), 2u);
+    EXPECT_EQ(upload.parts[0].content, "");
+    EXPECT_EQ(screen.sharingTicketId(), QStringLiteral("T-1"));
+    EXPECT_EQ(screen.shareResultMessage(),
+              QStringLiteral(
+                  "Your playlist Home has been shared.\nUse the code T-1 and your password to retrieve it"));
+
+    screen.closeShareResult();
+    EXPECT_FALSE(screen.showingShareTicketIdDialog());
+    EXPECT_EQ(screen.sharingTicketId(), QString());
+    EXPECT_FALSE(screen.sharingPlaylist());
+}
+
+TEST_F(PlaylistsViewModelTest, CancelKeepsThePasswordForTheNextShare) {
+    auto playlist = addServed(QStringLiteral("Home"));
+    runTask(screen.share(playlist));
+    screen.setSharingPassword(QStringLiteral("typed"));
+    screen.cancelShare();
+    EXPECT_FALSE(screen.showingSharePlaylistPasswordDialog());
+    EXPECT_TRUE(screen.sharingPlaylist());
+    runTask(screen.share(playlist));
+    EXPECT_EQ(screen.sharingPassword(), QStringLiteral("typed"));
+}
+
+TEST_F(PlaylistsViewModelTest, EachShareResultTellsOfItsOwnPlaylistAndCode) {
+    auto home = addServed(QStringLiteral("Home"));
+    auto sport = addServed(QStringLiteral("Sport"));
+    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    server.enqueue(ScriptedAnswer::json(200, R"({"ticketId":"T-HOME"})"));
+    runTask(screen.sharePlaylist(home, QStringLiteral("a")));
+    // Another share starts while the first result shows, then ends after it was closed.
+    runTask(screen.share(sport));
+    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    server.enqueue(ScriptedAnswer::json(200, R"({"ticketId":"T-SPORT"})"));
+    runTask(screen.sharePlaylist(sport, QStringLiteral("b")));
+    EXPECT_TRUE(screen.shareResultMessage().contains(QStringLiteral("Home")));
+    EXPECT_TRUE(screen.shareResultMessage().contains(QStringLiteral("T-HOME")));
+    screen.closeShareResult();
+    ASSERT_TRUE(screen.showingShareTicketIdDialog());
+    EXPECT_EQ(
+        screen.shareResultMessage(),
+        QStringLiteral(
+            "Your playlist Sport has been shared.\nUse the code T-SPORT and your password to retrieve it"));
+    screen.closeShareResult();
+    EXPECT_FALSE(screen.showingShareTicketIdDialog());
+}
+
+TEST_F(PlaylistsViewModelTest, AFailedShareShowsNothingAndIsLoggedWithThePlaylistsId) {
+    auto playlist = addServed(QStringLiteral("Home"));
+    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    server.enqueue(ScriptedAnswer::json(500, "{}"));
+    runTask(screen.sharePlaylist(playlist, QStringLiteral("pw")));
+    EXPECT_FALSE(screen.showingShareTicketIdDialog());
+    EXPECT_EQ(screen.sharingTicketId(), QString());
+    const auto lines = screenLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].function, "sharePlaylist(_:password:)");
+    EXPECT_TRUE(lines[0].text.starts_with(
+        "sharing playlist \"" + playlist.id.toString(QUuid::WithoutBraces).toUpper().toStdString() + "\": "))
+        << lines[0].text;
+}
+
 } // namespace

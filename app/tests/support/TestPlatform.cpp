@@ -48,6 +48,8 @@ AppPlatform TestPlatform::make() {
     taskScheduler = scheduler.get();
     platform.taskScheduler = std::move(scheduler);
     platform.authenticator = authenticator;
+    platform.deviceInformation = deviceInformation;
+    platform.webPageOpener = webPageOpener;
 
     platform.openDatabase = [journal](TVKDB::AppDatabaseSettings settings) {
         journal->emplace_back("database opened");
