@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <future>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -539,9 +540,8 @@ TEST_F(PlaylistsViewModelTest, OkSharesThePlaylistUnderTheTypedPasswordEvenAnEmp
     ASSERT_EQ(upload.parts.size(), 2u);
     EXPECT_EQ(upload.parts[0].content, "");
     EXPECT_EQ(screen.sharingTicketId(), QStringLiteral("T-1"));
-    EXPECT_EQ(screen.shareResultMessage(),
-              QStringLiteral(
-                  "Your playlist Home has been shared.\nUse the code T-1 and your password to retrieve it"));
+    EXPECT_EQ(screen.shareResultMessage().toStdString(),
+              "Your playlist Home has been shared.\nUse the code T-1 and your password to retrieve it");
 
     screen.closeShareResult();
     EXPECT_FALSE(screen.showingShareTicketIdDialog());
@@ -563,21 +563,29 @@ TEST_F(PlaylistsViewModelTest, CancelKeepsThePasswordForTheNextShare) {
 TEST_F(PlaylistsViewModelTest, EachShareResultTellsOfItsOwnPlaylistAndCode) {
     auto home = addServed(QStringLiteral("Home"));
     auto sport = addServed(QStringLiteral("Sport"));
-    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
-    server.enqueue(ScriptedAnswer::json(200, R"({"ticketId":"T-HOME"})"));
-    runTask(screen.sharePlaylist(home, QStringLiteral("a")));
+    for (const auto* path : {"/Home.m3u", "/Sport.m3u"}) {
+        server.route(path, [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(threeChannels, "audio/x-mpegurl");
+        });
+    }
+    auto codes = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"T-HOME", "T-SPORT"});
+    server.route("/api/m3u/share/file", [codes](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"ticketId":")" + codes->front() + "\"}", "application/json");
+        codes->erase(codes->begin());
+    });
+    runTask(screen.sharePlaylist(home, QStringLiteral("HOME")));
     // Another share starts while the first result shows, then ends after it was closed.
     runTask(screen.share(sport));
-    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
-    server.enqueue(ScriptedAnswer::json(200, R"({"ticketId":"T-SPORT"})"));
-    runTask(screen.sharePlaylist(sport, QStringLiteral("b")));
-    EXPECT_TRUE(screen.shareResultMessage().contains(QStringLiteral("Home")));
-    EXPECT_TRUE(screen.shareResultMessage().contains(QStringLiteral("T-HOME")));
+    runTask(screen.sharePlaylist(sport, QStringLiteral("SPORT")));
+    EXPECT_EQ(
+        screen.shareResultMessage().toStdString(),
+        std::string(
+            "Your playlist Home has been shared.\nUse the code T-HOME and your password to retrieve it"));
     screen.closeShareResult();
     ASSERT_TRUE(screen.showingShareTicketIdDialog());
     EXPECT_EQ(
-        screen.shareResultMessage(),
-        QStringLiteral(
+        screen.shareResultMessage().toStdString(),
+        std::string(
             "Your playlist Sport has been shared.\nUse the code T-SPORT and your password to retrieve it"));
     screen.closeShareResult();
     EXPECT_FALSE(screen.showingShareTicketIdDialog());

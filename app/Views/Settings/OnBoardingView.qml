@@ -29,7 +29,7 @@ Page {
             focus: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {
-                policy: ScrollBar.AlwaysOn
+                policy: sections.contentHeight > sections.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
             model: [
                 {
@@ -81,6 +81,8 @@ Page {
             }
         }
         Button {
+            id: doneButton
+
             objectName: "doneButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 16
@@ -88,6 +90,14 @@ Page {
             text: qsTr("Done")
             highlighted: true
             onClicked: bulletin.dismissRequested()
+            // A flat filled button: the elevation effect draws nothing under the software renderer.
+            background: Rectangle {
+                implicitWidth: 96
+                implicitHeight: 40
+                radius: 4
+                color: doneButton.down ? Qt.darker(doneButton.Material.accentColor, 1.2) : doneButton.Material.accentColor
+            }
+            Material.foreground: "white"
         }
     }
 }

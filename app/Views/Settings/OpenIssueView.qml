@@ -78,41 +78,50 @@ Page {
                     opacity: 0.7
                 }
             }
-            ComboBox {
-                id: typePicker
-
-                objectName: "requestTypePicker"
+            RowLayout {
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
-                Accessible.name: qsTr("Request type")
-                model: viewModel.requestTypes
-                textRole: "title"
-                currentIndex: viewModel.requestType
-                onActivated: index => viewModel.requestType = index
-                KeyNavigation.tab: summaryField
-                Keys.onReturnPressed: form.focusField(OpenIssueViewModel.nextFocus(1))
-                delegate: ItemDelegate {
-                    id: typeRow
+                spacing: 12
 
-                    required property int index
-                    required property var modelData
+                Label {
+                    text: qsTr("Request type")
+                    textFormat: Text.PlainText
+                }
+                ComboBox {
+                    id: typePicker
 
-                    width: ListView.view ? ListView.view.width : implicitWidth
-                    highlighted: typePicker.highlightedIndex === index
-                    contentItem: RowLayout {
-                        spacing: 12
+                    objectName: "requestTypePicker"
+                    Layout.fillWidth: true
+                    Accessible.name: qsTr("Request type")
+                    model: viewModel.requestTypes
+                    textRole: "title"
+                    currentIndex: viewModel.requestType
+                    onActivated: index => viewModel.requestType = index
+                    KeyNavigation.tab: summaryField
+                    Keys.onReturnPressed: form.focusField(OpenIssueViewModel.nextFocus(1))
+                    delegate: ItemDelegate {
+                        id: typeRow
 
-                        SymbolIcon {
-                            Layout.preferredWidth: 20
-                            Layout.preferredHeight: 20
-                            name: typeRow.modelData.symbol
-                            color: typeRow.Material.foreground
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            text: typeRow.modelData.title
-                            textFormat: Text.PlainText
+                        required property int index
+                        required property var modelData
+
+                        width: ListView.view ? ListView.view.width : implicitWidth
+                        highlighted: typePicker.highlightedIndex === index
+                        contentItem: RowLayout {
+                            spacing: 12
+
+                            SymbolIcon {
+                                Layout.preferredWidth: 20
+                                Layout.preferredHeight: 20
+                                name: typeRow.modelData.symbol
+                                color: typeRow.Material.foreground
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: typeRow.modelData.title
+                                textFormat: Text.PlainText
+                            }
                         }
                     }
                 }
