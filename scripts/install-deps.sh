@@ -15,7 +15,7 @@ packages=(
   qml6-module-qtqml-workerscript
   qcoro-qt6-dev
   libvlc-dev vlc-plugin-base
-  fonts-materialdesignicons-webfont
+  fonts-materialdesignicons-webfont fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev dbus
 )
 

@@ -88,7 +88,6 @@ Page {
             Layout.bottomMargin: 16
             visible: bulletin.withDone
             text: qsTr("Done")
-            highlighted: true
             onClicked: bulletin.dismissRequested()
             // A flat filled button: the elevation effect draws nothing under the software renderer.
             background: Rectangle {

@@ -99,7 +99,7 @@ Page {
                     currentIndex: viewModel.requestType
                     onActivated: index => viewModel.requestType = index
                     KeyNavigation.tab: summaryField
-                    Keys.onReturnPressed: form.focusField(OpenIssueViewModel.nextFocus(1))
+                    Keys.onReturnPressed: form.focusField(viewModel.nextFocus(1))
                     delegate: ItemDelegate {
                         id: typeRow
 
@@ -136,7 +136,7 @@ Page {
                 placeholderText: qsTr("Your Email")
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 onTextChanged: viewModel.email = text
-                onAccepted: form.focusField(OpenIssueViewModel.nextFocus(0))
+                onAccepted: form.focusField(viewModel.nextFocus(0))
                 KeyNavigation.tab: typePicker
             }
             TextField {
@@ -149,7 +149,7 @@ Page {
                 placeholderText: qsTr("Summary")
                 inputMethodHints: Qt.ImhNoAutoUppercase
                 onTextChanged: viewModel.summary = text
-                onAccepted: form.focusField(OpenIssueViewModel.nextFocus(2))
+                onAccepted: form.focusField(viewModel.nextFocus(2))
                 KeyNavigation.tab: descriptionEditor
             }
             TextArea {
