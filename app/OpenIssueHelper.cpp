@@ -33,11 +33,23 @@ struct ArchiveCloser {
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
-struct FileCloser {
-    void operator()(const int* fd) const noexcept {
-        ::close(*fd);
-        delete fd;
+// A file descriptor closed when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) noexcept
+        : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
     }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const noexcept { return m_fd; }
+
+private:
+    int m_fd;
 };
 
 [[noreturn]] void fail(const std::string& what, zip_t* archive) {
@@ -46,12 +58,12 @@ struct FileCloser {
 
 // The whole content of a regular file, read without following a link.
 std::string readRegularFile(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const int fd = descriptor.get();
     if (fd < 0) {
         throw fs::filesystem_error("cannot read log file", file,
                                    std::error_code(errno, std::generic_category()));
     }
-    const std::unique_ptr<const int, FileCloser> guard(new int(fd));
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         throw fs::filesystem_error("not a regular log file", file,
