@@ -35,7 +35,9 @@ TEST_F(OpenIssueHelperTest, TheArchiveHoldsOnlyTheLoggersOwnFilesStoredUnderTheF
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, folder + "/");
     EXPECT_EQ(entries[1].name, folder + "/" + own[0].filename().string());
-    EXPECT_EQ(entries[1].content, contentOf(own[0]));
+    // The logger may have written more since the archive was made.
+    EXPECT_FALSE(entries[1].content.empty());
+    EXPECT_EQ(contentOf(own[0]).rfind(entries[1].content, 0), 0u);
     for (const auto& entry : entries) {
         EXPECT_EQ(entry.method, ZIP_CM_STORE) << entry.name;
     }
