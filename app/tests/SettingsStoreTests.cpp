@@ -34,6 +34,15 @@ protected:
     }
 };
 
+TEST_F(SettingsStoreTest, TheStoreHasAHelperOfItsOwnBesideTheAppsOne) {
+    ASSERT_NE(app->issueHelper(), nullptr);
+    ASSERT_NE(store().openIssueHelper(), nullptr);
+    EXPECT_NE(app->issueHelper(), store().openIssueHelper());
+    const auto stores = app->stores();
+    EXPECT_EQ(stores.issueHelper, app->issueHelper());
+    EXPECT_EQ(stores.settingsStore, &store());
+}
+
 TEST_F(SettingsStoreTest, TheFourRowsInOrder) {
     const std::vector<Row> expected{
         {"What's new", "Our latest news bulletin.", "newspaper", MenuItemType::onboarding, std::nullopt},
