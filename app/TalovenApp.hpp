@@ -6,6 +6,7 @@
 #include "app/DetachableLog.hpp"
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Environment/DefaultServices.hpp"
+#include "app/OpenIssueHelper.hpp"
 #include "app/ProgrammeUpdater.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
@@ -17,6 +18,7 @@
 #include "app/Stores/ProgrammesStore.hpp"
 #include "app/Stores/RecommendationStore.hpp"
 #include "app/Stores/SectionsStore.hpp"
+#include "app/Stores/SettingsStore.hpp"
 #include "app/TalovenNotificationCenter.hpp"
 #include "app/Views/ScreenReporter.hpp"
 #include "platform/images/PictureUrlInterceptor.hpp"
@@ -74,6 +76,8 @@ public:
     PlaylistStore* playlistStore() const noexcept { return m_playlistStore.get(); }
     SectionsStore* sectionStore() const noexcept { return m_sectionStore.get(); }
     AuthenticationStore* authStore() const noexcept { return m_authStore.get(); }
+    OpenIssueHelper* issueHelper() const noexcept { return m_issueHelper.get(); }
+    SettingsStore* settingsStore() const noexcept { return m_settingsStore.get(); }
     ChannelsStore* channelsStore() const noexcept { return m_channelsStore.get(); }
     ProgrammesStore* programmesStore() const noexcept { return m_programmesStore.get(); }
     RecommendationStore* recommStore() const noexcept { return m_recommStore.get(); }
@@ -93,6 +97,7 @@ private:
     void logLocation();
     void openDatabase();
     void makeDatabaseStores();
+    std::unique_ptr<OpenIssueHelper> makeOpenIssueHelper();
     void writeRootEnvironment();
     void startLaunchTask();
     std::unique_ptr<ProgrammeUpdater> makeProgrammeUpdater();
@@ -114,6 +119,8 @@ private:
     std::unique_ptr<PlaylistStore> m_playlistStore;
     std::unique_ptr<SectionsStore> m_sectionStore;
     std::unique_ptr<AuthenticationStore> m_authStore;
+    std::unique_ptr<OpenIssueHelper> m_issueHelper;
+    std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<ChannelsStore> m_channelsStore;
     std::unique_ptr<ProgrammesStore> m_programmesStore;
     std::unique_ptr<RecommendationStore> m_recommStore;
