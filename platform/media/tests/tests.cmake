@@ -11,6 +11,7 @@ taloven_add_test(platform_media_vlc_tests
   SOURCES
     tests/MediaTestSupport.cpp
     tests/MediaTestSupport.hpp
+    tests/VlcRendererTests.cpp
     tests/VlcStreamPlayerTests.cpp
   LIBS platform_media platform_http_test_support
   # libVLC's log is routed in at debug level; the tests' output stays readable without it.
