@@ -49,7 +49,7 @@ Item {
             delegate: MenuItem {
                 required property int index
                 required property string name
-                required property bool checked
+                required property bool isChecked
 
                 objectName: "rendererItem" + index
                 indicator: SymbolIcon {
@@ -58,7 +58,7 @@ Item {
                     width: 18
                     height: 18
                     name: "checkmark"
-                    visible: checked
+                    visible: isChecked
                     color: Material.foreground
                 }
                 leftPadding: 40

@@ -68,7 +68,7 @@ QVariant RendererMenuModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> RendererMenuModel::roleNames() const {
-    return {{nameRole, "name"}, {checkedRole, "checked"}};
+    return {{nameRole, "name"}, {checkedRole, "isChecked"}};
 }
 
 void RendererMenuModel::pick(int row) {
