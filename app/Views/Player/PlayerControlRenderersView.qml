@@ -42,7 +42,10 @@ Item {
     Menu {
         id: menu
         objectName: "renderersMenuList"
-        y: button.height
+        // The information row sits at the bottom: the list opens above the symbol.
+        y: -height
+        // A popup takes the window's scheme; the player is always dark.
+        Material.theme: Material.Dark
 
         Instantiator {
             model: menuModel
