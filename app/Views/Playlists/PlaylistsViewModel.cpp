@@ -106,56 +106,50 @@ QCoro::Task<> PlaylistsViewModel::load() {
 }
 
 QCoro::Task<> PlaylistsViewModel::addPlaylist(Playlist playlist) {
-    const auto self = beginAction();
-    const QPointer<PlaylistStore> store = m_playlistStore;
-    if (!store) {
-        co_return;
-    }
-    try {
-        auto task = store->retrievePlaylist(playlist, stateCallback(this));
-        co_await std::move(task);
-    } catch (...) {
-        if (self) {
-            report(std::current_exception(), "adding playlist: ", "addPlaylist(_:)", __LINE__);
-            setFailureMessage(failureText(tr("Could not add \u201C%1\u201D.").arg(playlist.name),
-                                          std::current_exception()));
-        }
-    }
+    auto run = process(
+        [playlist](PlaylistStore& store, PlaylistStore::StateCallback callback) {
+            return store.retrievePlaylist(playlist, std::move(callback));
+        },
+        {"adding playlist: ", "addPlaylist(_:)", __LINE__,
+         tr("Could not add \u201C%1\u201D.").arg(playlist.name)});
+    co_await std::move(run);
 }
 
 QCoro::Task<> PlaylistsViewModel::reloadPlaylist(Playlist playlist) {
-    const auto self = beginAction();
-    const QPointer<PlaylistStore> store = m_playlistStore;
-    if (!store) {
-        co_return;
-    }
-    try {
-        auto task = store->retrievePlaylist(playlist, stateCallback(this));
-        co_await std::move(task);
-    } catch (...) {
-        if (self) {
-            report(std::current_exception(), "adding playlist: ", "reloadPlaylist(_:)", __LINE__);
-            setFailureMessage(failureText(tr("Could not reload \u201C%1\u201D.").arg(playlist.name),
-                                          std::current_exception()));
-        }
-    }
+    auto run = process(
+        [playlist](PlaylistStore& store, PlaylistStore::StateCallback callback) {
+            return store.retrievePlaylist(playlist, std::move(callback));
+        },
+        {"adding playlist: ", "reloadPlaylist(_:)", __LINE__,
+         tr("Could not reload \u201C%1\u201D.").arg(playlist.name)});
+    co_await std::move(run);
 }
 
 QCoro::Task<> PlaylistsViewModel::importPlaylistFromCode(Playlist playlist) {
+    auto run = process(
+        [playlist](PlaylistStore& store, PlaylistStore::StateCallback callback) {
+            return store.importSharedPlaylist(playlist, std::move(callback));
+        },
+        {"importing playlist " + quotedId(playlist), "importPlaylistFromCode(_:)", __LINE__,
+         tr("Could not import \u201C%1\u201D.").arg(playlist.name)});
+    co_await std::move(run);
+}
+
+QCoro::Task<>
+PlaylistsViewModel::process(std::function<QCoro::Task<>(PlaylistStore&, PlaylistStore::StateCallback)> start,
+                            ProcessingFailure failure) {
     const auto self = beginAction();
     const QPointer<PlaylistStore> store = m_playlistStore;
     if (!store) {
         co_return;
     }
     try {
-        auto task = store->importSharedPlaylist(playlist, stateCallback(this));
+        auto task = start(*store, stateCallback(this));
         co_await std::move(task);
     } catch (...) {
         if (self) {
-            report(std::current_exception(), "importing playlist " + quotedId(playlist),
-                   "importPlaylistFromCode(_:)", __LINE__);
-            setFailureMessage(failureText(tr("Could not import \u201C%1\u201D.").arg(playlist.name),
-                                          std::current_exception()));
+            report(std::current_exception(), failure.prefix, failure.function, failure.line);
+            setFailureMessage(failureText(failure.message, std::current_exception()));
         }
     }
 }

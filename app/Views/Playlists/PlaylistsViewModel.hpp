@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Models/Playlist.hpp"
+#include "app/Stores/PlaylistStore.hpp"
 #include "app/Views/Playlists/PlaylistListModel.hpp"
 #include "app/Views/ScreenModel.hpp"
 
@@ -13,9 +14,11 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -166,6 +169,17 @@ private:
     void setSelectedPlaylist(std::optional<Playlist> playlist);
     void report(const std::exception_ptr& error, std::string_view prefix, std::string_view function,
                 int line) const;
+    // How a failed add, reload or import is logged and told on the screen.
+    struct ProcessingFailure {
+        std::string prefix;
+        std::string_view function;
+        int line = 0;
+        QString message;
+    };
+    // Runs one processing of the store (an add, a reload or an import) with the screen's state
+    // callback, and reports its failure.
+    QCoro::Task<> process(std::function<QCoro::Task<>(PlaylistStore&, PlaylistStore::StateCallback)> start,
+                          ProcessingFailure failure);
     // A short text for the screen about a failed add, reload or import: the lead and the reason.
     static QString failureText(const QString& lead, const std::exception_ptr& error);
 
