@@ -78,19 +78,6 @@ protected:
         stores.authStore = &authStore;
         stores.programmesStore = &programmesStore;
         stores.channelImageStore = &imageStore;
-        // No picture to download: a download still out when a test ends would outlive its row.
-        appDatabase->write(
-            [](platform::sql::Database& c) { c.execute("UPDATE DbChannel SET LogoUrl=NULL"); });
-        for (auto* row : {&abcAlpha, &tabloid, &breakingFilm, &crimeShow, &heat, &extFilm, &purePercent,
-                          &abcBeta, &sport, &cartoon}) {
-            row->logoUrl.reset();
-        }
-        for (auto& row : dark) {
-            row.logoUrl.reset();
-        }
-        for (auto& row : lost) {
-            row.logoUrl.reset();
-        }
         scene = std::make_unique<QmlScene>(stores, QSize(480, 640));
         scene->environment().setScreenReporter(&screenReporter);
     }
