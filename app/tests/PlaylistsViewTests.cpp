@@ -338,6 +338,10 @@ TEST_P(PlaylistListItemViewTest, ShowsTheLockAndTheIndicatorOnlyWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaylistListItemViewTest,
                          ::testing::Values(RowCase{false, false}, RowCase{true, false}, RowCase{false, true},
-                                           RowCase{true, true}));
+                                           RowCase{true, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.locked ? "Locked" : "Unlocked") +
+                                    (info.param.processing ? "Processing" : "Idle");
+                         });
 
 } // namespace
