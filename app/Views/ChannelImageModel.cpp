@@ -28,7 +28,9 @@ ChannelImageModel::ChannelImageModel(QObject* parent)
     : ScreenModel(parent) {}
 
 ChannelImageModel::~ChannelImageModel() {
-    // The view left the screen: its download stops.
+    // The view left the screen: its load goes stale, and its download stops, which ends the load
+    // there and then.
+    beginLoad();
     if (m_reply) {
         m_reply->abort();
     }

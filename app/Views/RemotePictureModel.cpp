@@ -10,6 +10,8 @@ RemotePictureModel::RemotePictureModel(QObject* parent)
     : ScreenModel(parent) {}
 
 RemotePictureModel::~RemotePictureModel() {
+    // The abort ends the load there and then: stale, it writes nothing more.
+    beginLoad();
     if (m_reply) {
         m_reply->abort();
     }

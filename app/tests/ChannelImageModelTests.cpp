@@ -311,6 +311,36 @@ TEST_F(ChannelImageModelTest, AViewClosedDuringItsDownloadIsLeftAlone) {
     EXPECT_EQ(record(bbc)->state, ChannelLogoState::valid);
 }
 
+// The row goes while its picture is still on the way, alone or with the window whose engine holds the
+// pipeline: its load ends there and then, without waiting for an event loop that may never run again.
+TEST_F(ChannelImageModelTest, ARowDestroyedDuringItsDownloadEndsItsLoadAtOnce) {
+    for (const bool pipelineGoesToo : {false, true}) {
+        SCOPED_TRACE(pipelineGoesToo ? "the pipeline goes too" : "the pipeline stays");
+        ScriptedFetcher fetcher;
+        fetcher.answer = picture("/logos/bbc.png");
+        server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::bytes(200, png(), "image/png")));
+        auto pipeline = std::make_unique<platform::images::PictureNetworkAccessManager>();
+        auto model = std::make_unique<ChannelImageModel>();
+        model->setStore(&store);
+        model->setNetworkManager(pipeline.get());
+        model->setChannel(bbc);
+        model->setFetcher(&fetcher);
+        const auto asked = server.requestCount();
+        auto load = model->loadTask();
+        const QDeadlineTimer deadline(20000);
+        while (server.requestCount() == asked && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_EQ(server.requestCount(), asked + 1);
+        model.reset();
+        if (pipelineGoesToo) {
+            pipeline.reset();
+        }
+        EXPECT_TRUE(load.isReady());
+    }
+    server.release();
+}
+
 TEST_F(ChannelImageModelTest, ARemotePictureLoadsOnlyRemoteAddressesAndTheLatestSourceWins) {
     RemotePictureModel model;
     model.setNetworkManager(&manager);

@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <set>
@@ -78,19 +79,6 @@ protected:
         stores.authStore = &authStore;
         stores.programmesStore = &programmesStore;
         stores.channelImageStore = &imageStore;
-        // No picture to download: a download still out when a test ends would outlive its row.
-        appDatabase->write(
-            [](platform::sql::Database& c) { c.execute("UPDATE DbChannel SET LogoUrl=NULL"); });
-        for (auto* row : {&abcAlpha, &tabloid, &breakingFilm, &crimeShow, &heat, &extFilm, &purePercent,
-                          &abcBeta, &sport, &cartoon}) {
-            row->logoUrl.reset();
-        }
-        for (auto& row : dark) {
-            row.logoUrl.reset();
-        }
-        for (auto& row : lost) {
-            row.logoUrl.reset();
-        }
         scene = std::make_unique<QmlScene>(stores, QSize(480, 640));
         scene->environment().setScreenReporter(&screenReporter);
     }
@@ -361,6 +349,41 @@ TEST_F(CombinedChannelsViewQml, AnOpenSectionShowsItsChannelsUnderItsName) {
     QMetaObject::invokeMethod(search, "textEdited");
     ASSERT_TRUE(QmlScene::processUntil([&] { return shows("combinedChannelsSearchPlaceholder"); }));
     EXPECT_FALSE(shows("combinedChannelsPlaceholder"));
+}
+
+// The screen's own `section` property is in reach of the list's section headers: a reused header
+// must still say the section it heads.
+TEST_F(CombinedChannelsViewQml, EachFilterShowsTheHeaderOfItsType) {
+    ASSERT_TRUE(loadSection(section(news, "News")));
+    auto* list = scene->find("channelsList");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return list->property("count").toInt() > 0; }));
+    auto* filter = qobject_cast<ChannelTypeFilter*>(scene->findObject("filter"));
+    ASSERT_TRUE(filter);
+    // Top to bottom: the list keeps reused headers anywhere among its children.
+    const auto shownHeaders = [&] {
+        std::vector<std::pair<qreal, std::string>> placed;
+        for (auto* header : all(list, "channelsSectionHeader")) {
+            placed.emplace_back(header->mapToItem(list, QPointF(0, 0)).y(),
+                                header->property("text").toString().toStdString());
+        }
+        std::sort(placed.begin(), placed.end());
+        std::vector<std::string> texts;
+        for (auto& [top, text] : placed) {
+            texts.push_back(std::move(text));
+        }
+        return texts;
+    };
+    for (const auto& [rawValue, titles] :
+         {std::pair{1, std::vector<std::string>{"Movies"}},
+          std::pair{2, std::vector<std::string>{"Tv Series"}}, std::pair{0, std::vector<std::string>{"Live"}},
+          std::pair{-1, std::vector<std::string>{"Live", "Movies", "Tv Series"}},
+          std::pair{1, std::vector<std::string>{"Movies"}}}) {
+        SCOPED_TRACE(rawValue);
+        filter->setRawValue(rawValue);
+        QmlScene::processUntil([&] { return shownHeaders() == titles; });
+        EXPECT_EQ(shownHeaders(), titles);
+    }
 }
 
 TEST_F(CombinedChannelsViewQml, ARefusedLockedSectionShowsTheLockedPlaceholderAlone) {

@@ -3,6 +3,7 @@
 #include <QTimeZone>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -64,14 +65,17 @@ TEST_P(DatesMonthEndTest, StartOfTheDayAfterIsTheFirstOfTheNextMonth) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Months, DatesMonthEndTest,
-                         ::testing::Values(MonthEnd{QDate(2024, 1, 31), QDate(2024, 2, 1)},
-                                           MonthEnd{QDate(2024, 2, 29), QDate(2024, 3, 1)},
-                                           MonthEnd{QDate(2023, 2, 28), QDate(2023, 3, 1)},
-                                           MonthEnd{QDate(2024, 3, 31),
-                                                    QDate(2024, 4, 1)}, // clocks went forward
-                                           MonthEnd{QDate(2024, 4, 30), QDate(2024, 5, 1)},
-                                           MonthEnd{QDate(2024, 12, 31), QDate(2025, 1, 1)}));
+INSTANTIATE_TEST_SUITE_P(
+    Months, DatesMonthEndTest,
+    ::testing::Values(MonthEnd{QDate(2024, 1, 31), QDate(2024, 2, 1)},
+                      MonthEnd{QDate(2024, 2, 29), QDate(2024, 3, 1)},
+                      MonthEnd{QDate(2023, 2, 28), QDate(2023, 3, 1)},
+                      MonthEnd{QDate(2024, 3, 31), QDate(2024, 4, 1)}, // clocks went forward
+                      MonthEnd{QDate(2024, 4, 30), QDate(2024, 5, 1)},
+                      MonthEnd{QDate(2024, 12, 31), QDate(2025, 1, 1)}),
+    [](const auto& info) {
+        return info.param.lastDay.toString(QStringLiteral("'Last'MMMyyyy")).toStdString();
+    });
 
 TEST_F(DatesTest, DayAfterIsNoonOfTheNextCalendarDayAcrossClockChanges) {
     struct Case {

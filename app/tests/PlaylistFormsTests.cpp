@@ -3,6 +3,7 @@
 #include "app/Views/Playlists/AddPlaylistByXtreamCodesViewModel.hpp"
 #include "app/Views/Playlists/WebAddressCheck.hpp"
 #include "app/Views/Playlists/XtreamCodesAddress.hpp"
+#include "support/CaseName.hpp"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 
 namespace {
 
+using testsupport::caseName;
 using State = TVKDB::PlaylistProcesingState;
 
 struct PanelCase {
@@ -73,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"ftp://host.test/list.m3u", false},
                       AddressCase{"file:///etc/passwd", false}, AddressCase{"http://", false},
                       AddressCase{"http:///path", false}, AddressCase{"http://host .test/a", false},
-                      AddressCase{" http://host.test/a", false}, AddressCase{"javascript:alert(1)", false}));
+                      AddressCase{" http://host.test/a", false}, AddressCase{"javascript:alert(1)", false}),
+    [](const auto& info) { return caseName(info.param.text.toStdString()); });
 
 TEST(AddPlaylistByURLForm, NewPlaylistTakesTheTextsAsTypedWithAFreshId) {
     AddPlaylistByURLViewModel form;
@@ -151,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddPlaylistByURLValidation,
                                            UrlValidationCase{"list.m3u", false},
                                            UrlValidationCase{"ftp://h.test/a", false},
                                            UrlValidationCase{"http://h.test/a.m3u", true},
-                                           UrlValidationCase{"https://h.test", true}));
+                                           UrlValidationCase{"https://h.test", true}),
+                         [](const auto& info) { return caseName(info.param.url.toStdString()); });
 
 TEST(AddPlaylistByURLForm, DoneHandsTheBuiltPlaylistToTheCompletionOnce) {
     AddPlaylistByURLViewModel form;
@@ -235,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddPlaylistByXtreamCodesValidation,
                                            PanelValidationCase{"panel.test:8080", false},
                                            PanelValidationCase{"http://", false},
                                            PanelValidationCase{"http://panel.test", true},
-                                           PanelValidationCase{"https://panel.test:8443/", true}));
+                                           PanelValidationCase{"https://panel.test:8443/", true}),
+                         [](const auto& info) { return caseName(info.param.base.toStdString()); });
 
 } // namespace

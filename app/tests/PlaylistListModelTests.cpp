@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -52,7 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{State::downloading, std::nullopt, "Downloading", true, false},
                       RowCase{State::retrieving, std::nullopt, "Retrieving", true, false},
                       RowCase{State::saving, std::nullopt, "Saving", true, false},
-                      RowCase{State::parsing, 3, "Parsing", true, false}));
+                      RowCase{State::parsing, 3, "Parsing", true, false}),
+    [](const auto& info) {
+        const auto& count = info.param.count;
+        return std::string(TVKDB::caseName(info.param.state)) + "_" +
+               (count ? std::to_string(*count) + "Channels" : std::string("NoCount"));
+    });
 
 TEST(PlaylistListModel, RowsCarryNameLockAndWhetherTheyCanBeEdited) {
     PlaylistListModel model;

@@ -321,7 +321,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlaylistsViewModelSelection,
                          ::testing::Values(SelectionCase{State::none, true},
                                            SelectionCase{State::error, false},
                                            SelectionCase{State::downloading, false},
-                                           SelectionCase{State::saving, false}));
+                                           SelectionCase{State::saving, false}),
+                         [](const auto& info) { return std::string(TVKDB::caseName(info.param.state)); });
 
 struct DeleteCase {
     const char* label;

@@ -166,6 +166,18 @@ TEST_F(PlaylistsViewTest, WithoutPlaylistsTheScreenShowsItsPlaceholder) {
     picture(QStringLiteral("playlists-empty"));
 }
 
+TEST_F(PlaylistsViewTest, TheAddMenuIsWideEnoughForEveryLabel) {
+    click(QStringLiteral("addPlaylistMenuButton"));
+    auto* menu = findObject(QStringLiteral("addPlaylistMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return menu->property("opened").toBool(); }));
+    for (const char* name : {"addViaURL", "addFromCode", "addViaXtreamCodes"}) {
+        auto* item = find(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_GE(item->width(), item->implicitWidth()) << name;
+    }
+}
+
 TEST_F(PlaylistsViewTest, APlaylistAddedThroughTheAddressFormGoesThroughItsStatesToItsChannelCount) {
     server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl")));
     server.enqueue(ScriptedAnswer::json(200, "[]"));
@@ -368,6 +380,10 @@ TEST_P(PlaylistListItemViewTest, ShowsTheLockAndTheIndicatorOnlyWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaylistListItemViewTest,
                          ::testing::Values(RowCase{false, false}, RowCase{true, false}, RowCase{false, true},
-                                           RowCase{true, true}));
+                                           RowCase{true, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.locked ? "Locked" : "Unlocked") +
+                                    (info.param.processing ? "Processing" : "Idle");
+                         });
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -320,7 +321,8 @@ class ProgrammeUpdaterSlices : public ::testing::TestWithParam<SliceCase> {};
 INSTANTIATE_TEST_SUITE_P(Cases, ProgrammeUpdaterSlices,
                          ::testing::Values(SliceCase{0, {}}, SliceCase{1, {1}}, SliceCase{500, {500}},
                                            SliceCase{501, {500, 1}}, SliceCase{1000, {500, 500}},
-                                           SliceCase{1001, {500, 500, 1}}));
+                                           SliceCase{1001, {500, 500, 1}}),
+                         [](const auto& info) { return std::to_string(info.param.names) + "Names"; });
 
 TEST_P(ProgrammeUpdaterSlices, CutsConsecutiveSlicesInOrder) {
     const auto names = channelNames(static_cast<int>(GetParam().names));

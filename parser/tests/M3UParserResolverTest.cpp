@@ -5,6 +5,7 @@
 #include "parser/tests/TestFiles.hpp"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace TVKParser {
 namespace {
@@ -134,6 +135,7 @@ TEST(M3UParserResolverTest, AFileIdentifiedOnlyByLowerCaseTvgIdIsSelectedAndPars
 }
 
 struct CleanerCase {
+    const char* name;
     std::string piece;
     std::string cleaned;
 };
@@ -144,17 +146,20 @@ TEST_P(PlusCleanerTest, CutsFromTheFirstEqualsToTheLineEnd) {
     EXPECT_EQ(M3UParserResolver::plusCleaner(GetParam().piece), GetParam().cleaned);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pieces, PlusCleanerTest,
-                         ::testing::Values(CleanerCase{"group-title=\"News\"", "group-title"},
-                                           CleanerCase{"group-title", "group-title"}, CleanerCase{"=x", ""},
-                                           CleanerCase{"a==b", "a"},
-                                           CleanerCase{"group-title=\"News\"\r", "group-title\r"},
-                                           CleanerCase{"a=b\rc=d", "a\rc"},
-                                           CleanerCase{"a=b\xe2\x80\xa8"
-                                                       "c",
-                                                       "a\xe2\x80\xa8"
-                                                       "c"},
-                                           CleanerCase{"a=b\tc", "a"}, CleanerCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, PlusCleanerTest,
+    ::testing::Values(CleanerCase{"QuotedValue", "group-title=\"News\"", "group-title"},
+                      CleanerCase{"NoEquals", "group-title", "group-title"},
+                      CleanerCase{"OnlyAValue", "=x", ""}, CleanerCase{"TwoEquals", "a==b", "a"},
+                      CleanerCase{"CarriageReturnKept", "group-title=\"News\"\r", "group-title\r"},
+                      CleanerCase{"CarriageReturnBetweenPairs", "a=b\rc=d", "a\rc"},
+                      CleanerCase{"LineSeparatorBetweenPairs",
+                                  "a=b\xe2\x80\xa8"
+                                  "c",
+                                  "a\xe2\x80\xa8"
+                                  "c"},
+                      CleanerCase{"TabInTheValue", "a=b\tc", "a"}, CleanerCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace TVKParser

@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, M3UPlusParserGrammarTest, ::testing::ValuesIn(gr
                          [](const auto& info) { return info.param.name; });
 
 struct ExtractCase {
+    const char* name;
     std::string text;
     std::string key;
     std::optional<std::string> value;
@@ -104,16 +105,18 @@ TEST_P(ExtractAttributeTest, GivesTheValueAndTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ExtractAttributeTest,
-    ::testing::Values(ExtractCase{R"(-1 tvg-id="a" x,N)", "tvg-id=", "a", "-1  x,N"},
-                      ExtractCase{"-1,N", "tvg-id=", std::nullopt, "-1,N"},
-                      ExtractCase{"-1 tvg-id=", "tvg-id=", "", "-1 "},
-                      ExtractCase{"-1 tvg-id=abc,N", "tvg-id=", "abc,N", "-1 abc,N"},
-                      ExtractCase{R"(-1 tvg-id="abc,N)", "tvg-id=", "abc,N", R"(-1 "abc,N)"},
-                      ExtractCase{R"(-1 TVG-ID="a",N)", "tvg-id=", "a", "-1 ,N"},
-                      ExtractCase{R"(-1 tvg-id= "a" b,N)", "tvg-id=", "\"a", "-1  b,N"},
-                      ExtractCase{R"(-1 tvg-id=ab"c"d,N)", "tvg-id=", "b\"c", "-1 d,N"},
-                      ExtractCase{R"(-1 tvg-id="",N)", "tvg-id=", "", "-1 ,N"},
-                      ExtractCase{R"(tvg-id="1" tvg-id="2")", "tvg-id=", "1", R"( tvg-id="2")"}));
+    ::testing::Values(
+        ExtractCase{"Quoted", R"(-1 tvg-id="a" x,N)", "tvg-id=", "a", "-1  x,N"},
+        ExtractCase{"Missing", "-1,N", "tvg-id=", std::nullopt, "-1,N"},
+        ExtractCase{"NothingAfterTheKey", "-1 tvg-id=", "tvg-id=", "", "-1 "},
+        ExtractCase{"Unquoted", "-1 tvg-id=abc,N", "tvg-id=", "abc,N", "-1 abc,N"},
+        ExtractCase{"UnclosedQuote", R"(-1 tvg-id="abc,N)", "tvg-id=", "abc,N", R"(-1 "abc,N)"},
+        ExtractCase{"KeyInCapitals", R"(-1 TVG-ID="a",N)", "tvg-id=", "a", "-1 ,N"},
+        ExtractCase{"SpaceBeforeTheQuote", R"(-1 tvg-id= "a" b,N)", "tvg-id=", "\"a", "-1  b,N"},
+        ExtractCase{"QuotesInsideAnUnquotedValue", R"(-1 tvg-id=ab"c"d,N)", "tvg-id=", "b\"c", "-1 d,N"},
+        ExtractCase{"EmptyQuotes", R"(-1 tvg-id="",N)", "tvg-id=", "", "-1 ,N"},
+        ExtractCase{"FirstOfTwo", R"(tvg-id="1" tvg-id="2")", "tvg-id=", "1", R"( tvg-id="2")"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(M3UPlusParserTest, HoldsTheFormatVocabulary) {
     const M3UPlusParser parser;

@@ -193,7 +193,11 @@ TEST_P(M3UPlusParserDeterminismTest, ResultIsTheSameAsOneConsumerInFileOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Tunings, M3UPlusParserDeterminismTest,
                          ::testing::Values(Tuning{1, 4096}, Tuning{1, 1 << 20}, Tuning{2, 64},
-                                           Tuning{3, 1000}, Tuning{8, 100}, Tuning{24, 4096}, Tuning{64, 7}));
+                                           Tuning{3, 1000}, Tuning{8, 100}, Tuning{24, 4096}, Tuning{64, 7}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.consumers) + "ConsumersChunksOf" +
+                                    std::to_string(info.param.chunkSize);
+                         });
 
 TEST(M3UPlusParserPipelineTest, ProducerQueuesNumberedBlocksOfWholeLinesThenFinishes) {
     TemporaryFolder folder;

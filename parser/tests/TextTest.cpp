@@ -7,6 +7,7 @@ namespace TVKParser::text {
 namespace {
 
 struct Utf8Case {
+    const char* name;
     std::string bytes;
     bool valid;
 };
@@ -19,17 +20,23 @@ TEST_P(Utf8ValidityTest, AcceptsOnlyWellFormedText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, Utf8ValidityTest,
-    ::testing::Values(Utf8Case{"", true}, Utf8Case{"plain ascii text, long enough for the fast path", true},
-                      Utf8Case{"caf\xc3\xa9", true}, Utf8Case{"\xe2\x82\xac", true},
-                      Utf8Case{"\xf0\x9f\x93\xba", true}, Utf8Case{"\xf4\x8f\xbf\xbf", true},
-                      Utf8Case{std::string("\0", 1), true}, Utf8Case{"\xc0\x80", false},
-                      Utf8Case{"\xc1\xbf", false}, Utf8Case{"\xe0\x9f\xbf", false},
-                      Utf8Case{"\xed\xa0\x80", false}, Utf8Case{"\xf0\x8f\xbf\xbf", false},
-                      Utf8Case{"\xf4\x90\x80\x80", false}, Utf8Case{"\xf5\x80\x80\x80", false},
-                      Utf8Case{"\xe2\x82", false}, Utf8Case{"abcdefgh\x80", false},
-                      Utf8Case{"\xc3\x28", false}, Utf8Case{"\xff", false}));
+    ::testing::Values(
+        Utf8Case{"Empty", "", true},
+        Utf8Case{"PlainAscii", "plain ascii text, long enough for the fast path", true},
+        Utf8Case{"Cafe", "caf\xc3\xa9", true}, Utf8Case{"Euro", "\xe2\x82\xac", true},
+        Utf8Case{"Television", "\xf0\x9f\x93\xba", true}, Utf8Case{"LastCodePoint", "\xf4\x8f\xbf\xbf", true},
+        Utf8Case{"Nul", std::string("\0", 1), true}, Utf8Case{"OverlongNul", "\xc0\x80", false},
+        Utf8Case{"OverlongAscii", "\xc1\xbf", false}, Utf8Case{"OverlongThreeBytes", "\xe0\x9f\xbf", false},
+        Utf8Case{"Surrogate", "\xed\xa0\x80", false},
+        Utf8Case{"OverlongFourBytes", "\xf0\x8f\xbf\xbf", false},
+        Utf8Case{"BeyondTheLastCodePoint", "\xf4\x90\x80\x80", false},
+        Utf8Case{"LeadByteF5", "\xf5\x80\x80\x80", false}, Utf8Case{"TruncatedEuro", "\xe2\x82", false},
+        Utf8Case{"StrayContinuationAfterAscii", "abcdefgh\x80", false},
+        Utf8Case{"BadContinuation", "\xc3\x28", false}, Utf8Case{"ByteFF", "\xff", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct TrimCase {
+    const char* name;
     std::string text;
     std::string withNewlines;    // trimWhitespaceAndNewlines
     std::string withoutNewlines; // trimWhitespace
@@ -43,32 +50,38 @@ TEST_P(TrimTest, TrimsUnicodeBlanks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TrimTest,
-                         ::testing::Values(TrimCase{"  a b \t", "a b", "a b"},
-                                           TrimCase{"\r\na\r\n", "a", "\r\na\r\n"},
-                                           TrimCase{"\xc2\xa0"
+                         ::testing::Values(TrimCase{"SpacesAndTab", "  a b \t", "a b", "a b"},
+                                           TrimCase{"Newlines", "\r\na\r\n", "a", "\r\na\r\n"},
+                                           TrimCase{"NoBreakAndIdeographicSpaces",
+                                                    "\xc2\xa0"
                                                     "a"
                                                     "\xe3\x80\x80",
                                                     "a", "a"},
-                                           TrimCase{"\xe2\x80\xa8"
+                                           TrimCase{"LineSeparatorAndNextLine",
+                                                    "\xe2\x80\xa8"
                                                     "a"
                                                     "\xc2\x85",
                                                     "a",
                                                     "\xe2\x80\xa8"
                                                     "a"
                                                     "\xc2\x85"},
-                                           TrimCase{"\xe2\x80\x8b"
+                                           TrimCase{"ZeroWidthSpace",
+                                                    "\xe2\x80\x8b"
                                                     "a",
                                                     "\xe2\x80\x8b"
                                                     "a",
                                                     "\xe2\x80\x8b"
                                                     "a"}, // zero width is no blank
-                                           TrimCase{"   ", "", ""}, TrimCase{"", "", ""},
-                                           TrimCase{"a\xff ", "a\xff", "a\xff"},
-                                           TrimCase{"\x0b\x0c"
+                                           TrimCase{"OnlySpaces", "   ", "", ""},
+                                           TrimCase{"Empty", "", "", ""},
+                                           TrimCase{"InvalidByteBeforeSpace", "a\xff ", "a\xff", "a\xff"},
+                                           TrimCase{"VerticalTabAndFormFeed",
+                                                    "\x0b\x0c"
                                                     "a",
                                                     "a",
                                                     "\x0b\x0c"
-                                                    "a"}));
+                                                    "a"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextSearchTest, FindsAsciiKeysWithoutRegardToCase) {
     EXPECT_EQ(findIgnoringCase("x TVG-Name=y", "tvg-name="), 2U);

@@ -187,10 +187,12 @@ Item {
     Component {
         id: sectionHeader
 
+        // The text comes from the list's `section` context property, not a required property: when a
+        // surrounding screen has a `section` of its own (CombinedChannelsView has), the list relabels
+        // a reused or pinned header through that context property only, and a required property
+        // would keep the old section's title.
         Pane {
             id: header
-
-            required property string section
 
             width: ListView.view ? ListView.view.width : root.width
             padding: 0
@@ -201,7 +203,7 @@ Item {
 
             Label {
                 objectName: "channelsSectionHeader"
-                text: header.section
+                text: section
                 textFormat: Text.PlainText
                 font.pixelSize: 20
                 font.bold: true

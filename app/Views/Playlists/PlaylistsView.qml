@@ -133,20 +133,29 @@ Page {
                     objectName: "addPlaylistMenu"
                     x: addButton.width - width
                     y: addButton.height
+                    // As wide as its widest entry: the style's fixed width cuts the longer labels.
+                    contentWidth: Math.max(viaURL.implicitWidth, fromCode.implicitWidth,
+                                           viaXtreamCodes.implicitWidth)
 
                     SymbolMenuItem {
+                        id: viaURL
+
                         objectName: "addViaURL"
                         text: qsTr("Add via URL")
                         symbol: "network"
                         onTriggered: viewModel.showingAddPlaylistByURL = !viewModel.showingAddPlaylistByURL
                     }
                     SymbolMenuItem {
+                        id: fromCode
+
                         objectName: "addFromCode"
                         text: qsTr("From Code and Password")
                         symbol: "key"
                         onTriggered: viewModel.showingAddPlaylistByCode = !viewModel.showingAddPlaylistByCode
                     }
                     SymbolMenuItem {
+                        id: viaXtreamCodes
+
                         objectName: "addViaXtreamCodes"
                         text: qsTr("Add via XtreamCodes")
                         symbol: "note.text"

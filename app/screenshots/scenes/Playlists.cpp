@@ -49,6 +49,52 @@ Pane {
 }
 )qml"}};
 
+// The add menu opened from a sidebar-wide playlists screen (the split browser's ~300 px): every label
+// whole.
+const ScreenshotRegistration addMenu{{"playlists-add-menu", {560, 360}, R"qml(
+import QtQuick
+import Taloven
+
+Item {
+    id: scene
+
+    property bool ready: false
+
+    function find(item, name) {
+        if (item.objectName === name)
+            return item;
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+
+    PlaylistsView {
+        id: view
+
+        width: 300
+        height: parent.height
+    }
+    Timer {
+        interval: 300
+        running: true
+        onTriggered: {
+            scene.find(view, "addPlaylistMenuButton").clicked();
+            settled.start();
+        }
+    }
+    // The menu's opening transition ends.
+    Timer {
+        id: settled
+
+        interval: 500
+        onTriggered: scene.ready = true
+    }
+}
+)qml"}};
+
 const ScreenshotRegistration byAddress{{"add-playlist-by-url", {480, 300}, R"qml(
 import QtQuick
 import Taloven
