@@ -230,6 +230,7 @@ Page {
                     VodChannelPosterView {
                         required property var modelData
 
+                        objectName: "recommendedPoster"
                         width: section.cellWidth
                         channel: modelData
 
