@@ -18,13 +18,11 @@ Item {
         anchors.fill: parent
         source: root.source
         fills: true
-        visible: false
-    }
-    FastBlur {
-        anchors.fill: parent
-        source: picture
-        radius: 16
-        visible: picture.hasImage
+        visible: hasImage
+        layer.enabled: hasImage
+        layer.effect: FastBlur {
+            radius: 16
+        }
     }
     Rectangle {
         anchors.fill: parent

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Taloven
 
 // A round button of a detail screen's button row, showing one symbol.
@@ -17,7 +18,7 @@ RoundButton {
             width: root.symbolSize
             height: root.symbolSize
             name: root.symbol
-            color: root.palette.buttonText
+            color: root.Material.foreground
         }
     }
 }

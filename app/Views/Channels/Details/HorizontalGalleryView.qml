@@ -59,6 +59,11 @@ Page {
                     textFormat: Text.PlainText
                     color: "white"
                 }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "▾"
+                    color: "white"
+                }
             }
 
             Menu {
@@ -88,6 +93,7 @@ Page {
 
         objectName: "galleryPages"
         anchors.fill: parent
+        anchors.bottomMargin: indicator.visible ? indicator.height + 8 : 0
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         highlightRangeMode: ListView.StrictlyEnforceRange
@@ -132,6 +138,8 @@ Page {
     }
 
     PageIndicator {
+        id: indicator
+
         objectName: "galleryPageIndicator"
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
