@@ -19,6 +19,10 @@ using platform::http::testing::ScriptedAnswer;
 using testsupport::QmlScene;
 using TVKDB::ChannelType;
 
+// Portraits and pages without addresses: no picture download is left running when a test ends.
+constexpr const char* kPlainCredits = R"({"cast":[{"id":1,"name":"Al Pacino","character":"Vincent Hanna"}],
+  "crew":[{"id":9,"name":"Michael Mann","job":"Director"}]})";
+
 const char* scene = R"qml(
 import QtQuick
 import Taloven
@@ -107,8 +111,8 @@ TEST_F(DetailViewsQml, AFilmShowsItsInformationCreditsAndFilmsOfItsSection) {
     addChannel(section, "Ronin", ChannelType::vod, 1);
     server.enqueue(ScriptedAnswer::json(200, R"({"id":949,"popularity":1,"runtime":170,"title":"Heat",
       "overview":"<b>Not bold</b>","voteAverage":7.9,"voteCount":1,"genres":["Crime"],"imdbId":"tt0113277",
-      "imageUrls":["http://127.0.0.1:1/p.jpg"],"videoUrls":["https://v/t"]})"));
-    server.enqueue(ScriptedAnswer::json(200, kCredits));
+      "imageUrls":["not an address"],"videoUrls":["https://v/t"]})"));
+    server.enqueue(ScriptedAnswer::json(200, kPlainCredits));
     server.setFallback(ScriptedAnswer::json(404, R"({"message":"no poster"})"));
     ASSERT_TRUE(show("film", heat));
     ASSERT_TRUE(QmlScene::processUntil([&] { return visible("detailContent"); }));
@@ -160,7 +164,7 @@ TEST_F(DetailViewsQml, ASeriesListsTheEpisodesOfItsFirstSeasonAndPlaysOne) {
     addChannel(section, "Dark", ChannelType::tvSerie, 2, 2, 1);
     server.enqueue(ScriptedAnswer::json(200, kShow));
     server.enqueue(ScriptedAnswer::json(200, kSeason)); // episodes 3 and 1
-    server.enqueue(ScriptedAnswer::json(200, kCredits));
+    server.enqueue(ScriptedAnswer::json(200, kPlainCredits));
     ASSERT_TRUE(show("serie", first));
     ASSERT_TRUE(QmlScene::processUntil([&] { return all("episodeRow").size() == 2; }));
     std::vector<QString> titles;
