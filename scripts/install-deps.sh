@@ -20,7 +20,7 @@ packages=(
   qcoro-qt6-dev
   xvfb xauth
   libvlc-dev vlc-plugin-base
-  fonts-materialdesignicons-webfont
+  fonts-materialdesignicons-webfont fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev dbus
 )
 

@@ -84,4 +84,17 @@ Page {
 
     // The full-screen player, above the tabs and everything else in the window.
     PlayerCover {}
+    // The news bulletin, once for every app version, with its own Done button.
+    Sheet {
+        id: bulletinSheet
+
+        objectName: "bulletinSheet"
+        sourceComponent: OnBoardingView {
+            withDone: true
+        }
+    }
+    Component.onCompleted: {
+        if (AppEnvironment.homeStore && AppEnvironment.homeStore.shouldShowOnBoarding())
+            bulletinSheet.open();
+    }
 }

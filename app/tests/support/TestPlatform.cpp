@@ -51,6 +51,8 @@ AppPlatform TestPlatform::make() {
     auto nowPlayingCenter = std::make_unique<platform::nowplaying::RecordingNowPlayingCenter>();
     nowPlaying = nowPlayingCenter.get();
     platform.nowPlayingCenter = std::move(nowPlayingCenter);
+    platform.deviceInformation = deviceInformation;
+    platform.webPageOpener = webPageOpener;
 
     platform.openDatabase = [journal](TVKDB::AppDatabaseSettings settings) {
         journal->emplace_back("database opened");
