@@ -62,8 +62,7 @@ protected:
 
     void SetUp() override {
         // The bulletin of this version was seen: no sheet over the screen.
-        platform.userDefaults->setString(QString::fromLatin1(TalovenApp::lastOnBoardingSeenKey),
-                                         QStringLiteral("2.0.15"));
+        platform.markBulletinSeen();
         const bool shown = app->showScene();
         if (!shown) {
             app->log().flush();

@@ -1,5 +1,6 @@
 #include "TestPlatform.hpp"
 
+#include "app/TalovenApp.hpp"
 #include "platform/images/ImagePipeline.hpp"
 #include "platform/notifications/ManualDelayScheduler.hpp"
 
@@ -64,6 +65,10 @@ AppPlatform TestPlatform::make() {
         }
     };
     return platform;
+}
+
+void TestPlatform::markBulletinSeen() {
+    userDefaults->setString(QString::fromLatin1(TalovenApp::lastOnBoardingSeenKey), QStringLiteral("2.0.15"));
 }
 
 } // namespace testsupport

@@ -28,6 +28,8 @@ public:
 
     // Builds the platform; call once. The pointers below stay valid while the app lives.
     AppPlatform make();
+    // Marks this version's news bulletin as seen, so that no sheet covers the root view. After make().
+    void markBulletinSeen();
 
     QString root() const { return m_root.path(); }
     std::vector<std::string> journal() const { return *m_journal; }
