@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Taloven
 
 // The top bar of a pushed detail screen: Back, and the title when there is one.
@@ -10,9 +9,6 @@ ToolBar {
     property string title
 
     signal backRequested
-
-    // The bar's own colours follow the page's theme.
-    Material.foreground: Material.theme === Material.Dark ? "white" : "#dd000000"
 
     ToolButton {
         id: back
