@@ -11,6 +11,8 @@ class PictureView : public QQuickPaintedItem {
     QML_ELEMENT
     Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    // Fills the item, cropping what overflows, instead of fitting inside it.
+    Q_PROPERTY(bool fills READ fills WRITE setFills NOTIFY fillsChanged)
 public:
     explicit PictureView(QQuickItem* parent = nullptr);
 
@@ -20,13 +22,18 @@ public:
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);
 
+    bool fills() const { return m_fills; }
+    void setFills(bool fills);
+
     void paint(QPainter* painter) override;
 
 signals:
     void imageChanged();
     void radiusChanged();
+    void fillsChanged();
 
 private:
     QImage m_image;
     qreal m_radius = 0;
+    bool m_fills = false;
 };

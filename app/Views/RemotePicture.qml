@@ -9,6 +9,7 @@ Item {
 
     property string source
     property alias radius: view.radius
+    property alias fills: view.fills
     readonly property alias image: model.image
     readonly property alias hasImage: model.hasImage
     readonly property alias failed: model.failed

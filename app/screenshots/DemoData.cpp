@@ -73,7 +73,8 @@ Channel insertChannel(TVKDB::AppDatabase& database, const TVKDB::Uuid& sectionId
 } // namespace
 
 DemoData::DemoData(TVKDB::AppDatabase& database, const DemoPictureServer& server, QObject* parent)
-    : QObject(parent) {
+    : QObject(parent)
+    , m_server(server) {
     TVKDB::PlaylistDao playlist;
     playlist.id = TVKDB::Uuid::random();
     playlist.name = "Demo";
@@ -185,4 +186,8 @@ QVariant DemoData::section(const QString& name) const {
 
 QString DemoData::playlistId(const QString& name) const {
     return m_playlists.value(name).value<Playlist>().id.toString(QUuid::WithoutBraces);
+}
+
+QString DemoData::pictureUrl(const QString& name) const {
+    return m_server.pictureUrl(name);
 }

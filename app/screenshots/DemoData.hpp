@@ -26,10 +26,13 @@ public:
     Q_INVOKABLE QVariant section(const QString& name) const;
     // The playlist's id as the playlists list gives it.
     Q_INVOKABLE QString playlistId(const QString& name) const;
+    // The address of one of the picture server's pictures.
+    Q_INVOKABLE QString pictureUrl(const QString& name) const;
 
 private:
     // Channels as QVariant of Channel, so that this header stays light for moc.
     QHash<QString, QVariant> m_channels;
     QHash<QString, QVariant> m_playlists;
     QHash<QString, QVariant> m_sections;
+    const DemoPictureServer& m_server;
 };

@@ -57,6 +57,9 @@ DemoPictureServer::DemoPictureServer()
     addPicture("poster-heat", "HEAT", "#e65100", true);
     addPicture("poster-dark", "DARK", "#37474f", true);
     addPicture("poster-locked-film", "NOIR", "#4a148c", true);
+    addPicture("backdrop-heat", "L.A.", "#bf360c", false);
+    addPicture("portrait-one", "AP", "#6d4c41", false);
+    addPicture("still-dark", "1953", "#455a64", false);
 
     m_server->Get(
         R"(/pictures/([\w-]+)\.png)", [this](const httplib::Request& request, httplib::Response& response) {
@@ -88,6 +91,7 @@ DemoPictureServer::DemoPictureServer()
     };
     m_server->Post("/api/movie/poster", poster);
     m_server->Post("/api/tvshow/poster", poster);
+    addDetailAnswers();
 
     m_port = m_server->bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
@@ -107,6 +111,84 @@ QString DemoPictureServer::baseUrl() const {
 
 QString DemoPictureServer::pictureUrl(const QString& name) const {
     return baseUrl() + QStringLiteral("/pictures/") + name + QStringLiteral(".png");
+}
+
+// The film and series information of the detail screens: Heat and Dark are known, the rest not.
+void DemoPictureServer::addDetailAnswers() {
+    const auto json = [](httplib::Response& response, const nlohmann::json& body) {
+        response.set_content(body.dump(), "application/json");
+    };
+    const auto url = [this](const char* name) {
+        return pictureUrl(QString::fromLatin1(name)).toStdString();
+    };
+    const auto credits = [this, json, url](const httplib::Request&, httplib::Response& response) {
+        json(response, {{"cast",
+                         {{{"id", 1},
+                           {"name", "Al Pacino"},
+                           {"character", "Lt. Vincent Hanna"},
+                           {"imageUrl", url("portrait-one")}},
+                          {{"id", 2}, {"name", "Robert De Niro"}, {"character", "Neil McCauley"}},
+                          {{"id", 3}, {"name", "Val Kilmer"}, {"character", "Chris Shiherlis"}}}},
+                        {"crew", {{{"id", 9}, {"name", "Michael Mann"}, {"job", "Director"}}}}});
+    };
+    m_server->Post("/api/movie", [json, url](const httplib::Request& request, httplib::Response& response) {
+        if (nlohmann::json::parse(request.body, nullptr, false).value("name", std::string()) != "Heat") {
+            response.status = 404;
+            return;
+        }
+        json(response,
+             {{"id", 949},
+              {"popularity", 40},
+              {"runtime", 170},
+              {"title", "Heat"},
+              {"voteAverage", 7.9},
+              {"voteCount", 6000},
+              {"genres", {"Crime", "Drama", "Thriller"}},
+              {"imdbId", "tt0113277"},
+              {"overview", "A group of high-end professional thieves start to feel the heat from the "
+                           "LAPD when they unknowingly leave a clue at their latest heist."},
+              {"imageUrls", {url("poster-heat")}},
+              {"videoUrls", {"https://videos.example/heat"}},
+              {"backdropUrls", {url("backdrop-heat")}}});
+    });
+    m_server->Post(R"(/api/movie/credits/(\d+))", credits);
+    m_server->Post("/api/tvshow", [json, url](const httplib::Request& request, httplib::Response& response) {
+        if (nlohmann::json::parse(request.body, nullptr, false).value("name", std::string()) != "Dark") {
+            response.status = 404;
+            return;
+        }
+        json(response,
+             {{"id", 70523},
+              {"name", "Dark"},
+              {"originalName", "Dark"},
+              {"numberOfSeasons", 3},
+              {"popularity", 30},
+              {"voteAverage", 8.4},
+              {"voteCount", 5000},
+              {"originCountries", {"DE"}},
+              {"genres", {"Drama", "Mystery"}},
+              {"overview", "A missing child sets four families on a frantic hunt for answers as they "
+                           "unearth a mind-bending mystery that spans three generations."},
+              {"imageUrls", {url("poster-dark")}},
+              {"backdropUrls", {url("poster-dark")}}});
+    });
+    m_server->Post(R"(/api/tvshow/(\d+))", [json, url](const httplib::Request&, httplib::Response& response) {
+        json(response,
+             {{"id", 1},
+              {"name", "Season 1"},
+              {"seasonNumber", 1},
+              {"posterUrl", ""},
+              {"episodes",
+               {{{"id", 1},
+                 {"name", "Secrets"},
+                 {"episodeNumber", 1},
+                 {"stillUrl", url("still-dark")},
+                 {"overview", "In 2019, a local boy's disappearance stokes fear in the residents of "
+                              "Winden, a small German town with a strange and tragic history."},
+                 {"voteAverage", 8},
+                 {"voteCount", 10}}}}});
+    });
+    m_server->Post(R"(/api/tvshow/credits/(\d+))", credits);
 }
 
 void DemoPictureServer::addPicture(const QString& name, const QString& label, const char* colour,

@@ -29,6 +29,7 @@ public:
     QString pictureUrl(const QString& name) const;
 
 private:
+    void addDetailAnswers();
     void addPicture(const QString& name, const QString& label, const char* colour, bool poster);
 
     std::map<std::string, QByteArray> m_pictures;

@@ -392,5 +392,25 @@ TEST_F(ChannelsViewModelTest, AScreenClosedWhileAnOperationRunsIsNeverWritten) {
     EXPECT_EQ(stored, 0) << "the write itself was made";
 }
 
+// The detail screens' star follows this: the mark as stored, or as it was when the write failed.
+TEST_F(ChannelsViewModelTest, AFavouriteTellsTheStoredMarkAndAFailedOneTheMarkBefore) {
+    std::vector<Channel> told;
+    QObject::connect(viewModel.get(), &ChannelsViewModel::favouriteStored,
+                     [&](const QVariant& channel) { told.push_back(channel.value<Channel>()); });
+    binding.setValue(run(channelsStore.getChannels(RecordConversion::uuid(news), std::nullopt)));
+    run(viewModel->favourite(listed(tabloid)));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].id, listed(tabloid).id);
+    EXPECT_TRUE(told[0].isFavourite);
+
+    dropTable("DbChannel");
+    auto marked = listed(tabloid);
+    marked.isFavourite = true;
+    run(viewModel->favourite(marked));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].id, marked.id);
+    EXPECT_TRUE(told[1].isFavourite); // not written: still a favourite
+}
+
 } // namespace
 } // namespace storestests

@@ -223,16 +223,16 @@ TEST_F(ChannelsViewQml, TheContextMenuRunsTheActionsOfTheChannelAsListed) {
     EXPECT_EQ(headers(), std::vector<QString>{"Live"});
 }
 
-TEST_F(ChannelsViewQml, APosterOpensItsDetailPlaceholderOnTheStack) {
+TEST_F(ChannelsViewQml, APosterOpensItsDetailScreenOnTheStack) {
     load("search");
     binding->setValue({{ChannelType::vod, {listed(heat)}}, {ChannelType::tvSerie, {listed(dark[0])}}});
     ASSERT_TRUE(QmlScene::processUntil([&] { return all(list, "posterCell").size() == 2; }));
     click(all(list, "posterCell")[1]);
     auto* stack = scene->root()->property("stack").value<QQuickItem*>();
     ASSERT_TRUE(QmlScene::processUntil([&] { return stack->property("depth").toInt() == 2; }));
-    auto* detail = scene->find("detailPlaceholder");
+    auto* detail = scene->find("tvSerieDetailView");
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->property("screen").toString(), "TvSerieDetailView");
+    EXPECT_EQ(detail->property("channel").value<Channel>(), listed(dark[0]));
 }
 
 TEST_F(ChannelsViewQml, ScrollingFiftyThousandFilmsKeepsTheDelegatesFew) {

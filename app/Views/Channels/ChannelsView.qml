@@ -30,9 +30,8 @@ Item {
         if (screen.length === 0 || !root.navigationStack) {
             return;
         }
-        root.navigationStack.push(detailPlaceholder, {
-            "channel": channel,
-            "screen": screen
+        root.navigationStack.push(screen === "TvSerieDetailView" ? tvSerieDetail : vodChannelDetail, {
+            "channel": channel
         });
     }
 
@@ -302,43 +301,42 @@ Item {
         }
     }
 
-    // Stands in for the film and series detail screens until they exist.
+    // The film and series screens: their play and favourite come back to this list, and the list
+    // tells them the favourite mark it stored.
     Component {
-        id: detailPlaceholder
+        id: vodChannelDetail
 
-        Page {
-            id: detail
+        VodChannelDetailView {
+            id: film
 
-            property var channel
-            property string screen
+            onActionRequested: (channel, action) => viewModel.detailAction(channel, action)
+            onOpenChannel: channel => root.openDestination(channel)
+            onBackRequested: film.StackView.view.pop()
 
-            objectName: "detailPlaceholder"
-            header: ToolBar {
-                ToolButton {
-                    id: back
+            Connections {
+                target: viewModel
 
-                    Accessible.name: qsTr("Back")
-                    contentItem: Label {
-                        text: "‹"
-                        font.pixelSize: 28
-                        horizontalAlignment: Text.AlignHCenter
-                    }
-                    onClicked: detail.StackView.view.pop()
-                }
-                Label {
-                    anchors.centerIn: parent
-                    width: parent.width - 2 * back.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: viewModel.channelName(detail.channel)
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.bold: true
+                function onFavouriteStored(channel) {
+                    film.favouriteStored(channel);
                 }
             }
-            ContentUnavailableView {
-                anchors.fill: parent
-                symbol: detail.screen === "TvSerieDetailView" ? "film.stack" : "film"
-                title: viewModel.channelName(detail.channel)
+        }
+    }
+    Component {
+        id: tvSerieDetail
+
+        TvSerieDetailView {
+            id: serie
+
+            onActionRequested: (channel, action) => viewModel.detailAction(channel, action)
+            onBackRequested: serie.StackView.view.pop()
+
+            Connections {
+                target: viewModel
+
+                function onFavouriteStored(channel) {
+                    serie.favouriteStored(channel);
+                }
             }
         }
     }

@@ -325,9 +325,14 @@ QCoro::Task<> ChannelsViewModel::play(Channel channel) {
 }
 
 QCoro::Task<> ChannelsViewModel::favourite(Channel channel) {
-    auto task = change(std::move(channel), &ChannelsStore::toggleFavourite,
-                       "mark/unmark favourite for channel ", "favourite(channel:)");
-    co_await std::move(task);
+    const auto guard = beginAction();
+    auto task = change(channel, &ChannelsStore::toggleFavourite, "mark/unmark favourite for channel ",
+                       "favourite(channel:)");
+    const auto stored = co_await std::move(task);
+    if (guard.isAlive()) {
+        // A failed write leaves the stored mark as it was.
+        emit favouriteStored(QVariant::fromValue(stored.value_or(channel)));
+    }
 }
 
 QCoro::Task<> ChannelsViewModel::deleteRecent(Channel channel) {
@@ -351,11 +356,11 @@ QCoro::Task<> ChannelsViewModel::lockUnlock(Channel channel) {
     co_await std::move(task);
 }
 
-QCoro::Task<> ChannelsViewModel::change(Channel channel, StoreChange operation, const char* prefix,
-                                        const char* function) {
+QCoro::Task<std::optional<Channel>> ChannelsViewModel::change(Channel channel, StoreChange operation,
+                                                              const char* prefix, const char* function) {
     const auto guard = beginAction();
     if (!m_store) {
-        co_return;
+        co_return std::nullopt;
     }
     GroupedChannels answer;
     try {
@@ -367,21 +372,23 @@ QCoro::Task<> ChannelsViewModel::change(Channel channel, StoreChange operation, 
             reportFailure(std::current_exception(), prefix + ScreenReporter::quoted(channel.id) + ": ",
                           function, sourceFile, __LINE__);
         }
-        co_return;
-    }
-    if (!guard || !m_groupedChannels) {
-        co_return;
+        co_return std::nullopt;
     }
     const auto entry = answer.find(channel.channelType);
+    const auto stored = entry != answer.end() && !entry->second.empty() ? entry->second.front() : channel;
+    if (!guard || !m_groupedChannels) {
+        co_return stored;
+    }
     std::optional<Channel> changed;
     if (entry != answer.end() && !entry->second.empty()) {
         if (entry->second.front() == channel) {
-            co_return; // the store changed nothing
+            co_return stored; // the store changed nothing
         }
         changed = entry->second.front();
     }
     m_groupedChannels->setValue(ChannelsStoreGrouping::patchFirst(
         m_groupedChannels->value(), channel, [&changed](const Channel&) { return changed; }));
+    co_return stored;
 }
 
 std::vector<ChannelsViewSection> ChannelsViewModel::sections() const {

@@ -156,12 +156,15 @@ signals:
     void columnsChanged();
     void showsGuideButtonChanged();
     void guideTitleChanged();
+    // After a favourite: the channel as stored, or as it was when the write failed.
+    void favouriteStored(const QVariant& channel);
 
 private:
     using StoreChange = QCoro::Task<GroupedChannels> (ChannelsStore::*)(Channel, GroupedChannels);
     // Sends the channel alone to the store and patches the store's answer for it into the map as it
-    // is when the answer arrives, by the channel's id.
-    QCoro::Task<> change(Channel channel, StoreChange operation, const char* prefix, const char* function);
+    // is when the answer arrives, by the channel's id. Answers the channel as stored; none on failure.
+    QCoro::Task<std::optional<Channel>> change(Channel channel, StoreChange operation, const char* prefix,
+                                               const char* function);
     void refresh();
     void setPlayingChannel(std::optional<Channel> channel);
     // Lets a task run on without waiting for it.

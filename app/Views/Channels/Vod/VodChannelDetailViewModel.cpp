@@ -1,0 +1,215 @@
+#include "app/Views/Channels/Vod/VodChannelDetailViewModel.hpp"
+
+#include "app/Views/Channels/Details/CreditsItems.hpp"
+#include "app/Views/Channels/Details/DesktopPageOpener.hpp"
+#include "app/Views/Channels/Details/DetailTexts.hpp"
+#include "app/Views/Channels/Details/ExternalLinks.hpp"
+#include "app/Views/Channels/Details/GalleryItem.hpp"
+
+#include <QCoreApplication>
+
+VodChannelDetailViewModel::VodChannelDetailViewModel(QObject* parent)
+    : ScreenModel(parent)
+    , m_opener(std::make_shared<DesktopPageOpener>()) {}
+
+void VodChannelDetailViewModel::setStore(MovieInfoStore* store) {
+    if (store == m_store) {
+        return;
+    }
+    m_store = store;
+    emit storeChanged();
+}
+
+void VodChannelDetailViewModel::setRecommendationEngine(RecommendationStore* store) {
+    if (store == m_recommendations) {
+        return;
+    }
+    m_recommendations = store;
+    emit storeChanged();
+}
+
+void VodChannelDetailViewModel::setPageOpener(std::shared_ptr<const PageOpener> opener) {
+    m_opener = std::move(opener);
+}
+
+void VodChannelDetailViewModel::setChannel(Channel channel) {
+    m_channel = std::move(channel);
+    emit channelChanged();
+    emit stateChanged();
+}
+
+QVariant VodChannelDetailViewModel::channelValue() const {
+    return QVariant::fromValue(m_channel);
+}
+
+void VodChannelDetailViewModel::setChannelValue(const QVariant& value) {
+    if (value.canConvert<Channel>()) {
+        setChannel(value.value<Channel>());
+    }
+}
+
+QString VodChannelDetailViewModel::barTitle() const {
+    return m_contentNotFound ? m_channel.name : QString();
+}
+
+QStringList VodChannelDetailViewModel::infoLines() const {
+    if (!m_movieInfo) {
+        return {};
+    }
+    QStringList lines;
+    if (const auto genres = DetailTexts::genres(m_movieInfo->genres); !genres.isEmpty()) {
+        lines.append(genres);
+    }
+    lines.append(DetailTexts::vote(m_movieInfo->voteAverage));
+    if (const auto runtime = DetailTexts::runtime(m_movieInfo->runtime); !runtime.isEmpty()) {
+        lines.append(runtime);
+    }
+    return lines;
+}
+
+QString VodChannelDetailViewModel::overview() const {
+    if (m_movieInfo && m_movieInfo->overview) {
+        return *m_movieInfo->overview;
+    }
+    return QCoreApplication::translate("VodChannelDetailView", "Content not found");
+}
+
+QString VodChannelDetailViewModel::backdropUrl() const {
+    return m_movieInfo && !m_movieInfo->backdrops.isEmpty() ? m_movieInfo->backdrops.first() : QString();
+}
+
+bool VodChannelDetailViewModel::showsImdb() const {
+    return m_movieInfo && m_movieInfo->imdbId.has_value();
+}
+
+bool VodChannelDetailViewModel::showsTrailer() const {
+    return m_movieInfo && !m_movieInfo->videos.isEmpty();
+}
+
+bool VodChannelDetailViewModel::showsGallery() const {
+    return m_movieInfo && !m_movieInfo->images.isEmpty();
+}
+
+QVariantList VodChannelDetailViewModel::galleryItems() const {
+    return m_movieInfo ? GalleryItem::detailGroups(m_movieInfo->images, m_movieInfo->backdrops)
+                       : GalleryItem::detailGroups({}, {});
+}
+
+QVariantList VodChannelDetailViewModel::credits() const {
+    return m_credits ? CreditsItems::of(*m_credits) : QVariantList();
+}
+
+QVariantList VodChannelDetailViewModel::recommendedMovies() const {
+    QVariantList list;
+    for (const auto& film : m_recommended) {
+        list.append(QVariant::fromValue(film));
+    }
+    return list;
+}
+
+void VodChannelDetailViewModel::setLoading(bool loading) {
+    m_isLoading = loading;
+    emit stateChanged();
+}
+
+QCoro::Task<> VodChannelDetailViewModel::loadMovie() {
+    if (m_isLoading || !m_store) {
+        co_return;
+    }
+    const auto guard = beginLoad();
+    setLoading(true);
+    const auto channel = m_channel;
+    try {
+        auto info = m_store->getMovieInfo(channel);
+        auto movieInfo = co_await std::move(info);
+        if (!guard) {
+            co_return;
+        }
+        m_movieInfo = std::move(movieInfo);
+        if (!m_store) {
+            throw std::runtime_error("no store");
+        }
+        auto read = m_store->getMovieCredits(QString::number(m_movieInfo->identifier));
+        auto credits = co_await std::move(read);
+        if (!guard) {
+            co_return;
+        }
+        m_credits = std::move(credits);
+    } catch (...) {
+        if (!guard) {
+            co_return;
+        }
+        reportFailure(std::current_exception(),
+                      "getting movie info and credits for channel " + ScreenReporter::quoted(channel.name) +
+                          ": ",
+                      "body", sourceFile, __LINE__);
+    }
+    m_contentNotFound = !m_movieInfo.has_value();
+    setLoading(false);
+}
+
+QCoro::Task<> VodChannelDetailViewModel::loadRecommendations() {
+    if (!m_movieInfo || !m_recommendations) {
+        co_return;
+    }
+    const auto guard = beginAction();
+    const auto title = m_movieInfo->title;
+    try {
+        auto read = m_recommendations->getRecommendations(m_channel, recommendationLimit);
+        auto films = co_await std::move(read);
+        if (!guard) {
+            co_return;
+        }
+        m_recommended = std::move(films);
+        emit recommendationsChanged();
+    } catch (...) {
+        if (guard.isAlive()) {
+            reportFailure(std::current_exception(),
+                          "getting recommedations for movie " + ScreenReporter::quoted(title) + ": ", "body",
+                          sourceFile, __LINE__);
+        }
+    }
+}
+
+void VodChannelDetailViewModel::load() {
+    loadMovie();
+}
+
+void VodChannelDetailViewModel::reloadRecommendations() {
+    loadRecommendations();
+}
+
+void VodChannelDetailViewModel::play() {
+    emit actionRequested(QVariant::fromValue(m_channel), QStringLiteral("play"));
+}
+
+void VodChannelDetailViewModel::favourite() {
+    emit actionRequested(QVariant::fromValue(m_channel), QStringLiteral("favourite"));
+    m_channel.isFavourite = !m_channel.isFavourite;
+    emit channelChanged();
+}
+
+void VodChannelDetailViewModel::favouriteStored(const QVariant& value) {
+    if (!value.canConvert<Channel>()) {
+        return;
+    }
+    const auto stored = value.value<Channel>();
+    if (stored.id != m_channel.id || stored.isFavourite == m_channel.isFavourite) {
+        return;
+    }
+    m_channel.isFavourite = stored.isFavourite;
+    emit channelChanged();
+}
+
+bool VodChannelDetailViewModel::open(const std::optional<QUrl>& page) const {
+    return page && m_opener && m_opener->open(*page);
+}
+
+bool VodChannelDetailViewModel::openImdb() {
+    return m_movieInfo && open(ExternalLinks::imdbTitlePage(m_movieInfo->imdbId));
+}
+
+bool VodChannelDetailViewModel::openTrailer() {
+    return m_movieInfo && !m_movieInfo->videos.isEmpty() &&
+           open(ExternalLinks::webPage(m_movieInfo->videos.first()));
+}

@@ -1,0 +1,48 @@
+#include "../ScreenshotScene.hpp"
+
+namespace {
+
+const ScreenshotRegistration film{{"vod-channel-detail", {900, 900}, R"qml(
+import QtQuick
+import Taloven
+import TalovenDemo
+
+VodChannelDetailView {
+    channel: Demo.channel("Heat")
+}
+)qml"}};
+
+const ScreenshotRegistration unknownFilm{{"vod-channel-detail-not-found", {700, 500}, R"qml(
+import QtQuick
+import Taloven
+import TalovenDemo
+
+VodChannelDetailView {
+    channel: Demo.channel("Locked Film")
+}
+)qml"}};
+
+const ScreenshotRegistration serie{{"tv-serie-detail", {900, 900}, R"qml(
+import QtQuick
+import Taloven
+import TalovenDemo
+
+TvSerieDetailView {
+    channel: Demo.channel("Dark")
+}
+)qml"}};
+
+const ScreenshotRegistration gallery{{"horizontal-gallery", {700, 600}, R"qml(
+import QtQuick
+import Taloven
+import TalovenDemo
+
+HorizontalGalleryView {
+    items: [
+        { "imageURLs": [Demo.pictureUrl("poster-heat"), Demo.pictureUrl("poster-dark")], "menuName": "Posters", "menuSystemImage": "photo" },
+        { "imageURLs": [], "menuName": "Backdrop", "menuSystemImage": "photo.on.rectangle.angled" }
+    ]
+}
+)qml"}};
+
+} // namespace
