@@ -1,7 +1,7 @@
 #include "app/Views/Channels/TvSeries/TvSerieDetailViewModel.hpp"
 #include "app/Views/ScreenReporter.hpp"
 #include "app/tests/MovieInfoStoreFixture.hpp"
-#include "app/tests/RecordingPageOpener.hpp"
+#include "platform/web/RecordingWebPageOpener.hpp"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -64,7 +64,7 @@ protected:
     TvSerieDetailViewModelTest() {
         model.setStore(store.get());
         model.setReporter(&reporter);
-        model.setPageOpener(opener);
+        model.setPageOpener(opener.get());
     }
 
     // Episodes 3, 4 and 5 of season 1 and episode 1 of season 2 of "Dark"; the screen's channel is
@@ -99,8 +99,8 @@ protected:
     }
 
     ScreenReporter reporter{log, errorReporter};
-    std::shared_ptr<testsupport::RecordingPageOpener> opener =
-        std::make_shared<testsupport::RecordingPageOpener>();
+    std::shared_ptr<platform::web::RecordingWebPageOpener> opener =
+        std::make_shared<platform::web::RecordingWebPageOpener>();
     TvSerieDetailViewModel model;
 };
 
@@ -137,7 +137,7 @@ TEST_F(TvSerieDetailViewModelTest, ALoadListsTheSeasonsAndMatchesEpisodesByNumbe
     EXPECT_TRUE(model.showsTrailer());
     EXPECT_EQ(model.backdropUrl(), "https://i/b.jpg");
     EXPECT_TRUE(model.openTrailer());
-    ASSERT_EQ(opener->opened().size(), 1u);
+    ASSERT_EQ(opener->opened().size(), 1);
     EXPECT_EQ(opener->opened()[0].toString(), "https://v/1");
     EXPECT_TRUE(errorLines().empty());
 

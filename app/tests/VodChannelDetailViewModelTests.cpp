@@ -2,7 +2,7 @@
 #include "app/Views/Channels/Vod/VodChannelDetailViewModel.hpp"
 #include "app/Views/ScreenReporter.hpp"
 #include "app/tests/MovieInfoStoreFixture.hpp"
-#include "app/tests/RecordingPageOpener.hpp"
+#include "platform/web/RecordingWebPageOpener.hpp"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ protected:
         model.setStore(store.get());
         model.setRecommendationEngine(&recommendations);
         model.setReporter(&reporter);
-        model.setPageOpener(opener);
+        model.setPageOpener(opener.get());
         model.setChannel(heat);
     }
 
@@ -39,8 +39,8 @@ protected:
     Channel heat = film("Heat");
     RecommendationStore recommendations{*database};
     ScreenReporter reporter{log, errorReporter};
-    std::shared_ptr<testsupport::RecordingPageOpener> opener =
-        std::make_shared<testsupport::RecordingPageOpener>();
+    std::shared_ptr<platform::web::RecordingWebPageOpener> opener =
+        std::make_shared<platform::web::RecordingWebPageOpener>();
     VodChannelDetailViewModel model;
 };
 
@@ -160,8 +160,8 @@ TEST_F(VodChannelDetailViewModelTest, OutsidePagesOpenOnlyAsWebPages) {
         VodChannelDetailViewModel screen;
         screen.setStore(store.get());
         screen.setReporter(&reporter);
-        auto pages = std::make_shared<testsupport::RecordingPageOpener>();
-        screen.setPageOpener(pages);
+        auto pages = std::make_shared<platform::web::RecordingWebPageOpener>();
+        screen.setPageOpener(pages.get());
         screen.setChannel(film("Film"));
         server.enqueue(ScriptedAnswer::json(
             200,

@@ -1,12 +1,10 @@
 # What the film and series screens share: credits, the image gallery, outside pages and texts.
 target_sources(taloven_app PRIVATE
   Views/Channels/Details/CreditsItems.cpp Views/Channels/Details/CreditsItems.hpp
-  Views/Channels/Details/DesktopPageOpener.cpp Views/Channels/Details/DesktopPageOpener.hpp
   Views/Channels/Details/DetailTexts.cpp Views/Channels/Details/DetailTexts.hpp
   Views/Channels/Details/ExternalLinks.cpp Views/Channels/Details/ExternalLinks.hpp
   Views/Channels/Details/GalleryItem.cpp Views/Channels/Details/GalleryItem.hpp
   Views/Channels/Details/HorizontalGalleryModel.cpp Views/Channels/Details/HorizontalGalleryModel.hpp
-  Views/Channels/Details/PageOpener.hpp
 )
 target_include_directories(taloven_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Views/Channels/Details)
 qt_target_qml_sources(taloven_app QML_FILES

@@ -1,19 +1,19 @@
 #include "app/Views/Channels/TvSeries/TvSerieDetailViewModel.hpp"
 
+#include "app/Environment/AppEnvironment.hpp"
 #include "app/Views/Channels/Details/CreditsItems.hpp"
-#include "app/Views/Channels/Details/DesktopPageOpener.hpp"
 #include "app/Views/Channels/Details/DetailTexts.hpp"
 #include "app/Views/Channels/Details/ExternalLinks.hpp"
 #include "app/Views/Channels/Details/GalleryItem.hpp"
 #include "app/Views/Channels/TvSeries/EpisodeRows.hpp"
 
 #include <QCoreApplication>
+#include <QQmlEngine>
 #include <QVariantMap>
 #include <stdexcept>
 
 TvSerieDetailViewModel::TvSerieDetailViewModel(QObject* parent)
-    : ScreenModel(parent)
-    , m_opener(std::make_shared<DesktopPageOpener>()) {}
+    : ScreenModel(parent) {}
 
 void TvSerieDetailViewModel::setStore(MovieInfoStore* store) {
     if (store == m_store) {
@@ -28,8 +28,11 @@ void TvSerieDetailViewModel::setSource(std::shared_ptr<TvSerieDetailSource> sour
     m_source = std::move(source);
 }
 
-void TvSerieDetailViewModel::setPageOpener(std::shared_ptr<const PageOpener> opener) {
-    m_opener = std::move(opener);
+void TvSerieDetailViewModel::classBegin() {
+    ScreenModel::classBegin();
+    if (auto* environment = AppEnvironment::of(qmlEngine(this)); environment && !m_opener) {
+        m_opener = environment->webPageOpener();
+    }
 }
 
 void TvSerieDetailViewModel::setChannel(Channel channel) {

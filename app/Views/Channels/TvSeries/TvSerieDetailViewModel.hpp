@@ -5,9 +5,9 @@
 #include "app/Models/TvShowInfo.hpp"
 #include "app/Models/TvShowSeasonInfo.hpp"
 #include "app/Stores/MovieInfoStore.hpp"
-#include "app/Views/Channels/Details/PageOpener.hpp"
 #include "app/Views/Channels/TvSeries/TvSerieDetailSource.hpp"
 #include "app/Views/ScreenModel.hpp"
+#include "platform/web/WebPageOpener.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -61,7 +61,9 @@ public:
     // Also makes the store the screen's source.
     void setStore(MovieInfoStore* store);
     void setSource(std::shared_ptr<TvSerieDetailSource> source);
-    void setPageOpener(std::shared_ptr<const PageOpener> opener);
+    void setPageOpener(platform::web::WebPageOpener* opener) noexcept { m_opener = opener; }
+    // Takes the environment's page opener, unless one was given.
+    void classBegin() override;
 
     const Channel& channel() const noexcept { return m_channel; }
     void setChannel(Channel channel);
@@ -120,7 +122,7 @@ private:
 
     QPointer<MovieInfoStore> m_store;
     std::shared_ptr<TvSerieDetailSource> m_source;
-    std::shared_ptr<const PageOpener> m_opener;
+    platform::web::WebPageOpener* m_opener = nullptr;
     Channel m_channel;
     std::optional<TvShowInfo> m_info;
     std::optional<TvShowSeasonInfo> m_seasonInfo;

@@ -1,16 +1,16 @@
 #include "app/Views/Channels/Vod/VodChannelDetailViewModel.hpp"
 
+#include "app/Environment/AppEnvironment.hpp"
 #include "app/Views/Channels/Details/CreditsItems.hpp"
-#include "app/Views/Channels/Details/DesktopPageOpener.hpp"
 #include "app/Views/Channels/Details/DetailTexts.hpp"
 #include "app/Views/Channels/Details/ExternalLinks.hpp"
 #include "app/Views/Channels/Details/GalleryItem.hpp"
 
 #include <QCoreApplication>
+#include <QQmlEngine>
 
 VodChannelDetailViewModel::VodChannelDetailViewModel(QObject* parent)
-    : ScreenModel(parent)
-    , m_opener(std::make_shared<DesktopPageOpener>()) {}
+    : ScreenModel(parent) {}
 
 void VodChannelDetailViewModel::setStore(MovieInfoStore* store) {
     if (store == m_store) {
@@ -28,8 +28,11 @@ void VodChannelDetailViewModel::setRecommendationEngine(RecommendationStore* sto
     emit storeChanged();
 }
 
-void VodChannelDetailViewModel::setPageOpener(std::shared_ptr<const PageOpener> opener) {
-    m_opener = std::move(opener);
+void VodChannelDetailViewModel::classBegin() {
+    ScreenModel::classBegin();
+    if (auto* environment = AppEnvironment::of(qmlEngine(this)); environment && !m_opener) {
+        m_opener = environment->webPageOpener();
+    }
 }
 
 void VodChannelDetailViewModel::setChannel(Channel channel) {

@@ -5,8 +5,8 @@
 #include "app/Models/MovieInfo.hpp"
 #include "app/Stores/MovieInfoStore.hpp"
 #include "app/Stores/RecommendationStore.hpp"
-#include "app/Views/Channels/Details/PageOpener.hpp"
 #include "app/Views/ScreenModel.hpp"
+#include "platform/web/WebPageOpener.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -59,7 +59,9 @@ public:
     RecommendationStore* recommendationEngine() const { return m_recommendations; }
     void setRecommendationEngine(RecommendationStore* store);
     // Tests give a double; the desktop's browser otherwise.
-    void setPageOpener(std::shared_ptr<const PageOpener> opener);
+    void setPageOpener(platform::web::WebPageOpener* opener) noexcept { m_opener = opener; }
+    // Takes the environment's page opener, unless one was given.
+    void classBegin() override;
 
     const Channel& channel() const noexcept { return m_channel; }
     void setChannel(Channel channel);
@@ -112,7 +114,7 @@ private:
 
     QPointer<MovieInfoStore> m_store;
     QPointer<RecommendationStore> m_recommendations;
-    std::shared_ptr<const PageOpener> m_opener;
+    platform::web::WebPageOpener* m_opener = nullptr;
     Channel m_channel;
     std::optional<MovieInfo> m_movieInfo;
     std::optional<Credits> m_credits;
