@@ -1,5 +1,7 @@
 #include "PlayerInformationFixture.hpp"
 
+#include <algorithm>
+
 namespace playerinformationtests {
 namespace {
 
@@ -78,15 +80,17 @@ TEST_F(PlayerResume, AFailedReadIsReportedAndPlaybackGoesOn) {
     addRecent(breakingFilm, 100.0);
     breakRecentRow(breakingFilm);
     play(channelOf(breakingFilm));
-    ASSERT_TRUE(spinUntil([&] { return !errors().empty(); }));
+    // The loader's own look-up of the film may log too, before or after: only the recent's line counts.
+    const auto prefix =
+        "fetching recent for channel " + movieinfotests::upperId(channelOf(breakingFilm)) + ": ";
+    const auto recentLines = [&] {
+        const auto logged = errors();
+        return std::count_if(logged.begin(), logged.end(),
+                             [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    };
+    ASSERT_TRUE(spinUntil([&] { return recentLines() > 0; }));
     EXPECT_TRUE(seeks().isEmpty());
-    const auto logged = errors();
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged.front().rfind("fetching recent for channel " +
-                                       movieinfotests::upperId(channelOf(breakingFilm)) + ": ",
-                                   0),
-              0u)
-        << logged.front();
+    EXPECT_EQ(recentLines(), 1);
 }
 
 class PlayerCloseSave : public PlayerInformationFixture {
