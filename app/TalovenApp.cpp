@@ -147,7 +147,8 @@ bool TalovenApp::showScene() {
     m_environment->setScreenReporter(m_screenReporter.get());
     m_environment->setBackend(m_backend.get());
     m_environment->setNowPlayingCenter(m_platform.nowPlayingCenter.get());
-    m_calendar = std::make_unique<platform::calendar::ICalendarFile>(m_platform.folders.data + "/Taloven.ics");
+    m_calendar =
+        std::make_unique<platform::calendar::ICalendarFile>(m_platform.folders.data + "/Taloven.ics");
     m_environment->setCalendar(m_calendar.get());
     m_environment->setWebPageOpener(m_platform.webPageOpener.get());
     writeRootEnvironment();

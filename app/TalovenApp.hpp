@@ -21,6 +21,7 @@
 #include "app/Stores/SettingsStore.hpp"
 #include "app/TalovenNotificationCenter.hpp"
 #include "app/Views/ScreenReporter.hpp"
+#include "platform/calendar/ICalendarFile.hpp"
 #include "platform/images/PictureUrlInterceptor.hpp"
 #include "platform/logging/ErrorReporter.hpp"
 #include "platform/logging/LogCenter.hpp"
@@ -28,8 +29,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include "platform/calendar/ICalendarFile.hpp"
-
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>

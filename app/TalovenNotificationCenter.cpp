@@ -10,7 +10,8 @@ TalovenNotificationCenter::TalovenNotificationCenter(UserNotificationCenter& cen
     center.requestAuthorization(authorizationOptions, [reporter = &reporter](bool, std::exception_ptr error) {
         // Granted or not, nothing changes: a refused notification is simply not shown.
         if (error) {
-            reporter->report(error, "sending user notification: ", "init()", "TalovenNotificationCenter", __LINE__);
+            reporter->report(error, "sending user notification: ", "init()", "TalovenNotificationCenter",
+                             __LINE__);
         }
     });
 }

@@ -83,7 +83,9 @@ TEST_F(GuideAxisTest, OnAirIsStrictAtBothEnds) {
 }
 
 TEST_F(GuideAxisTest, TheFilterKeepsTheFirstOfOverlappingProgrammes) {
-    const auto at = [&](int h, int m) { return local(2024, 5, 14, h, m); };
+    const auto at = [&](int h, int m) {
+        return local(2024, 5, 14, h, m);
+    };
     using S = GuideAxis::Span;
     struct Case {
         const char* name;

@@ -43,7 +43,8 @@ protected:
         qunsetenv("TZ");
         tzset();
     }
-    void add(const std::string& name, const std::string& title, const QDateTime& start, const QDateTime& end) {
+    void add(const std::string& name, const std::string& title, const QDateTime& start,
+             const QDateTime& end) {
         const TVKDB::ProgrammeDao row(TVKDB::Uuid::random(), name, title,
                                       TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch())),
                                       TVKDB::Date(std::chrono::seconds(end.toSecsSinceEpoch())), false,
@@ -159,7 +160,8 @@ TEST_F(ProgrammeDetailTest, ANewReminderIsPreparedWithTheLinkTheAlarmAndNoNotes)
     ASSERT_TRUE(details.editedEvent());
     const auto& event = *details.editedEvent();
     EXPECT_EQ(event.title, "News: : Evening");
-    EXPECT_EQ(event.url, "taloven://play?channelId=" + channelOne.id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(event.url,
+              "taloven://play?channelId=" + channelOne.id.toString(QUuid::WithoutBraces).toUpper());
     EXPECT_EQ(event.start, at(20));
     EXPECT_EQ(event.alarm, at(19, 45));
     EXPECT_FALSE(event.notes);

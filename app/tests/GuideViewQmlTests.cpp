@@ -21,8 +21,8 @@ protected:
         const auto start = QDateTime::currentDateTime().addSecs(3600);
         const TVKDB::ProgrammeDao row(TVKDB::Uuid::random(), "abc", "Later Today",
                                       TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch())),
-                                      TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch() + 1800)), false,
-                                      "A summary", std::nullopt, std::nullopt);
+                                      TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch() + 1800)),
+                                      false, "A summary", std::nullopt, std::nullopt);
         appDatabase->write([&](platform::sql::Database& c) {
             TVKDB::ProgrammeDao::insertBatch({row}, c);
             c.execute("UPDATE DbChannel SET LogoUrl=NULL");
@@ -52,8 +52,10 @@ TEST_F(GuideViewQml, RowsOpenTheDetailsWhoseReminderIsSavedThroughTheEditor) {
     Channel silent = channel;
     silent.id = QUuid::createUuid();
     silent.indexableName = "nothing";
-    ASSERT_TRUE(scene->load("import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"News\"; channels: [] }"));
-    scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel), QVariant::fromValue(silent)});
+    ASSERT_TRUE(scene->load(
+        "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"News\"; channels: [] }"));
+    scene->root()->setProperty("channels",
+                               QVariantList{QVariant::fromValue(channel), QVariant::fromValue(silent)});
     auto* viewModel = scene->findObject("guideGrid");
     ASSERT_NE(viewModel, nullptr);
     QMetaObject::invokeMethod(scene->root()->property("viewModel").value<QObject*>(), "loadProgrammes");

@@ -2,9 +2,9 @@
 
 #include "app/Async/AsyncBackend.hpp"
 #include "app/Async/AsyncDatabase.hpp"
-#include "app/TalovenNotificationCenter.hpp"
 #include "app/ProgrammeUpdater.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
+#include "app/TalovenNotificationCenter.hpp"
 #include "backend/ISO8601DateCoding.hpp"
 #include "backend/RemoteProgrammeService.hpp"
 #include "backend/tests/support/BackendTestContext.hpp"

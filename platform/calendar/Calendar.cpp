@@ -1,4 +1,5 @@
 #include "platform/calendar/Calendar.hpp"
+
 #include "platform/calendar/MemoryCalendar.hpp"
 
 #include <QUuid>

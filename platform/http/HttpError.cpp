@@ -76,15 +76,24 @@ bool HttpError::carries(Kind kind) const noexcept {
 
 const char* HttpError::kindName(Kind kind) noexcept {
     switch (kind) {
-    case Kind::invalidAddress: return "invalid address";
-    case Kind::transferFailed: return "transfer failed";
-    case Kind::noData: return "no data";
-    case Kind::decoding: return "decoding failed";
-    case Kind::multipartEncoding: return "multipart encoding failed";
-    case Kind::retryFailed: return "retry failed";
-    case Kind::badStatus: return "unexpected HTTP status";
-    case Kind::cancelled: return "cancelled";
-    case Kind::fileSystem: return "file system error";
+    case Kind::invalidAddress:
+        return "invalid address";
+    case Kind::transferFailed:
+        return "transfer failed";
+    case Kind::noData:
+        return "no data";
+    case Kind::decoding:
+        return "decoding failed";
+    case Kind::multipartEncoding:
+        return "multipart encoding failed";
+    case Kind::retryFailed:
+        return "retry failed";
+    case Kind::badStatus:
+        return "unexpected HTTP status";
+    case Kind::cancelled:
+        return "cancelled";
+    case Kind::fileSystem:
+        return "file system error";
     }
     return "unknown";
 }

@@ -101,8 +101,8 @@ void EventEditorModel::remove() {
         m_calendar->remove(m_event.uid);
         emit completed(Deleted);
     } catch (...) {
-        reportFailure(std::current_exception(), "deleting reminder: ", "remove()", "Views/Guide/EventEditorView",
-                      __LINE__);
+        reportFailure(std::current_exception(), "deleting reminder: ", "remove()",
+                      "Views/Guide/EventEditorView", __LINE__);
         emit completed(Failed);
     }
 }

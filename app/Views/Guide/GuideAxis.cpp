@@ -49,7 +49,8 @@ std::vector<RulerMark> rulerMarks(const QDateTime& origin) {
     std::vector<RulerMark> marks;
     marks.reserve(rulerCellCount);
     for (int i = 0; i < rulerCellCount; ++i) {
-        marks.push_back({i, rulerCellWidth * i, i % 4 == 0, Dates::adding(origin, Dates::Component::minute, 15 * i)});
+        marks.push_back(
+            {i, rulerCellWidth * i, i % 4 == 0, Dates::adding(origin, Dates::Component::minute, 15 * i)});
     }
     return marks;
 }

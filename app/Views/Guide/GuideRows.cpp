@@ -4,7 +4,8 @@
 
 namespace GuideRows {
 
-std::vector<Cell> cells(const std::vector<Programme>& programmes, const QDateTime& origin, const QDateTime& now) {
+std::vector<Cell> cells(const std::vector<Programme>& programmes, const QDateTime& origin,
+                        const QDateTime& now) {
     std::vector<GuideAxis::Span> spans;
     spans.reserve(programmes.size());
     for (const auto& p : programmes) {

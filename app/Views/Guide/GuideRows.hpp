@@ -24,7 +24,8 @@ struct Cell {
 };
 
 // The cells of a channel's programmes, after the non-overlapping filter, measured from `origin`.
-std::vector<Cell> cells(const std::vector<Programme>& programmes, const QDateTime& origin, const QDateTime& now);
+std::vector<Cell> cells(const std::vector<Programme>& programmes, const QDateTime& origin,
+                        const QDateTime& now);
 
 // Where "scroll to now" goes: the first channel (in order) with a programme on air, and the first
 // programme on air in that channel's list (start < now < end, strict).

@@ -53,9 +53,9 @@ QString ProgrammeDetailViewModel::timeSpanText() const {
         return {};
     }
     const QLocale locale;
-    return tr("%1 - %2")
-        .arg(locale.toString(m_decorator->programme.startDate.toLocalTime(), QLocale::ShortFormat),
-             locale.toString(m_decorator->programme.endDate.toLocalTime(), QLocale::ShortFormat));
+    return tr("%1 - %2").arg(
+        locale.toString(m_decorator->programme.startDate.toLocalTime(), QLocale::ShortFormat),
+        locale.toString(m_decorator->programme.endDate.toLocalTime(), QLocale::ShortFormat));
 }
 
 bool ProgrammeDetailViewModel::showsReminderButton() const {
@@ -63,13 +63,15 @@ bool ProgrammeDetailViewModel::showsReminderButton() const {
 }
 
 QString ProgrammeDetailViewModel::eventCreatedMessage() const {
-    return tr("Your programme '%1' has been added to Taloven Calendar.\nClick on the URL in calendar event to play it "
+    return tr("Your programme '%1' has been added to Taloven Calendar.\nClick on the URL in calendar event "
+              "to play it "
               "directly.")
         .arg(title());
 }
 
 QString ProgrammeDetailViewModel::eventNotCreatedMessage() const {
-    return tr("Something went wrong while trying to add '%1' to Taloven Calendar.\nTry again later.").arg(title());
+    return tr("Something went wrong while trying to add '%1' to Taloven Calendar.\nTry again later.")
+        .arg(title());
 }
 
 void ProgrammeDetailViewModel::setShowEventCreatedAlert(bool value) {
@@ -116,9 +118,9 @@ void ProgrammeDetailViewModel::tryAddReminder() {
         }
         const auto& programme = m_decorator->programme;
         const auto events = m_calendar->events();
-        const auto found = platform::calendar::findReminder(
-            events, playLink(m_decorator->channel), programme.id.toString(QUuid::WithoutBraces), programme.startDate,
-            programme.endDate);
+        const auto found = platform::calendar::findReminder(events, playLink(m_decorator->channel),
+                                                            programme.id.toString(QUuid::WithoutBraces),
+                                                            programme.startDate, programme.endDate);
         m_editorEvent = found ? *found : newReminder(m_decorator->channel, programme);
         emit editorEventChanged();
     } catch (...) {

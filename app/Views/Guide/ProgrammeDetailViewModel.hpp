@@ -27,8 +27,8 @@ class ProgrammeDetailViewModel : public ScreenModel {
     Q_PROPERTY(QString eventNotCreatedMessage READ eventNotCreatedMessage NOTIFY decoratorChanged)
     Q_PROPERTY(bool showEventCreatedAlert READ showEventCreatedAlert WRITE setShowEventCreatedAlert NOTIFY
                    showEventCreatedAlertChanged)
-    Q_PROPERTY(bool showEventNotCreatedAlert READ showEventNotCreatedAlert WRITE setShowEventNotCreatedAlert NOTIFY
-                   showEventNotCreatedAlertChanged)
+    Q_PROPERTY(bool showEventNotCreatedAlert READ showEventNotCreatedAlert WRITE setShowEventNotCreatedAlert
+                   NOTIFY showEventNotCreatedAlertChanged)
     // The event the editor shows (a platform::calendar::CalendarEvent), undefined while it is closed.
     Q_PROPERTY(QVariant editorEvent READ editorEvent NOTIFY editorEventChanged)
 public:
@@ -52,7 +52,9 @@ public:
     bool showEventNotCreatedAlert() const noexcept { return m_showEventNotCreatedAlert; }
     void setShowEventNotCreatedAlert(bool value);
     QVariant editorEvent() const;
-    const std::optional<platform::calendar::CalendarEvent>& editedEvent() const noexcept { return m_editorEvent; }
+    const std::optional<platform::calendar::CalendarEvent>& editedEvent() const noexcept {
+        return m_editorEvent;
+    }
 
     void setCalendar(platform::calendar::Calendar* calendar) noexcept { m_calendar = calendar; }
     void setClock(Clock clock) { m_clock = std::move(clock); }

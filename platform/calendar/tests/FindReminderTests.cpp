@@ -42,7 +42,9 @@ TEST(FindReminder, Cases) {
         {"an event without programme id over an overlapping span",
          {make("a", link, std::nullopt, start.addSecs(60), end)},
          std::nullopt},
-        {"an event without programme id over the exact span", {make("a", link, std::nullopt, start, end)}, "a"},
+        {"an event without programme id over the exact span",
+         {make("a", link, std::nullopt, start, end)},
+         "a"},
         {"another programme's id over the exact span", {make("a", link, "P2", start, end)}, "a"},
         {"another channel's link", {make("a", otherLink, "P1", start, end)}, std::nullopt},
     };

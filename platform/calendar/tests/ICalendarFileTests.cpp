@@ -44,7 +44,8 @@ TEST_F(ICalendarFileTest, AnAddedEventIsReadBackWithItsAlarmLinkAndProgramme) {
     const auto events = ICalendarFile(path()).events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], expected);
-    EXPECT_EQ(QFile::permissions(path()) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+    EXPECT_EQ(QFile::permissions(path()) &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
