@@ -74,7 +74,8 @@ Page {
             Label {
                 objectName: "tabTitle"
                 Layout.fillWidth: true
-                Layout.minimumWidth: 60
+                // The title stays whole down to a narrow window; the search field gives way first.
+                Layout.minimumWidth: Math.min(implicitWidth, 110)
                 text: root.viewModel.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -85,7 +86,8 @@ Page {
                 id: searchField
 
                 objectName: "tabSearch"
-                Layout.preferredWidth: Math.min(260, root.width * 0.4)
+                Layout.preferredWidth: 260
+                Layout.minimumWidth: 80
                 placeholderText: qsTr("Search")
                 selectByMouse: true
                 inputMethodHints: Qt.ImhNoPredictiveText
