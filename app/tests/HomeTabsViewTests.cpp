@@ -18,6 +18,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
@@ -172,9 +173,43 @@ TEST_F(HomeTabsViewTest, EachChannelTabIsTheRootOfItsOwnStackAndLoadsWhenShown) 
     save("home-search.png");
     // Leaving and coming back keeps the text and loads again.
     select(0);
+    QSignalSpy loads(search, &ChannelsTabViewModel::isLoadingChanged);
+    const auto before = search->groupedChannels()->value();
+    search->groupedChannels()->setValue({});
     select(3);
     EXPECT_EQ(search->searchText(), "o");
-    EXPECT_EQ(search->runningLoads(), 1);
+    ASSERT_TRUE(processUntil(
+        [&] { return search->runningLoads() == 0 && !search->groupedChannels()->value().empty(); }));
+    EXPECT_EQ(search->groupedChannels()->value(), before);
+}
+
+TEST_F(HomeTabsViewTest, RecentsRefreshOnF5AndOnItsButtonAndNowhereElse) {
+    auto* recents = screen("recentChannelsView");
+    auto* page = find("recentChannelsView");
+    select(2);
+    ASSERT_TRUE(processUntil([&] { return recents->runningLoads() == 0; }));
+    app->window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+    QSignalSpy refreshed(recents, &ChannelsTabViewModel::refreshed);
+    QTest::keyClick(app->window(), Qt::Key_F5);
+    ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(5000));
+    EXPECT_FALSE(page->property("refreshing").toBool());
+    auto* button = findIn(page, "tabRefresh");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    QMetaObject::invokeMethod(button, "clicked");
+    ASSERT_TRUE(refreshed.wait(5000));
+    // Favourites has no refresh: neither the button nor the key.
+    select(1);
+    EXPECT_FALSE(findIn(find("favouriteChannelsView"), "tabRefresh")->isVisible());
+    auto* favourites = screen("favouriteChannelsView");
+    ASSERT_TRUE(processUntil([&] { return favourites->runningLoads() == 0; }));
+    QSignalSpy favouritesRefreshed(favourites, &ChannelsTabViewModel::refreshed);
+    QTest::keyClick(app->window(), Qt::Key_F5);
+    QTest::qWait(100);
+    EXPECT_EQ(favourites->runningLoads(), 0);
+    EXPECT_EQ(favouritesRefreshed.count(), 0);
+    EXPECT_EQ(refreshed.count(), 2);
 }
 
 TEST_F(HomeTabsViewTest, ALinkToLockedContentRefusedShowsTheAlertAndClosesNothing) {

@@ -124,7 +124,7 @@ Page {
         onActivated: searchField.forceActiveFocus()
     }
     Shortcut {
-        sequences: [StandardKey.Refresh, "F5"]
+        sequence: "F5"
         enabled: root.refreshable && root.visible
         onActivated: root.refresh()
     }
