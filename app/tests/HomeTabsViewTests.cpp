@@ -78,6 +78,9 @@ protected:
         worldReport = channel(news.id, "World Report", ChannelType::live, true);
         heat = channel(news.id, "Heat", ChannelType::vod, true);
         nightOwl = channel(late.id, "Night Owl", ChannelType::live, false);
+        // Live, so that no film information is looked up while the players show.
+        eveningDesk = channel(news.id, "Evening Desk", ChannelType::live, false);
+        eveningDesk.order = 2;
         heat.order = 1;
         app->database()->database().write([&](platform::sql::Database& c) {
             platform::sql::save(c, open);
@@ -86,7 +89,7 @@ protected:
                                                         TVKDB::EntityUrn::fromUuid(
                                                             locked.id, TVKDB::EntityUrnType::playlist)});
             TVKDB::SectionDao::insertBatch(c, {news, late});
-            TVKDB::ChannelDao::insertBatch(c, {worldReport, heat, nightOwl});
+            TVKDB::ChannelDao::insertBatch(c, {worldReport, heat, nightOwl, eveningDesk});
         });
     }
 
@@ -127,7 +130,7 @@ protected:
 
     testsupport::TestPlatform platform;
     std::unique_ptr<TalovenApp> app;
-    TVKDB::ChannelDao worldReport, heat, nightOwl;
+    TVKDB::ChannelDao worldReport, heat, nightOwl, eveningDesk;
 };
 
 TEST_F(HomeTabsViewTest, EachChannelTabIsTheRootOfItsOwnStackAndLoadsWhenShown) {
@@ -242,20 +245,20 @@ TEST_F(HomeTabsViewTest, ALinkTogglesTheModalCloserOfTheTabsAndOpensTheRootPlaye
 
     // The root player is outside the modal closer's scope: a later link's toggle leaves it, and
     // the delayed assignment replaces it.
-    OpenedUrls::of(*app->engine())->open(link(heat));
+    OpenedUrls::of(*app->engine())->open(link(eveningDesk));
     ASSERT_TRUE(processUntil([&] { return !environment->modalCloser(); }));
     QTest::qWait(150);
     ASSERT_TRUE(presenter()->isPresenting());
     EXPECT_EQ(presenter()->channel()->name, "World Report");
-    ASSERT_TRUE(
-        processUntil([&] { return presenter()->channel() && presenter()->channel()->name == "Heat"; }, 5000));
+    ASSERT_TRUE(processUntil(
+        [&] { return presenter()->channel() && presenter()->channel()->name == "Evening Desk"; }, 5000));
     presenter()->dismiss();
 }
 
 TEST_F(HomeTabsViewTest, ALinkClosesAListsPlayerAtOnceAndOpensTheRootPlayerAfterwards) {
     auto* environment = app->environment();
     // A player as a channel list presents it.
-    const auto listed = Channel::fromDao(heat);
+    const auto listed = Channel::fromDao(eveningDesk);
     presenter()->present(listed);
     ASSERT_TRUE(processUntil([&] { return findObject("playerViewModel") != nullptr; }));
     OpenedUrls::of(*app->engine())->open(link(worldReport));
