@@ -71,22 +71,25 @@ Page {
             anchors.rightMargin: 4
             spacing: 8
 
+            // The title stays whole; the search field gives way first on a narrow window.
             Label {
                 objectName: "tabTitle"
-                Layout.fillWidth: true
-                // The title stays whole down to a narrow window; the search field gives way first.
-                Layout.minimumWidth: Math.min(implicitWidth, 110)
+                Layout.minimumWidth: Math.min(implicitWidth, 120)
                 text: root.viewModel.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 18
                 font.bold: true
             }
+            Item {
+                Layout.fillWidth: true
+            }
             TextField {
                 id: searchField
 
                 objectName: "tabSearch"
-                Layout.preferredWidth: 260
+                Layout.fillWidth: true
+                Layout.maximumWidth: 260
                 Layout.minimumWidth: 80
                 placeholderText: qsTr("Search")
                 selectByMouse: true
