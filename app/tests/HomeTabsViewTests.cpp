@@ -215,6 +215,30 @@ TEST_F(HomeTabsViewTest, RecentsRefreshOnF5AndOnItsButtonAndNowhereElse) {
     EXPECT_EQ(refreshed.count(), 2);
 }
 
+TEST_F(HomeTabsViewTest, PullingTheRecentsListDownRefreshesIt) {
+    auto* recents = screen("recentChannelsView");
+    select(2);
+    ASSERT_TRUE(processUntil([&] { return recents->runningLoads() == 0; }));
+    auto* list = findIn(find("recentChannelsView"), "channelsList");
+    ASSERT_NE(list, nullptr);
+    QSignalSpy refreshed(recents, &ChannelsTabViewModel::refreshed);
+    auto* window = app->window();
+    const auto top = list->mapToScene(QPointF(list->width() / 2, 20)).toPoint();
+    // A short pull does nothing; a long one refreshes.
+    for (const int distance : {30, 240}) {
+        QTest::mousePress(window, Qt::LeftButton, {}, top);
+        for (int step = 1; step <= 12; ++step) {
+            QTest::mouseMove(window, top + QPoint(0, distance * step / 12), 16);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, top + QPoint(0, distance), 16);
+        if (distance < 100) {
+            QTest::qWait(300);
+            EXPECT_EQ(refreshed.count(), 0);
+        }
+    }
+    ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(5000));
+}
+
 TEST_F(HomeTabsViewTest, ALinkToLockedContentRefusedShowsTheAlertAndClosesNothing) {
     auto* environment = app->environment();
     platform.authenticator->queueEvaluation({false, std::nullopt});

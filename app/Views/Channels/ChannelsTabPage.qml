@@ -144,6 +144,12 @@ Page {
     }
 
     // Pull to refresh: the list dragged down past its top and let go.
+    Binding {
+        target: channels.list
+        property: "boundsBehavior"
+        value: Flickable.DragOverBounds
+        when: root.refreshable
+    }
     Connections {
         target: channels.list
         enabled: root.refreshable
