@@ -2,6 +2,7 @@
 
 #include "platform/auth/PolkitAuthenticator.hpp"
 #include "platform/crash/DiskCrashReporter.hpp"
+#include "platform/device/SystemDeviceInformation.hpp"
 #include "platform/images/ImagePipeline.hpp"
 #include "platform/logging/SystemLogSink.hpp"
 #include "platform/notifications/FreedesktopNotificationCenter.hpp"
@@ -9,6 +10,7 @@
 #include "platform/nowplaying/MprisNowPlayingCenter.hpp"
 #include "platform/settings/SettingsUserDefaults.hpp"
 #include "platform/tasks/InProcessTaskScheduler.hpp"
+#include "platform/web/DesktopWebPageOpener.hpp"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -47,6 +49,9 @@ AppPlatform AppPlatform::system() {
     platform.userDefaults = std::make_unique<platform::settings::SettingsUserDefaults>(
         QDir(platform.folders.config).filePath(QStringLiteral("defaults.conf")));
     platform.taskScheduler = std::make_unique<platform::tasks::InProcessTaskScheduler>();
+    platform.deviceInformation =
+        std::make_shared<platform::device::SystemDeviceInformation>(*platform.userDefaults);
+    platform.webPageOpener = std::make_shared<platform::web::DesktopWebPageOpener>();
     platform.authenticator =
         std::make_shared<platform::auth::PolkitAuthenticator>(QDBusConnection::systemBus());
     platform.nowPlayingCenter =

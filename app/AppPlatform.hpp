@@ -4,6 +4,7 @@
 #include "database/AppDatabase.hpp"
 #include "platform/auth/DeviceOwnerAuthenticator.hpp"
 #include "platform/crash/CrashReporter.hpp"
+#include "platform/device/DeviceInformation.hpp"
 #include "platform/folders/AppFolders.hpp"
 #include "platform/logging/LogSink.hpp"
 #include "platform/logging/RollingFileSink.hpp"
@@ -13,6 +14,7 @@
 #include "platform/settings/Configuration.hpp"
 #include "platform/settings/UserDefaults.hpp"
 #include "platform/tasks/BackgroundTaskScheduler.hpp"
+#include "platform/web/WebPageOpener.hpp"
 
 #include <QQmlNetworkAccessManagerFactory>
 #include <QStringList>
@@ -42,6 +44,9 @@ struct AppPlatform {
     std::shared_ptr<platform::auth::DeviceOwnerAuthenticator> authenticator;
     // The system's now-playing information and remote commands.
     std::unique_ptr<platform::nowplaying::NowPlayingCenter> nowPlayingCenter;
+    // What support requests tell about the machine, and the browser for web pages.
+    std::shared_ptr<platform::device::DeviceInformation> deviceInformation;
+    std::shared_ptr<platform::web::WebPageOpener> webPageOpener;
     // Opens the database at its place in the start-up; a failure stops the program.
     std::function<TVKDB::AppDatabase(TVKDB::AppDatabaseSettings)> openDatabase;
     // One programme-guide update; none until the updater is part of the app.

@@ -103,6 +103,11 @@ void TalovenApp::makeDatabaseStores() {
         *m_backend, PlaylistStoreFolders{m_platform.folders.temporary, m_platform.folders.documents});
     m_sectionStore = std::make_unique<SectionsStore>(*m_database);
     m_authStore = std::make_unique<AuthenticationStore>(m_platform.authenticator, m_log, *m_errorReporter);
+    m_issueHelper = makeOpenIssueHelper();
+    // The settings store's helper is its own, never the one in the environment.
+    auto settingsHelper = makeOpenIssueHelper();
+    m_settingsStore = std::make_unique<SettingsStore>(services.jiraService(), std::move(settingsHelper),
+                                                      *m_backend, m_platform.bundle);
     m_channelsStore = std::make_unique<ChannelsStore>(*m_database, ChannelServiceKey::defaultValue(services));
     m_programmesStore = std::make_unique<ProgrammesStore>(*m_database);
     m_recommStore = std::make_unique<RecommendationStore>(*m_database);
@@ -111,12 +116,23 @@ void TalovenApp::makeDatabaseStores() {
                                          m_platform.folders.caches.toStdString(), m_log, *m_errorReporter);
 }
 
+std::unique_ptr<OpenIssueHelper> TalovenApp::makeOpenIssueHelper() {
+    const std::string logFolder =
+        m_fileLogger ? m_fileLogger->folder().string() : m_platform.folders.logs.toStdString();
+    return std::make_unique<OpenIssueHelper>(
+        *m_database, OpenIssueHelper::Facilities{m_platform.folders.temporary, logFolder,
+                                                 platform::logging::RollingFileSink::Options{}.fileNamePrefix,
+                                                 *m_platform.deviceInformation, m_log});
+}
+
 AppStores TalovenApp::stores() const noexcept {
     return AppStores{
         .homeStore = m_homeStore.get(),
         .playlistStore = m_playlistStore.get(),
         .sectionStore = m_sectionStore.get(),
         .authStore = m_authStore.get(),
+        .issueHelper = m_issueHelper.get(),
+        .settingsStore = m_settingsStore.get(),
         .channelsStore = m_channelsStore.get(),
         .programmesStore = m_programmesStore.get(),
         .recommStore = m_recommStore.get(),
@@ -131,6 +147,9 @@ bool TalovenApp::showScene() {
     m_environment->setScreenReporter(m_screenReporter.get());
     m_environment->setBackend(m_backend.get());
     m_environment->setNowPlayingCenter(m_platform.nowPlayingCenter.get());
+    m_calendar = std::make_unique<platform::calendar::ICalendarFile>(m_platform.folders.data + "/Taloven.ics");
+    m_environment->setCalendar(m_calendar.get());
+    m_environment->setWebPageOpener(m_platform.webPageOpener.get());
     writeRootEnvironment();
 
     // Material unless the user asks for another style.

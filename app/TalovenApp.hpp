@@ -6,6 +6,7 @@
 #include "app/DetachableLog.hpp"
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Environment/DefaultServices.hpp"
+#include "app/OpenIssueHelper.hpp"
 #include "app/ProgrammeUpdater.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
@@ -17,6 +18,7 @@
 #include "app/Stores/ProgrammesStore.hpp"
 #include "app/Stores/RecommendationStore.hpp"
 #include "app/Stores/SectionsStore.hpp"
+#include "app/Stores/SettingsStore.hpp"
 #include "app/TalovenNotificationCenter.hpp"
 #include "app/Views/ScreenReporter.hpp"
 #include "platform/images/PictureUrlInterceptor.hpp"
@@ -26,6 +28,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include "platform/calendar/ICalendarFile.hpp"
+
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -72,6 +76,8 @@ public:
     PlaylistStore* playlistStore() const noexcept { return m_playlistStore.get(); }
     SectionsStore* sectionStore() const noexcept { return m_sectionStore.get(); }
     AuthenticationStore* authStore() const noexcept { return m_authStore.get(); }
+    OpenIssueHelper* issueHelper() const noexcept { return m_issueHelper.get(); }
+    SettingsStore* settingsStore() const noexcept { return m_settingsStore.get(); }
     ChannelsStore* channelsStore() const noexcept { return m_channelsStore.get(); }
     ProgrammesStore* programmesStore() const noexcept { return m_programmesStore.get(); }
     RecommendationStore* recommStore() const noexcept { return m_recommStore.get(); }
@@ -91,6 +97,7 @@ private:
     void logLocation();
     void openDatabase();
     void makeDatabaseStores();
+    std::unique_ptr<OpenIssueHelper> makeOpenIssueHelper();
     void writeRootEnvironment();
     void startLaunchTask();
     std::unique_ptr<ProgrammeUpdater> makeProgrammeUpdater();
@@ -112,6 +119,8 @@ private:
     std::unique_ptr<PlaylistStore> m_playlistStore;
     std::unique_ptr<SectionsStore> m_sectionStore;
     std::unique_ptr<AuthenticationStore> m_authStore;
+    std::unique_ptr<OpenIssueHelper> m_issueHelper;
+    std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<ChannelsStore> m_channelsStore;
     std::unique_ptr<ProgrammesStore> m_programmesStore;
     std::unique_ptr<RecommendationStore> m_recommStore;
@@ -120,6 +129,8 @@ private:
     ProgrammeUpdaterRuns m_programmeUpdaterRuns;
     std::unique_ptr<ProgrammeUpdater> m_programmeUpdater;
     std::unique_ptr<ChannelImageStore> m_channelImageStore;
+    // The reminders' calendar: "Taloven.ics" in the data folder.
+    std::unique_ptr<platform::calendar::ICalendarFile> m_calendar;
 
     std::unique_ptr<AppEnvironment> m_environment;
     // Outlives the engine, which does not own it.

@@ -8,8 +8,12 @@ function(taloven_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The leak check's known leaks of Qt and libVLC are the same for every test (nothing without asan).
   set(launcher /usr/bin/env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
-    TALOVEN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR} ${ARG_ENV})
+    TALOVEN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}
+    ASAN_OPTIONS=fast_unwind_on_malloc=0
+    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0
+    ${ARG_ENV})
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

@@ -21,7 +21,7 @@ packages=(
   xvfb xauth
   xdg-utils desktop-file-utils
   libvlc-dev vlc-plugin-base
-  fonts-materialdesignicons-webfont
+  fonts-materialdesignicons-webfont fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev dbus
 )
 

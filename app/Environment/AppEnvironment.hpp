@@ -7,6 +7,7 @@
 #include "app/Environment/MovieServiceKey.hpp"
 #include "app/Environment/ServiceEnvironmentMappingKey.hpp"
 #include "app/Environment/ServiceMappingKey.hpp"
+#include "app/OpenIssueHelper.hpp"
 #include "app/ProgrammeUpdater.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
 #include "app/Stores/ChannelImageStore.hpp"
@@ -17,6 +18,7 @@
 #include "app/Stores/ProgrammesStore.hpp"
 #include "app/Stores/RecommendationStore.hpp"
 #include "app/Stores/SectionsStore.hpp"
+#include "app/Stores/SettingsStore.hpp"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -28,6 +30,12 @@ class ScreenReporter;
 class AsyncBackend;
 namespace platform::nowplaying {
 class NowPlayingCenter;
+}
+namespace platform::calendar {
+class Calendar;
+}
+namespace platform::web {
+class WebPageOpener;
 }
 
 // What the screens reach: the stores, the service values and the modal closer. A value that
@@ -41,6 +49,8 @@ class AppEnvironment : public QObject {
     Q_PROPERTY(PlaylistStore* playlistStore READ playlistStore CONSTANT)
     Q_PROPERTY(SectionsStore* sectionStore READ sectionStore CONSTANT)
     Q_PROPERTY(AuthenticationStore* authStore READ authStore CONSTANT)
+    Q_PROPERTY(OpenIssueHelper* issueHelper READ issueHelper CONSTANT)
+    Q_PROPERTY(SettingsStore* settingsStore READ settingsStore CONSTANT)
     Q_PROPERTY(ChannelsStore* channelsStore READ channelsStore CONSTANT)
     Q_PROPERTY(ProgrammesStore* programmesStore READ programmesStore CONSTANT)
     Q_PROPERTY(RecommendationStore* recommStore READ recommStore CONSTANT)
@@ -61,6 +71,8 @@ public:
     PlaylistStore* playlistStore() const { return m_stores.playlistStore; }
     SectionsStore* sectionStore() const { return m_stores.sectionStore; }
     AuthenticationStore* authStore() const { return m_stores.authStore; }
+    OpenIssueHelper* issueHelper() const { return m_stores.issueHelper; }
+    SettingsStore* settingsStore() const { return m_stores.settingsStore; }
     ChannelsStore* channelsStore() const { return m_stores.channelsStore; }
     ProgrammesStore* programmesStore() const { return m_stores.programmesStore; }
     RecommendationStore* recommStore() const { return m_stores.recommStore; }
@@ -92,6 +104,14 @@ public:
         m_nowPlayingCenter = center;
     }
 
+    // The app's calendar of reminders; null until the app sets it.
+    platform::calendar::Calendar* calendar() const noexcept { return m_calendar; }
+    void setCalendar(platform::calendar::Calendar* calendar) noexcept { m_calendar = calendar; }
+
+    // How screens open web pages outside the app; null until the app sets it.
+    platform::web::WebPageOpener* webPageOpener() const noexcept { return m_webPageOpener; }
+    void setWebPageOpener(platform::web::WebPageOpener* opener) noexcept { m_webPageOpener = opener; }
+
     bool modalCloser() const { return m_modalCloser; }
     void setModalCloser(bool value);
     // Closes every presented screen that listens.
@@ -111,4 +131,6 @@ private:
     const ScreenReporter* m_screenReporter = nullptr;
     AsyncBackend* m_backend = nullptr;
     platform::nowplaying::NowPlayingCenter* m_nowPlayingCenter = nullptr;
+    platform::calendar::Calendar* m_calendar = nullptr;
+    platform::web::WebPageOpener* m_webPageOpener = nullptr;
 };

@@ -5,19 +5,22 @@ class ChannelImageStore;
 class ChannelsStore;
 class HomeStore;
 class MovieInfoStore;
+class OpenIssueHelper;
 class PlaylistStore;
 class ProgrammeUpdater;
 class ProgrammesStore;
 class RecommendationStore;
 class SectionsStore;
+class SettingsStore;
 
-// The stores of the app, in the order they are created at start-up. A store that is not part of
-// the app yet is null (the issue helpers and the settings store come with their screens).
+// The stores of the app, in the order they are created at start-up.
 struct AppStores {
     HomeStore* homeStore = nullptr;
     PlaylistStore* playlistStore = nullptr;
     SectionsStore* sectionStore = nullptr;
     AuthenticationStore* authStore = nullptr;
+    OpenIssueHelper* issueHelper = nullptr;
+    SettingsStore* settingsStore = nullptr;
     ChannelsStore* channelsStore = nullptr;
     ProgrammesStore* programmesStore = nullptr;
     RecommendationStore* recommStore = nullptr;

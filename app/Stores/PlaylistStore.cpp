@@ -12,9 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 using State = PlaylistStore::State;
@@ -50,6 +52,22 @@ std::string freshFileStem() {
 
 std::filesystem::path pathOf(const QString& folder) {
     return std::filesystem::path(QFile::encodeName(folder).toStdString());
+}
+
+// The kept file of a playlist imported by code: a regular file directly inside the documents
+// folder, or none. The stored address is not trusted to name any other file.
+std::optional<std::filesystem::path> keptFile(const QString& localPath, const QString& documents) {
+    const QUrl url(localPath, QUrl::StrictMode);
+    if (!url.isValid() || !url.isLocalFile()) {
+        return std::nullopt;
+    }
+    const QFileInfo file(url.toLocalFile());
+    const QString folder = QFileInfo(documents).canonicalFilePath();
+    if (file.isSymLink() || !file.isFile() || folder.isEmpty() ||
+        QFileInfo(file.absolutePath()).canonicalFilePath() != folder) {
+        return std::nullopt;
+    }
+    return pathOf(file.absoluteFilePath());
 }
 
 void writeAtomically(const std::filesystem::path& file, const std::string& bytes) {
@@ -257,15 +275,28 @@ QCoro::Task<> PlaylistStore::processRecord(TVKDB::PlaylistDao record, std::files
 
 QCoro::Task<TVKAPI::ShareResponse> PlaylistStore::sharePlaylist(Playlist playlist, QString password) {
     QPointer<PlaylistStore> self(this);
-    const auto address = parsedAddress(playlist);
-    if (!address) {
-        throw PlaylistStoreError::invalidURL();
+    std::filesystem::path source;
+    // A downloaded copy is removed when the share ends; an imported playlist's kept file stays.
+    std::optional<DownloadedCopy> copy;
+    if (playlist.localPath) {
+        // An imported playlist's address is a marker that no server answers: share its kept file.
+        const auto kept = keptFile(*playlist.localPath, m_folders.documents);
+        if (!kept) {
+            throw PlaylistStoreError::notFound();
+        }
+        source = *kept;
+    } else {
+        const auto address = parsedAddress(playlist);
+        if (!address) {
+            throw PlaylistStoreError::invalidURL();
+        }
+        copy.emplace(downloadDestination(*address));
+        co_await download(*address, copy->path());
+        ensureAlive(self);
+        source = copy->path();
     }
-    const DownloadedCopy copy(downloadDestination(*address));
-    co_await download(*address, copy.path());
-    ensureAlive(self);
     auto service = m_shareService;
-    auto upload = [service, request = TVKAPI::ShareRequest{copy.path(), password.toStdString()}] {
+    auto upload = [service, request = TVKAPI::ShareRequest{source, password.toStdString()}] {
         return service->share(request);
     };
     auto response = co_await m_workers.call(std::move(upload));

@@ -59,8 +59,9 @@ public:
     // PlaylistStoreError::notFound (no state change) when there is no such record.
     QCoro::Task<> processPlaylist(Playlist playlist, std::filesystem::path file, StateCallback callback);
 
-    // Downloads the playlist's address as it serves it now and uploads it under the password; the
-    // downloaded copy is removed afterwards.
+    // Uploads the playlist file under the password: the kept file of a playlist imported by code
+    // (PlaylistStoreError::notFound when it is not a file of the documents folder), else a copy
+    // downloaded from its address now, removed afterwards.
     QCoro::Task<TVKAPI::ShareResponse> sharePlaylist(Playlist playlist, QString password);
 
     // Imports a playlist shared by another device by its share code (`ticketId`) and `password`:

@@ -142,4 +142,20 @@ Page {
         message: viewModel.lockedAlertMessage
         onClosed: viewModel.showChannelIsLockedAlert = false
     }
+
+    // The news bulletin, once for every app version, with its own Done button.
+    Sheet {
+        id: bulletinSheet
+
+        objectName: "bulletinSheet"
+        // The root view's own presentation: a link's modal closer never closes it.
+        closesOnModalCloser: false
+        sourceComponent: OnBoardingView {
+            withDone: true
+        }
+    }
+    Component.onCompleted: {
+        if (AppEnvironment.homeStore && AppEnvironment.homeStore.shouldShowOnBoarding())
+            bulletinSheet.open();
+    }
 }

@@ -5,12 +5,14 @@
 #include "app/Utilities/SymbolTable.hpp"
 #include "platform/auth/ScriptedAuthenticator.hpp"
 #include "platform/crash/RecordingCrashReporter.hpp"
+#include "platform/device/FixedDeviceInformation.hpp"
 #include "platform/images/ImagePipeline.hpp"
 #include "platform/logging/CapturingSink.hpp"
 #include "platform/notifications/ManualDelayScheduler.hpp"
 #include "platform/notifications/RecordingNotificationCenter.hpp"
 #include "platform/settings/MemoryUserDefaults.hpp"
 #include "platform/tasks/InProcessTaskScheduler.hpp"
+#include "platform/web/RecordingWebPageOpener.hpp"
 
 #include <qcoro/qcoroqml.h>
 
@@ -44,6 +46,9 @@ AppPlatform demoPlatform(const QString& root, const DemoPictureServer& server) {
     platform.userDefaults = std::make_unique<platform::settings::MemoryUserDefaults>();
     platform.taskScheduler = std::make_unique<platform::tasks::InProcessTaskScheduler>();
     platform.authenticator = std::make_shared<platform::auth::ScriptedAuthenticator>();
+    platform.deviceInformation = std::make_shared<platform::device::FixedDeviceInformation>(
+        platform::device::DeviceDescription{"linux x86_64", std::nullopt, 5, "Debian GNU/Linux 12"});
+    platform.webPageOpener = std::make_shared<platform::web::RecordingWebPageOpener>();
     platform.openDatabase = [](TVKDB::AppDatabaseSettings settings) {
         return TVKDB::AppDatabase::open(settings);
     };

@@ -148,7 +148,7 @@ TEST_F(RecentsTest, ShowsTheLastWatchedFirstAndARefreshShowsWhatTheActionsRemove
 
     QSignalSpy refreshed(viewModel.get(), &ChannelsTabViewModel::refreshed);
     viewModel->refresh();
-    ASSERT_TRUE(refreshed.wait(10000));
+    ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(10000));
     EXPECT_EQ(viewModel->placeholder(), "empty");
     EXPECT_EQ(viewModel->emptyTitle(), "No recents");
     EXPECT_EQ(viewModel->emptySymbol(), "clock.fill");

@@ -158,7 +158,7 @@ TEST_F(ChannelsViewQml, ShowsTheSectionsWithTheGuideButtonAndTheFilter) {
     // The guide opens full screen with the section's title.
     viewModel->setSectionName(QString("News"));
     click(guideButton);
-    ASSERT_TRUE(QmlScene::processUntil([&] { return scene->find("guidePlaceholder") != nullptr; }));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return scene->find("dailyChannelProgrammeGuideView") != nullptr; }));
     EXPECT_EQ(viewModel->epgChannels()->size(), 2u);
 }
 

@@ -46,6 +46,8 @@ protected:
             co_return;
         };
         app = std::make_unique<TalovenApp>(platform.make());
+        // No news bulletin over the tabs.
+        platform.markBulletinSeen();
         seed();
         ASSERT_TRUE(app->showScene());
         app->window()->resize(900, 640);
@@ -201,7 +203,8 @@ TEST_F(HomeTabsViewTest, RecentsRefreshOnF5AndOnItsButtonAndNowhereElse) {
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isVisible());
     QMetaObject::invokeMethod(button, "clicked");
-    ASSERT_TRUE(refreshed.wait(5000));
+    // A read already done when awaited ends the refresh at once.
+    ASSERT_TRUE(refreshed.count() == 2 || refreshed.wait(5000));
     // Favourites has no refresh: neither the button nor the key.
     select(1);
     EXPECT_FALSE(findIn(find("favouriteChannelsView"), "tabRefresh")->isVisible());
@@ -276,6 +279,18 @@ TEST_F(HomeTabsViewTest, ALinkTogglesTheModalCloserOfTheTabsAndOpensTheRootPlaye
     EXPECT_EQ(presenter()->channel()->name, "World Report");
     ASSERT_TRUE(processUntil(
         [&] { return presenter()->channel() && presenter()->channel()->name == "Evening Desk"; }, 5000));
+    presenter()->dismiss();
+}
+
+TEST_F(HomeTabsViewTest, TheNewsBulletinIsTheRootsOwnAndALinkLeavesItOpen) {
+    auto* bulletin = findObject("bulletinSheet");
+    ASSERT_NE(bulletin, nullptr);
+    QMetaObject::invokeMethod(bulletin, "open");
+    ASSERT_TRUE(processUntil([&] { return bulletin->property("opened").toBool(); }));
+    OpenedUrls::of(*app->engine())->open(link(eveningDesk));
+    ASSERT_TRUE(processUntil([&] { return app->environment()->modalCloser(); }));
+    ASSERT_TRUE(processUntil([&] { return presenter()->isPresenting(); }, 5000));
+    EXPECT_TRUE(bulletin->property("visible").toBool());
     presenter()->dismiss();
 }
 

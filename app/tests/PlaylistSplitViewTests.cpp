@@ -49,6 +49,8 @@ protected:
             co_return;
         };
         app = std::make_unique<TalovenApp>(platform.make());
+        // The bulletin of this version was seen: no sheet over the columns.
+        platform.markBulletinSeen();
         seed();
         const bool shown = app->showScene();
         if (!shown) {

@@ -4,6 +4,8 @@
 #include "platform/http/ErrorChain.hpp"
 #include "platform/http/HttpError.hpp"
 
+#include <QDir>
+#include <QFile>
 #include <QUrl>
 #include <fstream>
 #include <sstream>
@@ -157,6 +159,53 @@ TEST_F(PlaylistStoreShareTest, AFailedUploadPassesTheServicesErrorOn) {
     auto playlist = newPlaylist("Home", servedAddress());
     EXPECT_THROW(runTask(store.sharePlaylist(playlist, QStringLiteral("pw"))), platform::http::HttpError);
     EXPECT_TRUE(filesIn(folders().temporary).empty());
+}
+
+TEST_F(PlaylistStoreShareTest, AnImportedPlaylistSharesItsKeptFileWithoutADownload) {
+    const auto text = playlistText(smallPlaylist());
+    server.enqueue(ScriptedAnswer::bytes(200, text, "application/octet-stream"));
+    auto playlist = newPlaylist("Shared", QStringLiteral("https://share.invalid/") +
+                                              QUuid::createUuid().toString(QUuid::WithoutBraces));
+    playlist.ticketId = QStringLiteral("T-1");
+    playlist.password = QStringLiteral("pw");
+    runTask(store.importSharedPlaylist(playlist, [](State) -> QCoro::Task<> { co_return; }));
+    const auto record = stored(playlist.id);
+    ASSERT_TRUE(record && record->localPath);
+    auto imported = playlist;
+    imported.localPath = QString::fromStdString(*record->localPath);
+
+    server.enqueue(ScriptedAnswer::json(200, R"({"ticketId":"T-2"})"));
+    const auto response = runTask(store.sharePlaylist(imported, QStringLiteral("again")));
+    EXPECT_EQ(response.ticketId, "T-2");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].path, "/api/m3u/share/file");
+    ASSERT_EQ(requests[1].parts.size(), 2u);
+    EXPECT_EQ(requests[1].parts[1].content, text);
+}
+
+TEST_F(PlaylistStoreShareTest, AKeptFileOutsideTheDocumentsFolderIsNotShared) {
+    QDir().mkpath(folders().temporary);
+    QDir().mkpath(folders().documents);
+    const auto outside = QDir(folders().temporary).filePath(QStringLiteral("elsewhere.m3u"));
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#EXTM3U\n");
+    }
+    const auto link = QDir(folders().documents).filePath(QStringLiteral("link.m3u"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    for (const auto& path : {outside, link, QDir(folders().documents).filePath(QStringLiteral("gone.m3u"))}) {
+        auto playlist = newPlaylist("Shared", servedAddress());
+        playlist.localPath = QUrl::fromLocalFile(path).toString();
+        try {
+            runTask(store.sharePlaylist(playlist, QStringLiteral("pw")));
+            ADD_FAILURE() << path.toStdString();
+        } catch (const PlaylistStoreError& error) {
+            EXPECT_EQ(error.kind(), PlaylistStoreError::Kind::notFound);
+        }
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
 }
 
 } // namespace

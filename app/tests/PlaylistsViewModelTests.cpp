@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <future>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -519,6 +520,90 @@ TEST_F(PlaylistsViewModelTest, AClosedScreenIsNotWrittenToAndTheGuideStillUpdate
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0].state, State::none);
     EXPECT_EQ(guideRequests(), 1);
+}
+
+TEST_F(PlaylistsViewModelTest, OkSharesThePlaylistUnderTheTypedPasswordEvenAnEmptyOne) {
+    auto playlist = addServed(QStringLiteral("Home"));
+    runTask(screen.share(playlist));
+    EXPECT_TRUE(screen.showingSharePlaylistPasswordDialog());
+    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    server.enqueue(ScriptedAnswer::json(200, R"({"ticketId":"T-1"})"));
+    const auto before = server.requestCount();
+    screen.confirmShare();
+    EXPECT_FALSE(screen.showingSharePlaylistPasswordDialog());
+    const QDeadlineTimer deadline(20000);
+    while (!screen.showingShareTicketIdDialog() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(screen.showingShareTicketIdDialog());
+    const auto upload = server.requests()[before + 1];
+    ASSERT_EQ(upload.parts.size(), 2u);
+    EXPECT_EQ(upload.parts[0].content, "");
+    EXPECT_EQ(screen.sharingTicketId(), QStringLiteral("T-1"));
+    EXPECT_EQ(screen.shareResultMessage().toStdString(),
+              "Your playlist Home has been shared.\nUse the code T-1 and your password to retrieve it");
+
+    screen.closeShareResult();
+    EXPECT_FALSE(screen.showingShareTicketIdDialog());
+    EXPECT_EQ(screen.sharingTicketId(), QString());
+    EXPECT_FALSE(screen.sharingPlaylist());
+}
+
+TEST_F(PlaylistsViewModelTest, CancelKeepsThePasswordForTheNextShare) {
+    auto playlist = addServed(QStringLiteral("Home"));
+    runTask(screen.share(playlist));
+    screen.setSharingPassword(QStringLiteral("typed"));
+    screen.cancelShare();
+    EXPECT_FALSE(screen.showingSharePlaylistPasswordDialog());
+    EXPECT_TRUE(screen.sharingPlaylist());
+    runTask(screen.share(playlist));
+    EXPECT_EQ(screen.sharingPassword(), QStringLiteral("typed"));
+}
+
+TEST_F(PlaylistsViewModelTest, EachShareResultTellsOfItsOwnPlaylistAndCode) {
+    auto home = addServed(QStringLiteral("Home"));
+    auto sport = addServed(QStringLiteral("Sport"));
+    for (const auto* path : {"/Home.m3u", "/Sport.m3u"}) {
+        server.route(path, [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(threeChannels, "audio/x-mpegurl");
+        });
+    }
+    auto codes = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"T-HOME", "T-SPORT"});
+    server.route("/api/m3u/share/file", [codes](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"ticketId":")" + codes->front() + "\"}", "application/json");
+        codes->erase(codes->begin());
+    });
+    runTask(screen.sharePlaylist(home, QStringLiteral("HOME")));
+    // Another share starts while the first result shows, then ends after it was closed.
+    runTask(screen.share(sport));
+    runTask(screen.sharePlaylist(sport, QStringLiteral("SPORT")));
+    EXPECT_EQ(
+        screen.shareResultMessage().toStdString(),
+        std::string(
+            "Your playlist Home has been shared.\nUse the code T-HOME and your password to retrieve it"));
+    screen.closeShareResult();
+    ASSERT_TRUE(screen.showingShareTicketIdDialog());
+    EXPECT_EQ(
+        screen.shareResultMessage().toStdString(),
+        std::string(
+            "Your playlist Sport has been shared.\nUse the code T-SPORT and your password to retrieve it"));
+    screen.closeShareResult();
+    EXPECT_FALSE(screen.showingShareTicketIdDialog());
+}
+
+TEST_F(PlaylistsViewModelTest, AFailedShareShowsNothingAndIsLoggedWithThePlaylistsId) {
+    auto playlist = addServed(QStringLiteral("Home"));
+    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    server.enqueue(ScriptedAnswer::json(500, "{}"));
+    runTask(screen.sharePlaylist(playlist, QStringLiteral("pw")));
+    EXPECT_FALSE(screen.showingShareTicketIdDialog());
+    EXPECT_EQ(screen.sharingTicketId(), QString());
+    const auto lines = screenLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].function, "sharePlaylist(_:password:)");
+    EXPECT_TRUE(lines[0].text.starts_with(
+        "sharing playlist \"" + playlist.id.toString(QUuid::WithoutBraces).toUpper().toStdString() + "\": "))
+        << lines[0].text;
 }
 
 } // namespace

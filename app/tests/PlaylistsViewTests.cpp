@@ -61,6 +61,8 @@ protected:
     }
 
     void SetUp() override {
+        // The bulletin of this version was seen: no sheet over the screen.
+        platform.markBulletinSeen();
         const bool shown = app->showScene();
         if (!shown) {
             app->log().flush();
@@ -293,6 +295,46 @@ TEST_F(PlaylistsViewTest, DeleteAsksForConfirmationFirst) {
     click(QStringLiteral("confirmationAction_Delete playlist?"));
     ASSERT_TRUE(QmlScene::processUntil([&] { return viewModel->playlists()->count() == 0; }));
     EXPECT_TRUE(QmlScene::processUntil([&] { return visible("noPlaylists"); }));
+}
+
+TEST_F(PlaylistsViewTest, ShareAsksForAPasswordAndShowsTheCodeWithTheName) {
+    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    server.enqueue(ScriptedAnswer::json(200, "[]"));
+    viewModel->addFromForm(QVariant::fromValue([&] {
+        Playlist playlist;
+        playlist.id = QUuid::createUuid();
+        playlist.name = QStringLiteral("Home");
+        playlist.m3uUrl = QString::fromStdString(server.url("/home.m3u"));
+        playlist.state = TVKDB::PlaylistProcesingState::retrieving;
+        return playlist;
+    }()));
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return statusLineShown(QStringLiteral("Home")) == QStringLiteral("3 channels"); }));
+    const auto id = viewModel->playlists()->index(0).data(PlaylistListModel::PlaylistIdRole).toString();
+    viewModel->shareRow(id);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("shareDialog"); }));
+    auto* dialog = findObject(QStringLiteral("shareDialog"));
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Share via code and password"));
+    EXPECT_EQ(dialog->property("message").toString(), QStringLiteral("Create a new password for this share"));
+    dialog->setProperty("fieldText", QStringLiteral("my share pw"));
+    picture(QStringLiteral("playlists-share-password"));
+
+    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    server.enqueue(ScriptedAnswer::json(200, R"({"ticketId":"7KQ2-M9"})"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accept"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("shareResult"); }));
+    EXPECT_TRUE(QmlScene::processUntil([&] { return !visible("shareDialog"); }));
+    auto* result = findObject(QStringLiteral("shareResult"));
+    EXPECT_EQ(
+        result->property("message").toString(),
+        QStringLiteral(
+            "Your playlist Home has been shared.\nUse the code 7KQ2-M9 and your password to retrieve it"));
+    EXPECT_EQ(server.requests().back().parts[0].content, "my share pw");
+    picture(QStringLiteral("playlists-share-result"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(result, "accept"));
+    EXPECT_TRUE(QmlScene::processUntil([&] { return !visible("shareResult"); }));
+    EXPECT_EQ(viewModel->sharingTicketId(), QString());
+    EXPECT_EQ(viewModel->sharingPassword(), QStringLiteral("my share pw")) << "kept for the next share";
 }
 
 struct RowCase {

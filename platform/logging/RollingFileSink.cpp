@@ -87,7 +87,8 @@ std::vector<FileName> listFiles(const fs::path& folder, const std::string& prefi
     std::vector<FileName> files;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (!it->is_regular_file(error)) {
+        // Only the sink's own files: a link is never followed, so nothing outside the folder counts.
+        if (it->is_symlink(error) || !it->is_regular_file(error)) {
             continue;
         }
         if (auto parsed = parseFileName(it->path(), prefix)) {
@@ -127,8 +128,12 @@ std::optional<fs::path> RollingFileSink::currentLogFile() {
 }
 
 std::vector<fs::path> RollingFileSink::logFiles() const {
+    return logFilesIn(m_folder, m_options.fileNamePrefix);
+}
+
+std::vector<fs::path> RollingFileSink::logFilesIn(const fs::path& folder, const std::string& fileNamePrefix) {
     std::vector<fs::path> paths;
-    for (auto& file : listFiles(m_folder, m_options.fileNamePrefix)) {
+    for (auto& file : listFiles(folder, fileNamePrefix)) {
         paths.push_back(std::move(file.path));
     }
     return paths;

@@ -39,6 +39,10 @@ public:
     std::optional<std::filesystem::path> currentLogFile();
     // The log files of this sink's folder, oldest first.
     std::vector<std::filesystem::path> logFiles() const;
+    // The log files that a sink with this prefix keeps in `folder`, oldest first: regular files
+    // named as the sink names them; symbolic links and other files are left out.
+    static std::vector<std::filesystem::path> logFilesIn(const std::filesystem::path& folder,
+                                                         const std::string& fileNamePrefix);
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override;

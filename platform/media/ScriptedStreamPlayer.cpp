@@ -55,9 +55,11 @@ void ScriptedStreamPlayer::switchMedia(const StreamPlayerConfiguration& configur
     startMedia(configuration);
 }
 
-bool ScriptedStreamPlayer::setRendererItem(libvlc_renderer_item_t*) {
-    m_calls.append(QStringLiteral("renderer"));
-    return true;
+bool ScriptedStreamPlayer::setRendererItem(libvlc_renderer_item_t* item) {
+    m_calls.append(item ? QStringLiteral("renderer") : QStringLiteral("renderer none"));
+    if (item)
+        m_rendererItems.append(item);
+    return m_rendererAnswer;
 }
 
 } // namespace platform::media

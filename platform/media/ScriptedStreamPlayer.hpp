@@ -16,12 +16,17 @@ public:
 
     // The operations received, in order: "play", "pause", "stop", "jumpForward 10",
     // "jumpBackward 10", "subtitle 2" / "subtitle auto", "audio 1", "setTime 5000" (the target in
-    // milliseconds, recorded whether or not it applies), "switchMedia <address>", "renderer".
+    // milliseconds, recorded whether or not it applies), "switchMedia <address>", "renderer" / "renderer
+    // none" (back to the device).
     const QStringList& calls() const noexcept { return m_calls; }
     void clearCalls() { m_calls.clear(); }
     // The times setTime applied, by the rules of SeekTarget against the snapshot's length.
     const QList<std::int64_t>& appliedTimes() const noexcept { return m_appliedTimes; }
     int startValuesApplied() const noexcept { return m_startValuesApplied; }
+    // The renderers handed over, in order (none left out).
+    const QList<libvlc_renderer_item_t*>& rendererItems() const noexcept { return m_rendererItems; }
+    // What setRendererItem answers (true at first).
+    void setRendererAnswer(bool accepted) { m_rendererAnswer = accepted; }
 
     // Script: what the next reports carry, a media start, the media player's changes.
     void setSnapshot(const PlaybackSnapshot& snapshot) { m_snapshot = snapshot; }
@@ -49,6 +54,8 @@ private:
     QList<std::int64_t> m_appliedTimes;
     PlaybackSnapshot m_snapshot;
     int m_startValuesApplied = 0;
+    QList<libvlc_renderer_item_t*> m_rendererItems;
+    bool m_rendererAnswer = true;
 };
 
 } // namespace platform::media

@@ -246,7 +246,30 @@ void VlcStreamPlayer::setTime(const SeekTarget& target) {
 }
 
 bool VlcStreamPlayer::setRendererItem(libvlc_renderer_item_t* item) {
-    return m_session && libvlc_media_player_set_renderer(m_session->player, item) == 0;
+    if (!m_session || libvlc_media_player_set_renderer(m_session->player, item) != 0)
+        return false;
+    // libVLC takes a renderer when playback starts: a media under way restarts on the new output
+    // and goes back to where it was (a live stream just goes on). Stopping can block on network
+    // streams, so the restart runs on the instance's thread.
+    auto* player = m_session->player;
+    const auto state = libvlc_media_player_get_state(player);
+    if (state != libvlc_Opening && state != libvlc_Buffering && state != libvlc_Playing &&
+        state != libvlc_Paused)
+        return true;
+    const bool paused = state == libvlc_Paused;
+    const auto time = libvlc_media_player_is_seekable(player) ? libvlc_media_player_get_time(player) : -1;
+    libvlc_media_player_retain(player);
+    m_instance->runOffMainThread([player, paused, time] {
+        libvlc_media_player_stop(player);
+        if (libvlc_media_player_play(player) == 0) {
+            if (time > 0)
+                libvlc_media_player_set_time(player, time);
+            if (paused)
+                libvlc_media_player_set_pause(player, 1);
+        }
+        libvlc_media_player_release(player);
+    });
+    return true;
 }
 
 PlaybackSnapshot VlcStreamPlayer::snapshot() const {

@@ -2,5 +2,6 @@
 target_sources(platform_media PRIVATE
   FrameSink.cpp FrameSink.hpp
   StreamPlayerView.cpp StreamPlayerView.hpp
+  VlcRendererDiscovery.cpp VlcRendererDiscovery.hpp
   VlcStreamPlayer.cpp VlcStreamPlayer.hpp
 )

@@ -6,9 +6,9 @@
 namespace platform::settings {
 
 const std::vector<std::string>& Configuration::knownKeys() {
-    static const std::vector<std::string> keys{"TALOVEN_BASE_URL",       "TALOVEN_JIRA_URL",
-                                               "TALOVEN_API_CREDENTIAL", "TALOVEN_JIRA_CREDENTIAL",
-                                               "TALOVEN_SERVICE_ENV",    "TALOVEN_CRASH_DSN"};
+    static const std::vector<std::string> keys{
+        "TALOVEN_BASE_URL",    "TALOVEN_JIRA_URL",  "TALOVEN_API_CREDENTIAL",     "TALOVEN_JIRA_CREDENTIAL",
+        "TALOVEN_SERVICE_ENV", "TALOVEN_CRASH_DSN", "TALOVEN_RENDERER_DISCOVERER"};
     return keys;
 }
 

@@ -261,7 +261,7 @@ Item {
         id: guideCover
 
         objectName: "guideCover"
-        sourceComponent: guidePlaceholder
+        sourceComponent: dailyGuide
         onClosed: viewModel.guideClosed()
     }
     Connections {
@@ -290,40 +290,13 @@ Item {
         onClosed: viewModel.showChannelIsLockedAlert = false
     }
 
-    // Stands in for the daily guide until that screen exists.
+    // The daily guide of the live channels shown.
     Component {
-        id: guidePlaceholder
+        id: dailyGuide
 
-        Page {
-            id: guide
-
-            signal dismissRequested
-
-            objectName: "guidePlaceholder"
-            header: ToolBar {
-                Label {
-                    anchors.centerIn: parent
-                    text: viewModel.guideTitle
-                    textFormat: Text.PlainText
-                    font.bold: true
-                }
-                ToolButton {
-                    anchors.right: parent.right
-                    Accessible.name: qsTr("Close")
-                    contentItem: SymbolIcon {
-                        implicitWidth: 24
-                        implicitHeight: 24
-                        name: "xmark"
-                        color: parent.Material.foreground
-                    }
-                    onClicked: guide.dismissRequested()
-                }
-            }
-            ContentUnavailableView {
-                anchors.fill: parent
-                symbol: "calendar.day.timeline.left"
-                title: viewModel.guideTitle
-            }
+        DailyChannelProgrammeGuideView {
+            sectionName: viewModel.guideTitle ?? ""
+            channels: viewModel.epgChannels
         }
     }
 

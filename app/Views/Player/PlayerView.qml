@@ -24,12 +24,19 @@ Rectangle {
         objectName: "playerViewModel"
         channel: root.channel
         modalCloser: root.hearsModalCloser ? AppEnvironment.modalCloser : false
+        rendererDiscoverer: rendererDiscoverer
         onDismissRequested: root.closeRequested()
         // Hidden controls are disabled and lose the focus; the keys stay with the player.
         onShouldHideControlsChanged: {
             if (shouldHideControls)
                 root.forceActiveFocus();
         }
+    }
+
+    // Starts discovering network renderers as the screen is made; stops when it goes.
+    RendererDiscoverer {
+        id: rendererDiscoverer
+        objectName: "rendererDiscoverer"
     }
 
     StreamPlayerView {

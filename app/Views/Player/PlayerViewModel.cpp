@@ -1,5 +1,7 @@
 #include "app/Views/Player/PlayerViewModel.hpp"
 
+#include "app/RendererDiscoverer.hpp"
+
 using platform::media::PlaybackSnapshot;
 using platform::media::StreamPlayerProxy;
 using platform::media::StreamPlayerState;
@@ -51,7 +53,20 @@ void PlayerViewModel::setShowingZappingChannels(bool value) {
 void PlayerViewModel::setRendererDiscoverer(QObject* discoverer) {
     if (discoverer == m_rendererDiscoverer)
         return;
+    if (m_rendererDiscoverer)
+        disconnect(m_rendererDiscoverer, nullptr, this, nullptr);
     m_rendererDiscoverer = discoverer;
+    // The casting banner follows the discoverer's casting state.
+    if (auto* renderers = qobject_cast<RendererDiscoverer*>(discoverer)) {
+        const auto follow = [this, renderers] {
+            setCasting(renderers->hasCurrentRenderer() ? std::optional(renderers->currentRendererName())
+                                                       : std::nullopt,
+                       renderers->isCasting());
+        };
+        connect(renderers, &RendererDiscoverer::isCastingChanged, this, follow);
+        connect(renderers, &RendererDiscoverer::currentRendererChanged, this, follow);
+        follow();
+    }
     emit rendererDiscovererChanged();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/media/StreamPlayerState.hpp"
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -111,7 +112,7 @@ private:
     std::optional<platform::media::PlaybackSnapshot> m_playbackInfo;
     bool m_shouldHideControls = false;
     bool m_showingZappingChannels = false;
-    QObject* m_rendererDiscoverer = nullptr;
+    QPointer<QObject> m_rendererDiscoverer;
     std::optional<QString> m_currentRendererName;
     bool m_isCasting = false;
 };

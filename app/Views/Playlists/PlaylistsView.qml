@@ -425,24 +425,52 @@ Page {
             onCompletion: playlist => viewModel.addFromForm(playlist)
         }
     }
-    // Settings and sharing come with their own screens; until then an empty sheet.
     Sheet {
         id: settingsSheet
 
         objectName: "settingsSheet"
         onClosed: viewModel.showingSettingsView = false
-        sourceComponent: PlaylistsPlaceholderView {
-            title: qsTr("Settings")
-        }
+        sourceComponent: SettingsView {}
     }
-    Sheet {
+    AlertDialog {
         id: shareSheet
 
-        objectName: "shareSheet"
-        height: parent ? Math.min(parent.height - 48, 240) : 240
+        objectName: "shareDialog"
+        title: qsTr("Share via code and password")
+        message: qsTr("Create a new password for this share")
+        withTextField: true
+        fieldPlaceholder: qsTr("Your Password")
+        acceptText: qsTr("Ok")
+        rejectText: qsTr("Cancel")
+        background: Rectangle {
+            color: shareSheet.Material.dialogColor
+            radius: 4
+        }
+        // The password typed last comes back with the next share.
+        onAboutToShow: fieldText = viewModel.sharingPassword
+        onFieldTextChanged: if (visible) viewModel.sharingPassword = fieldText
+        onAccepted: viewModel.confirmShare()
+        onRejected: viewModel.cancelShare()
         onClosed: viewModel.showingSharePlaylistPasswordDialog = false
-        sourceComponent: PlaylistsPlaceholderView {
-            title: qsTr("Share via code and password")
+    }
+    AlertDialog {
+        id: shareResult
+
+        objectName: "shareResult"
+        title: qsTr("Share")
+        message: viewModel.shareResultMessage
+        acceptText: qsTr("Super Cool!!!")
+        background: Rectangle {
+            color: shareResult.Material.dialogColor
+            radius: 4
+        }
+        onClosed: viewModel.closeShareResult()
+    }
+    Connections {
+        target: viewModel
+        function onSharingChanged() {
+            if (viewModel.showingShareTicketIdDialog && !shareResult.visible)
+                shareResult.open();
         }
     }
 

@@ -261,6 +261,70 @@ QCoro::Task<> PlaylistsViewModel::lockUnlock(Playlist playlist) {
     }
 }
 
+QCoro::Task<> PlaylistsViewModel::sharePlaylist(Playlist playlist, QString password) {
+    const auto self = beginAction();
+    const QPointer<PlaylistStore> store = m_playlistStore;
+    if (!store) {
+        co_return;
+    }
+    try {
+        auto task = store->sharePlaylist(playlist, password);
+        const auto response = co_await std::move(task);
+        if (!self) {
+            co_return;
+        }
+        m_sharingTicketId = QString::fromStdString(response.ticketId);
+        m_shareResults.push_back(ShareResult{playlist.name, m_sharingTicketId});
+        emit sharingChanged();
+    } catch (...) {
+        if (self) {
+            report(std::current_exception(), "sharing playlist " + quotedId(playlist),
+                   "sharePlaylist(_:password:)", __LINE__);
+        }
+    }
+}
+
+void PlaylistsViewModel::setSharingPassword(const QString& password) {
+    if (m_sharingPassword != password) {
+        m_sharingPassword = password;
+        emit sharingChanged();
+    }
+}
+
+QString PlaylistsViewModel::shareResultMessage() const {
+    if (m_shareResults.empty()) {
+        return {};
+    }
+    const auto& result = m_shareResults.front();
+    return tr("Your playlist %1 has been shared.\nUse the code %2 and your password to retrieve it")
+        .arg(result.name, result.ticketId);
+}
+
+void PlaylistsViewModel::confirmShare() {
+    m_showingSharePlaylistPasswordDialog = false;
+    emit presentationsChanged();
+    // The row's Share always sets the playlist first; without one there is nothing to share.
+    if (m_sharingPlaylist) {
+        sharePlaylist(*m_sharingPlaylist, m_sharingPassword);
+    }
+}
+
+void PlaylistsViewModel::cancelShare() {
+    if (m_showingSharePlaylistPasswordDialog) {
+        m_showingSharePlaylistPasswordDialog = false;
+        emit presentationsChanged();
+    }
+}
+
+void PlaylistsViewModel::closeShareResult() {
+    if (!m_shareResults.empty()) {
+        m_shareResults.pop_front();
+    }
+    m_sharingTicketId.clear();
+    m_sharingPlaylist.reset();
+    emit sharingChanged();
+}
+
 QCoro::Task<> PlaylistsViewModel::edit(Playlist playlist) {
     const auto self = beginAction();
     auto gate = passesLockGate(playlist);

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <map>
 #include <optional>
@@ -45,6 +46,11 @@ class PlaylistsViewModel : public ScreenModel {
     Q_PROPERTY(bool showingSettingsView MEMBER m_showingSettingsView NOTIFY presentationsChanged)
     Q_PROPERTY(bool showingSharePlaylistPasswordDialog MEMBER m_showingSharePlaylistPasswordDialog NOTIFY
                    presentationsChanged)
+    Q_PROPERTY(QString sharingPassword READ sharingPassword WRITE setSharingPassword NOTIFY sharingChanged)
+    Q_PROPERTY(bool showingShareTicketIdDialog READ showingShareTicketIdDialog NOTIFY sharingChanged)
+    Q_PROPERTY(QString sharingTicketId READ sharingTicketId NOTIFY sharingChanged)
+    // The share result's message: the name and code of the share it tells of.
+    Q_PROPERTY(QString shareResultMessage READ shareResultMessage NOTIFY sharingChanged)
     Q_PROPERTY(bool isDeletingPlaylist MEMBER m_isDeletingPlaylist NOTIFY presentationsChanged)
     // The playlist the edit sheet edits (an opaque Playlist value), or nothing.
     Q_PROPERTY(QVariant editingPlaylist READ editingPlaylistValue WRITE setEditingPlaylistValue NOTIFY
@@ -79,6 +85,11 @@ public:
     void setEditingPlaylistValue(const QVariant& value);
     const std::optional<Playlist>& deletingPlaylist() const noexcept { return m_deletingPlaylist; }
     const std::optional<Playlist>& sharingPlaylist() const noexcept { return m_sharingPlaylist; }
+    QString sharingPassword() const { return m_sharingPassword; }
+    void setSharingPassword(const QString& password);
+    bool showingShareTicketIdDialog() const { return !m_shareResults.empty(); }
+    QString sharingTicketId() const { return m_sharingTicketId; }
+    QString shareResultMessage() const;
     const std::optional<Playlist>& selectedPlaylist() const noexcept { return m_selectedPlaylist; }
     QString selectedPlaylistIdText() const;
     QString failureMessage() const { return m_failureMessage; }
@@ -97,6 +108,9 @@ public:
     QCoro::Task<> deletePlaylist(Playlist playlist);
     // Always asks for authentication first.
     QCoro::Task<> lockUnlock(Playlist playlist);
+    // Shares the playlist under the password (sent as typed, empty too); on success the result
+    // tells of this playlist and its code, also when another share ended meanwhile.
+    QCoro::Task<> sharePlaylist(Playlist playlist, QString password);
 
     // The row actions. Edit, Reload and Share of a locked playlist ask for authentication first.
     QCoro::Task<> edit(Playlist playlist);
@@ -116,6 +130,11 @@ public:
     Q_INVOKABLE void reloadRow(const QString& playlistId);
     Q_INVOKABLE void shareRow(const QString& playlistId);
     Q_INVOKABLE void lockUnlockRow(const QString& playlistId);
+    // The share dialog's Ok (shares the playlist being shared, if any) and Cancel.
+    Q_INVOKABLE void confirmShare();
+    Q_INVOKABLE void cancelShare();
+    // The share result's button: clears the code and the playlist and shows the next result.
+    Q_INVOKABLE void closeShareResult();
     Q_INVOKABLE void deleteRow(const QString& playlistId);
     Q_INVOKABLE void confirmDeleteRow();
     Q_INVOKABLE bool selectRow(const QString& playlistId);
@@ -127,6 +146,7 @@ signals:
     void presentationsChanged();
     void selectedPlaylistChanged();
     void failureMessageChanged();
+    void sharingChanged();
 
 private:
     struct LockPatch {
@@ -164,6 +184,14 @@ private:
     std::optional<Playlist> m_editingPlaylist;
     std::optional<Playlist> m_deletingPlaylist;
     std::optional<Playlist> m_sharingPlaylist;
+    QString m_sharingPassword;
+    QString m_sharingTicketId;
+    struct ShareResult {
+        QString name;
+        QString ticketId;
+    };
+    // Results not yet closed, the one shown first.
+    std::deque<ShareResult> m_shareResults;
     std::optional<Playlist> m_selectedPlaylist;
     QString m_failureMessage;
 

@@ -1,5 +1,6 @@
 #include "TestPlatform.hpp"
 
+#include "app/TalovenApp.hpp"
 #include "platform/images/ImagePipeline.hpp"
 #include "platform/notifications/ManualDelayScheduler.hpp"
 
@@ -51,6 +52,8 @@ AppPlatform TestPlatform::make() {
     auto nowPlayingCenter = std::make_unique<platform::nowplaying::RecordingNowPlayingCenter>();
     nowPlaying = nowPlayingCenter.get();
     platform.nowPlayingCenter = std::move(nowPlayingCenter);
+    platform.deviceInformation = deviceInformation;
+    platform.webPageOpener = webPageOpener;
 
     platform.openDatabase = [journal](TVKDB::AppDatabaseSettings settings) {
         journal->emplace_back("database opened");
@@ -62,6 +65,10 @@ AppPlatform TestPlatform::make() {
         }
     };
     return platform;
+}
+
+void TestPlatform::markBulletinSeen() {
+    userDefaults->setString(QString::fromLatin1(TalovenApp::lastOnBoardingSeenKey), QStringLiteral("2.0.15"));
 }
 
 } // namespace testsupport

@@ -3,11 +3,13 @@
 #include "app/AppPlatform.hpp"
 #include "platform/auth/ScriptedAuthenticator.hpp"
 #include "platform/crash/RecordingCrashReporter.hpp"
+#include "platform/device/FixedDeviceInformation.hpp"
 #include "platform/logging/CapturingSink.hpp"
 #include "platform/notifications/RecordingNotificationCenter.hpp"
 #include "platform/nowplaying/RecordingNowPlayingCenter.hpp"
 #include "platform/settings/MemoryUserDefaults.hpp"
 #include "platform/tasks/InProcessTaskScheduler.hpp"
+#include "platform/web/RecordingWebPageOpener.hpp"
 
 #include <QTemporaryDir>
 #include <map>
@@ -26,6 +28,8 @@ public:
 
     // Builds the platform; call once. The pointers below stay valid while the app lives.
     AppPlatform make();
+    // Marks this version's news bulletin as seen, so that no sheet covers the root view. After make().
+    void markBulletinSeen();
 
     QString root() const { return m_root.path(); }
     std::vector<std::string> journal() const { return *m_journal; }
@@ -40,6 +44,11 @@ public:
     std::shared_ptr<platform::auth::ScriptedAuthenticator> authenticator =
         std::make_shared<platform::auth::ScriptedAuthenticator>();
     std::function<QCoro::Task<>()> programmeUpdate;
+    std::shared_ptr<platform::device::FixedDeviceInformation> deviceInformation =
+        std::make_shared<platform::device::FixedDeviceInformation>(platform::device::DeviceDescription{
+            "linux x86_64", "6F2C1B4E-0000-4000-8000-0000000000AA", 5, "Debian GNU/Linux 12 (bookworm)"});
+    std::shared_ptr<platform::web::RecordingWebPageOpener> webPageOpener =
+        std::make_shared<platform::web::RecordingWebPageOpener>();
 
 private:
     QTemporaryDir m_root;

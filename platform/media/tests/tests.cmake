@@ -11,9 +11,9 @@ taloven_add_test(platform_media_vlc_tests
   SOURCES
     tests/MediaTestSupport.cpp
     tests/MediaTestSupport.hpp
+    tests/VlcRendererTests.cpp
     tests/VlcStreamPlayerTests.cpp
   LIBS platform_media platform_http_test_support
   # libVLC's log is routed in at debug level; the tests' output stays readable without it.
   ENV QT_LOGGING_RULES=taloven.vlc.debug=false
-      ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
 )

@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Taloven
+
+// The app's event editor: the event's title, time span, alarm and notes; Save stores
+// the event in the app's calendar, Delete (a stored event only) removes it, Cancel drops the changes.
+// It closes first and then reports how it was left through `completed(action)`.
+Dialog {
+    id: root
+
+    property var event
+
+    signal completed(int action)
+
+    objectName: "eventEditorDialog"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: parent ? Math.min(parent.width - 48, 420) : 420
+    modal: true
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    title: editor.isStored ? qsTr("Edit Event") : qsTr("New Event")
+
+    function finish(action) {
+        root.close();
+        root.completed(action);
+    }
+
+    EventEditorModel {
+        id: editor
+
+        event: root.event
+        onCompleted: action => root.finish(action)
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        TextField {
+            objectName: "eventTitleField"
+            Layout.fillWidth: true
+            text: editor.title
+            placeholderText: qsTr("Title")
+            onTextEdited: editor.title = text
+        }
+        Label {
+            objectName: "eventTimeSpan"
+            text: editor.timeSpanText
+            opacity: 0.7
+        }
+        RowLayout {
+            Label { text: qsTr("Alert (minutes before)") }
+            SpinBox {
+                objectName: "eventAlarmField"
+                from: -1
+                to: 1440
+                value: editor.alarmMinutes
+                textFromValue: value => value < 0 ? qsTr("None") : String(value)
+                onValueModified: editor.alarmMinutes = value
+            }
+        }
+        TextArea {
+            objectName: "eventNotesField"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 100
+            text: editor.notes
+            placeholderText: qsTr("Notes")
+            wrapMode: TextEdit.Wrap
+            onTextChanged: if (activeFocus) editor.notes = text
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "eventDeleteButton"
+            visible: editor.isStored
+            text: qsTr("Delete Event")
+            flat: true
+            Material.foreground: Material.Red
+            onClicked: editor.remove()
+        }
+        Button {
+            objectName: "eventCancelButton"
+            text: qsTr("Cancel")
+            flat: true
+            onClicked: editor.cancel()
+        }
+        Button {
+            objectName: "eventSaveButton"
+            text: qsTr("Save")
+            flat: true
+            onClicked: editor.save()
+        }
+    }
+}

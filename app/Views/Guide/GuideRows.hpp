@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/Stores/ProgrammesStore.hpp"
+
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+#include <optional>
+#include <vector>
+
+// The layout of the guide's rows, computed once per build from the loaded day.
+namespace GuideRows {
+
+// One programme cell of a row: where it stands on the axis and what it shows.
+struct Cell {
+    int programmeIndex = 0; // in the channel's list as loaded
+    QUuid id;
+    QString title;
+    QString timeText;
+    double x = 0;
+    double width = 0;
+    bool onAir = false;
+    double progress = 0;
+};
+
+// The cells of a channel's programmes, after the non-overlapping filter, measured from `origin`.
+std::vector<Cell> cells(const std::vector<Programme>& programmes, const QDateTime& origin, const QDateTime& now);
+
+// Where "scroll to now" goes: the first channel (in order) with a programme on air, and the first
+// programme on air in that channel's list (start < now < end, strict).
+struct Target {
+    int row = 0;
+    int programmeIndex = 0;
+    QUuid id;
+};
+std::optional<Target> programmeOnAir(const std::vector<Channel>& channels, const ProgrammesByChannel& loaded,
+                                     const QDateTime& now);
+
+// The channels of the loaded day whose list is empty (the filler's E).
+int emptyEntries(const ProgrammesByChannel& loaded);
+
+} // namespace GuideRows

@@ -1,0 +1,190 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Taloven
+
+// The support-request form. Send hands the request to `completion`; the settings screen files it
+// and goes back to its list once the tracker has it. A failed request stays here to be sent again.
+Page {
+    id: form
+
+    required property string appVersion
+    property bool isSending: false
+    // Why the last request failed; empty when it did not.
+    property string failure
+    readonly property alias viewModel: viewModel
+    // The bar's trailing item, shown by the settings screen.
+    property Component barItem: Button {
+        objectName: "sendButton"
+        text: qsTr("Send")
+        font.bold: true
+        flat: true
+        enabled: viewModel.canSend && !form.isSending
+        onClicked: form.send()
+    }
+
+    signal completion(var request)
+
+    title: qsTr("Help")
+
+    OpenIssueViewModel {
+        id: viewModel
+
+        appVersion: form.appVersion
+    }
+
+    function send() {
+        if (viewModel.canSend && !form.isSending)
+            form.completion(viewModel.requestValue());
+    }
+    function focusField(field) {
+        const fields = [emailField, typePicker, summaryField, descriptionEditor];
+        if (field >= 0)
+            fields[field].forceActiveFocus();
+    }
+
+    Component.onCompleted: emailField.forceActiveFocus()
+
+    ScrollView {
+        id: scroll
+
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: scroll.availableWidth
+            spacing: 12
+
+            Item {
+                Layout.preferredHeight: 4
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+
+                Label {
+                    text: qsTr("Version")
+                    textFormat: Text.PlainText
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                Label {
+                    objectName: "versionValue"
+                    text: form.appVersion
+                    textFormat: Text.PlainText
+                    opacity: 0.7
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                spacing: 12
+
+                Label {
+                    text: qsTr("Request type")
+                    textFormat: Text.PlainText
+                }
+                ComboBox {
+                    id: typePicker
+
+                    objectName: "requestTypePicker"
+                    Layout.fillWidth: true
+                    Accessible.name: qsTr("Request type")
+                    model: viewModel.requestTypes
+                    textRole: "title"
+                    currentIndex: viewModel.requestType
+                    onActivated: index => viewModel.requestType = index
+                    KeyNavigation.tab: summaryField
+                    Keys.onReturnPressed: form.focusField(viewModel.nextFocus(1))
+                    delegate: ItemDelegate {
+                        id: typeRow
+
+                        required property int index
+                        required property var modelData
+
+                        width: ListView.view ? ListView.view.width : implicitWidth
+                        highlighted: typePicker.highlightedIndex === index
+                        contentItem: RowLayout {
+                            spacing: 12
+
+                            SymbolIcon {
+                                Layout.preferredWidth: 20
+                                Layout.preferredHeight: 20
+                                name: typeRow.modelData.symbol
+                                color: typeRow.Material.foreground
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: typeRow.modelData.title
+                                textFormat: Text.PlainText
+                            }
+                        }
+                    }
+                }
+            }
+            TextField {
+                id: emailField
+
+                objectName: "emailField"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                placeholderText: qsTr("Your Email")
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                onTextChanged: viewModel.email = text
+                onAccepted: form.focusField(viewModel.nextFocus(0))
+                KeyNavigation.tab: typePicker
+            }
+            TextField {
+                id: summaryField
+
+                objectName: "summaryField"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                placeholderText: qsTr("Summary")
+                inputMethodHints: Qt.ImhNoAutoUppercase
+                onTextChanged: viewModel.summary = text
+                onAccepted: form.focusField(viewModel.nextFocus(2))
+                KeyNavigation.tab: descriptionEditor
+            }
+            TextArea {
+                id: descriptionEditor
+
+                objectName: "descriptionEditor"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.minimumHeight: 150
+                text: viewModel.description
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                inputMethodHints: Qt.ImhNoAutoUppercase
+                onTextChanged: viewModel.description = text
+                KeyNavigation.priority: KeyNavigation.BeforeItem
+                KeyNavigation.tab: emailField
+            }
+            Label {
+                objectName: "sendFailure"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                visible: form.failure.length > 0
+                text: form.failure
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Material.color(Material.Red)
+            }
+            BusyIndicator {
+                objectName: "sendingIndicator"
+                Layout.alignment: Qt.AlignHCenter
+                running: form.isSending
+                visible: running
+            }
+        }
+    }
+}

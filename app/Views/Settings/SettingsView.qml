@@ -1,0 +1,211 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Taloven
+
+// The settings screen: the store's four rows in a navigation stack of its own. The policy rows
+// open their pages in the browser; "What's new" pushes the news bulletin and "Help" the support
+// request form. A filed request is confirmed with "Thank you!" and its id.
+Page {
+    id: screen
+
+    signal dismissRequested
+
+    readonly property alias viewModel: settingsModel
+    readonly property alias stack: stack
+
+    SettingsViewModel {
+        id: settingsModel
+
+        store: AppEnvironment.settingsStore
+        onReportSent: {
+            stack.pop(null);
+            reportAlert.open();
+        }
+    }
+
+    component BarButton: ToolButton {
+        id: barButton
+
+        property string symbol
+
+        contentItem: SymbolIcon {
+            name: barButton.symbol
+            color: barButton.Material.foreground
+            implicitWidth: 22
+            implicitHeight: 22
+        }
+    }
+
+    header: ToolBar {
+        background: Rectangle {
+            color: Material.backgroundColor
+
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                color: Material.dividerColor
+            }
+        }
+        Material.foreground: Material.primaryTextColor
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 8
+            spacing: 4
+
+            BarButton {
+                objectName: stack.depth > 1 ? "backButton" : "closeButton"
+                symbol: stack.depth > 1 ? "chevron.left" : "xmark"
+                Accessible.name: stack.depth > 1 ? qsTr("Back") : qsTr("Close")
+                onClicked: stack.depth > 1 ? stack.pop() : screen.dismissRequested()
+            }
+            Label {
+                objectName: "settingsTitle"
+                Layout.fillWidth: true
+                text: stack.currentItem ? stack.currentItem.title : ""
+                textFormat: Text.PlainText
+                // The root shows a large title, pushed screens the small inline one.
+                font.pixelSize: stack.depth > 1 ? 17 : 20
+                font.bold: true
+                elide: Text.ElideRight
+                horizontalAlignment: stack.depth > 1 ? Text.AlignHCenter : Text.AlignLeft
+            }
+            Loader {
+                // The pushed screen's own bar item (the form's Send), else room for balance.
+                Layout.preferredWidth: item ? item.implicitWidth : 40
+                sourceComponent: stack.currentItem && stack.currentItem.barItem ? stack.currentItem.barItem : null
+            }
+        }
+    }
+
+    StackView {
+        id: stack
+
+        anchors.fill: parent
+        initialItem: menuPage
+        focus: true
+        // Each return to the list rebuilds its rows.
+        onCurrentItemChanged: if (currentItem === menuPage) settingsModel.appear()
+
+        Keys.onEscapePressed: event => {
+            if (depth > 1) {
+                pop();
+                event.accepted = true;
+            } else {
+                event.accepted = false;
+            }
+        }
+    }
+
+    Page {
+        id: menuPage
+
+        property Component barItem: null
+
+        title: qsTr("Settings")
+
+        ListView {
+            id: menuList
+
+            objectName: "menuList"
+            anchors.fill: parent
+            clip: true
+            model: settingsModel.menuItems
+            keyNavigationEnabled: true
+            focus: true
+
+            delegate: ItemDelegate {
+                id: row
+
+                required property int index
+                required property var modelData
+
+                objectName: "menuRow_" + modelData.type
+                width: ListView.view.width
+                topPadding: 12
+                bottomPadding: 12
+                leftPadding: 16
+                rightPadding: 16
+                onClicked: screen.activate(index)
+                Keys.onReturnPressed: screen.activate(index)
+                Keys.onEnterPressed: screen.activate(index)
+
+                contentItem: RowLayout {
+                    spacing: 12
+
+                    SymbolIcon {
+                        Layout.preferredWidth: 30
+                        Layout.preferredHeight: 30
+                        Layout.alignment: Qt.AlignVCenter
+                        name: row.modelData.icon
+                        color: row.Material.foreground
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.modelData.title
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.modelData.caption
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 12
+                            opacity: 0.7
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    function activate(index) {
+        const destination = settingsModel.activate(index);
+        if (destination === "help")
+            stack.push(openIssueComponent);
+        else if (destination === "onboarding")
+            stack.push(onBoardingComponent);
+    }
+
+    Component {
+        id: openIssueComponent
+
+        OpenIssueView {
+            appVersion: settingsModel.appVersion
+            isSending: settingsModel.isSending
+            failure: settingsModel.sendFailure
+            onCompletion: request => settingsModel.send(request)
+        }
+    }
+    Component {
+        id: onBoardingComponent
+
+        OnBoardingView {
+            withDone: false
+        }
+    }
+
+    AlertDialog {
+        id: reportAlert
+
+        objectName: "reportIdAlert"
+        title: qsTr("Thank you!")
+        message: settingsModel.reportIdMessage
+        acceptText: qsTr("Ok")
+        background: Rectangle {
+            color: reportAlert.Material.dialogColor
+            radius: 4
+        }
+        onClosed: settingsModel.closeReportIdAlert()
+    }
+}

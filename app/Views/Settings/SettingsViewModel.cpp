@@ -1,0 +1,147 @@
+#include "app/Views/Settings/SettingsViewModel.hpp"
+
+#include "app/Environment/AppEnvironment.hpp"
+#include "app/Stores/SettingsStore.hpp"
+#include "app/Views/Settings/OpenIssueViewModel.hpp"
+#include "app/Views/Settings/WebPageAddress.hpp"
+#include "platform/web/WebPageOpener.hpp"
+
+#include <QQmlEngine>
+#include <QVariantMap>
+
+SettingsViewModel::SettingsViewModel(QObject* parent)
+    : ScreenModel(parent) {}
+
+void SettingsViewModel::classBegin() {
+    ScreenModel::classBegin();
+    if (auto* environment = AppEnvironment::of(qmlEngine(this)); environment && !m_webPageOpener) {
+        m_webPageOpener = environment->webPageOpener();
+    }
+}
+
+void SettingsViewModel::setStore(SettingsStore* store) {
+    m_store = store;
+    emit storeChanged();
+}
+
+QVariantList SettingsViewModel::menuItemsValue() const {
+    QVariantList rows;
+    for (const auto& item : m_menuItems) {
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), item.id.toString(QUuid::WithoutBraces)},
+            {QStringLiteral("title"), item.title},
+            {QStringLiteral("caption"), item.caption},
+            {QStringLiteral("icon"), item.icon},
+            {QStringLiteral("type"), MenuItemTypes::name(item.type)},
+            {QStringLiteral("link"), item.link.value_or(QString())},
+        });
+    }
+    return rows;
+}
+
+QString SettingsViewModel::appVersion() const {
+    return m_store ? m_store->appVersionText() : QStringLiteral(".");
+}
+
+void SettingsViewModel::setShowingReportIdAlert(bool value) {
+    if (m_showingReportIdAlert != value) {
+        m_showingReportIdAlert = value;
+        emit reportChanged();
+    }
+}
+
+QString SettingsViewModel::reportIdMessage() const {
+    return tr("Your request with ID %1 has been sent. We will get back to you ASAP.").arg(m_reportId);
+}
+
+void SettingsViewModel::appear() {
+    if (m_store) {
+        m_menuItems = m_store->getMenuItems();
+        emit menuItemsChanged();
+    }
+}
+
+QString SettingsViewModel::activate(int index) {
+    if (index < 0 || index >= static_cast<int>(m_menuItems.size())) {
+        return {};
+    }
+    const auto& item = m_menuItems[static_cast<std::size_t>(index)];
+    switch (item.type) {
+    case MenuItemType::privacy:
+    case MenuItemType::terms:
+        // Only web pages: a link of another scheme could start any program the desktop knows.
+        if (const auto page = WebPageAddress::parse(item.link.value_or(QString())); page && m_webPageOpener) {
+            m_webPageOpener->open(*page);
+        }
+        return {};
+    case MenuItemType::help:
+    case MenuItemType::onboarding:
+        return destination(item);
+    }
+    return {};
+}
+
+QString SettingsViewModel::destination(const MenuItem& item) {
+    if (item.type != MenuItemType::help && item.type != MenuItemType::onboarding) {
+        qFatal("%s navigation not supported", qPrintable(MenuItemTypes::name(item.type)));
+    }
+    return MenuItemTypes::name(item.type);
+}
+
+void SettingsViewModel::send(const QVariant& request) {
+    if (request.canConvert<TVKAPI::OpenIssueRequest>()) {
+        sendReport(request.value<TVKAPI::OpenIssueRequest>());
+    }
+}
+
+void SettingsViewModel::closeReportIdAlert() {
+    m_reportId.clear();
+    m_showingReportIdAlert = false;
+    emit reportChanged();
+}
+
+QCoro::Task<> SettingsViewModel::sendReport(TVKAPI::OpenIssueRequest ticket) {
+    const auto self = beginAction();
+    const QPointer<SettingsStore> store = m_store;
+    if (!store || m_isSending) {
+        co_return;
+    }
+    setSending(true, {});
+    TVKAPI::OpenIssueResponse response;
+    try {
+        auto task = store->openIssue(std::move(ticket));
+        response = co_await std::move(task);
+    } catch (...) {
+        if (self) {
+            reportFailure(std::current_exception(), "sending report: ", "sendReport(ticket:)", sourceFile,
+                          __LINE__);
+            setSending(false, tr("Your request could not be sent. Please try again."));
+        }
+        co_return;
+    }
+    // The tracker has the request: a failed clean-up is logged, and the user is thanked all the same.
+    try {
+        if (store) {
+            store->openIssueHelper()->removeAttachments();
+        }
+    } catch (...) {
+        if (self) {
+            reportFailure(std::current_exception(), "sending report: ", "sendReport(ticket:)", sourceFile,
+                          __LINE__);
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    setSending(false, {});
+    m_reportId = QString::fromStdString(response.issueId);
+    m_showingReportIdAlert = true;
+    emit reportChanged();
+    emit reportSent();
+}
+
+void SettingsViewModel::setSending(bool sending, const QString& failure) {
+    m_isSending = sending;
+    m_sendFailure = failure;
+    emit sendingChanged();
+}

@@ -1,0 +1,239 @@
+// The guide's view-models on the seeded database: the daily guide (load, rows, filler, scroll to
+// now, a failed load) and the programme details with their reminders over the calendar's double.
+#include "ChannelsViewFixture.hpp"
+#include "app/Stores/ProgrammesStore.hpp"
+#include "app/Views/Guide/DailyChannelProgrammeGuideViewModel.hpp"
+#include "app/Views/Guide/EventEditorModel.hpp"
+#include "app/Views/Guide/ProgrammeDetailViewModel.hpp"
+#include "database/ProgrammeDao.hpp"
+#include "platform/calendar/MemoryCalendar.hpp"
+
+#include <QSignalSpy>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+namespace storestests {
+namespace {
+
+using platform::calendar::CalendarEvent;
+using platform::calendar::MemoryCalendar;
+
+// 2024-03-10 12:00 UTC, the fixture's reference date.
+QDateTime at(int hour, int minute = 0) {
+    return QDateTime(QDate(2024, 3, 10), QTime(0, 0), QTimeZone::utc()).addSecs(hour * 3600 + minute * 60);
+}
+
+class GuideViewModelTest : public ChannelsViewFixture {
+protected:
+    GuideViewModelTest() {
+        qputenv("TZ", "UTC");
+        tzset();
+        add("abc", "Morning", at(9), at(11));
+        add("abc", "Noon News", at(11), at(13));
+        add("abc", "Evening", at(20), at(21));
+        add("sport1", "Match", at(11, 30), at(12, 30));
+        first = channel("ABC News", "ABC");
+        silent = channel("No Guide", "nothing");
+        sport = channel("Sport 1", "sport1");
+        viewModel.setReporter(&screenReporter);
+        viewModel.setStore(&store);
+        viewModel.setClock([this] { return now; });
+    }
+    ~GuideViewModelTest() override {
+        qunsetenv("TZ");
+        tzset();
+    }
+    void add(const std::string& name, const std::string& title, const QDateTime& start, const QDateTime& end) {
+        const TVKDB::ProgrammeDao row(TVKDB::Uuid::random(), name, title,
+                                      TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch())),
+                                      TVKDB::Date(std::chrono::seconds(end.toSecsSinceEpoch())), false,
+                                      "summary of " + title, std::nullopt, std::nullopt);
+        appDatabase->write([&](platform::sql::Database& c) { TVKDB::ProgrammeDao::insertBatch({row}, c); });
+    }
+    static Channel channel(const QString& name, const QString& indexableName) {
+        Channel c;
+        c.id = QUuid::createUuid();
+        c.name = name;
+        c.nameRaw = name;
+        c.indexableName = indexableName;
+        return c;
+    }
+    void load() { run(viewModel.load()); }
+
+    QDateTime now = at(12);
+    ProgrammesStore store{*database, [this] {
+                              return TVKDB::Date(std::chrono::seconds(now.toSecsSinceEpoch()));
+                          }};
+    DailyChannelProgrammeGuideViewModel viewModel;
+    Channel first, silent, sport;
+};
+
+TEST_F(GuideViewModelTest, ThreeChannelsOfWhichTheSecondHasNoProgrammesGiveThreeRowsTheSecondEmpty) {
+    viewModel.setChannels({first, silent, sport});
+    EXPECT_FALSE(viewModel.isLoading());
+    EXPECT_EQ(viewModel.rows()->rowCount(), 3);
+    EXPECT_DOUBLE_EQ(viewModel.fillerHeight(700), 730); // before the first load
+    load();
+    EXPECT_FALSE(viewModel.isLoading());
+    EXPECT_FALSE(viewModel.loadFailed());
+    EXPECT_EQ(viewModel.cells(0).size(), 3);
+    EXPECT_TRUE(viewModel.cells(1).isEmpty());
+    EXPECT_EQ(viewModel.cells(2).size(), 1);
+    EXPECT_DOUBLE_EQ(viewModel.fillerHeight(700), 670);
+    EXPECT_DOUBLE_EQ(viewModel.nowX(), 3600);
+    const auto evening = viewModel.cells(0)[2].toMap();
+    EXPECT_DOUBLE_EQ(evening["x"].toDouble(), 6000);
+    EXPECT_DOUBLE_EQ(evening["width"].toDouble(), 300);
+    EXPECT_TRUE(viewModel.cells(0)[1].toMap()["onAir"].toBool());
+    EXPECT_FALSE(viewModel.cells(0)[0].toMap()["onAir"].toBool());
+}
+
+TEST_F(GuideViewModelTest, ScrollToNowGoesToTheFirstChannelWithAProgrammeOnAir) {
+    viewModel.setChannels({silent, sport, first});
+    QSignalSpy spy(&viewModel, &DailyChannelProgrammeGuideViewModel::scrollRequested);
+    viewModel.scrollToNow(); // before the load: nothing
+    EXPECT_EQ(spy.count(), 0);
+    load();
+    viewModel.scrollToNow();
+    viewModel.scrollToNow(); // twice, twice
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy[0][0].toInt(), 1);
+    EXPECT_DOUBLE_EQ(spy[0][1].toDouble(), 11.5 * 300);
+    // A start equal to now is not on air: at 13:00 "Noon News" ended and nothing else runs.
+    now = at(13);
+    viewModel.scrollToNow();
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(GuideViewModelTest, AFailedLoadKeepsTheRowsSaysSoAndIsReported) {
+    viewModel.setChannels({first, sport});
+    appDatabase->write([](platform::sql::Database& c) { c.execute("DROP TABLE \"DbProgramme\""); });
+    load();
+    EXPECT_FALSE(viewModel.isLoading());
+    EXPECT_TRUE(viewModel.loadFailed());
+    EXPECT_EQ(viewModel.rows()->rowCount(), 2);
+    EXPECT_TRUE(viewModel.cells(0).isEmpty());
+    EXPECT_DOUBLE_EQ(viewModel.fillerHeight(700), 730);
+    const auto lines = logged();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().text.find("loading daily programmes: "), std::string::npos) << lines.back().text;
+    EXPECT_EQ(crashReporter.captured().size(), 1u);
+}
+
+TEST_F(GuideViewModelTest, TheSelectionCarriesTheProgrammesOwnIdAndItsChannel) {
+    viewModel.setChannels({first});
+    load();
+    const auto selection = viewModel.selection(0, 1).value<SelectedProgrammeDecorator>();
+    EXPECT_EQ(selection.programme.title, "Noon News");
+    EXPECT_EQ(selection.id, selection.programme.id);
+    EXPECT_EQ(selection.channel, first);
+    EXPECT_FALSE(viewModel.selection(0, 9).isValid());
+}
+
+class ProgrammeDetailTest : public GuideViewModelTest {
+protected:
+    ProgrammeDetailTest() {
+        details.setReporter(&screenReporter);
+        details.setCalendar(&calendar);
+        details.setClock([this] { return now; });
+        programme.id = QUuid::createUuid();
+        programme.title = "Evening";
+        programme.startDate = at(20);
+        programme.endDate = at(21);
+        channelOne = channel("News: ", "abc");
+        details.setDecorator(SelectedProgrammeDecorator{programme.id, channelOne, programme});
+    }
+    QString link() const { return ProgrammeDetailViewModel::playLink(channelOne); }
+
+    MemoryCalendar calendar;
+    ProgrammeDetailViewModel details;
+    Programme programme;
+    Channel channelOne;
+};
+
+TEST_F(ProgrammeDetailTest, ANewReminderIsPreparedWithTheLinkTheAlarmAndNoNotes) {
+    EXPECT_TRUE(details.showsReminderButton());
+    EXPECT_TRUE(details.subtitle().isEmpty());
+    EXPECT_TRUE(details.summary().isEmpty());
+    details.tryAddReminder();
+    ASSERT_TRUE(details.editedEvent());
+    const auto& event = *details.editedEvent();
+    EXPECT_EQ(event.title, "News: : Evening");
+    EXPECT_EQ(event.url, "taloven://play?channelId=" + channelOne.id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(event.start, at(20));
+    EXPECT_EQ(event.alarm, at(19, 45));
+    EXPECT_FALSE(event.notes);
+    EXPECT_TRUE(event.uid.isEmpty());
+    EXPECT_EQ(calendar.saves, 0); // only the editor stores
+}
+
+TEST_F(ProgrammeDetailTest, AStartedProgrammeHasNoButton) {
+    now = at(20, 30);
+    details.setDecorator(SelectedProgrammeDecorator{programme.id, channelOne, programme});
+    EXPECT_FALSE(details.showsReminderButton());
+}
+
+TEST_F(ProgrammeDetailTest, TheReminderIsFoundByLinkAndProgrammeIdNeverByAnOverlap) {
+    CalendarEvent other;
+    other.uid = "OTHER";
+    other.url = link();
+    other.programmeId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    other.start = at(19, 30);
+    other.end = at(20, 30);
+    calendar.stored.push_back(other);
+    details.tryAddReminder();
+    ASSERT_TRUE(details.editedEvent());
+    EXPECT_TRUE(details.editedEvent()->uid.isEmpty()); // a new one, not the other programme's
+    CalendarEvent mine = ProgrammeDetailViewModel::newReminder(channelOne, programme);
+    mine.uid = "MINE";
+    mine.start = at(20, 5); // moved by the user
+    calendar.stored.push_back(mine);
+    details.tryAddReminder();
+    EXPECT_EQ(details.editedEvent()->uid, "MINE");
+}
+
+TEST_F(ProgrammeDetailTest, ACalendarThatFailsRaisesOopsAndIsReported) {
+    calendar.failure = "calendar Taloven.ics: is not an iCalendar file";
+    QSignalSpy alert(&details, &ProgrammeDetailViewModel::showEventNotCreatedAlertChanged);
+    details.tryAddReminder();
+    EXPECT_TRUE(details.showEventNotCreatedAlert());
+    EXPECT_EQ(alert.count(), 1);
+    EXPECT_FALSE(details.editedEvent());
+    const auto lines = logged();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().text.find("adding reminder: calendar Taloven.ics: is not an iCalendar file"),
+              std::string::npos)
+        << lines.back().text;
+    EXPECT_EQ(crashReporter.captured().size(), 1u);
+    EXPECT_NE(details.eventNotCreatedMessage().indexOf("'Evening'"), -1);
+}
+
+TEST_F(ProgrammeDetailTest, TheEditorReportsSavedCanceledAndDeleted) {
+    details.tryAddReminder();
+    EventEditorModel editor;
+    editor.setReporter(&screenReporter);
+    editor.setCalendar(&calendar);
+    editor.setEvent(*details.editedEvent());
+    QSignalSpy completed(&editor, &EventEditorModel::completed);
+    editor.setAlarmMinutes(5);
+    editor.save();
+    ASSERT_EQ(completed.count(), 1);
+    EXPECT_EQ(completed[0][0].toInt(), 1);
+    ASSERT_EQ(calendar.stored.size(), 1u);
+    EXPECT_EQ(calendar.stored[0].alarm, at(19, 55));
+    details.editorCompleted(1);
+    EXPECT_TRUE(details.showEventCreatedAlert());
+    EXPECT_NE(details.eventCreatedMessage().indexOf("'Evening' has been added to Taloven Calendar."), -1);
+    editor.cancel();
+    EXPECT_EQ(completed[1][0].toInt(), 0);
+    EXPECT_TRUE(editor.isStored());
+    editor.remove();
+    EXPECT_EQ(completed[2][0].toInt(), 2);
+    EXPECT_TRUE(calendar.stored.empty());
+    calendar.failure = "disk full";
+    editor.save();
+    EXPECT_EQ(completed[3][0].toInt(), -1);
+}
+
+} // namespace
+} // namespace storestests

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/calendar/Calendar.hpp"
+
+#include <QString>
+
+namespace platform::calendar {
+
+// The calendar as one iCalendar file (RFC 5545, through libical): a VCALENDAR named "Taloven" whose
+// VEVENTs carry SUMMARY, DTSTART/DTEND in UTC, DESCRIPTION, URL, X-TALOVEN-PROGRAMME-ID and one
+// VALARM with an absolute TRIGGER. The file is read afresh on every call and written atomically,
+// owner-only. A missing file is an empty calendar; a file that does not parse as iCalendar throws
+// CalendarError and is never overwritten.
+class ICalendarFile final : public Calendar {
+public:
+    explicit ICalendarFile(QString path);
+
+    const QString& path() const noexcept { return m_path; }
+
+    std::vector<CalendarEvent> events() override;
+    QString save(const CalendarEvent& event) override;
+    void remove(const QString& uid) override;
+
+private:
+    QString m_path;
+};
+
+} // namespace platform::calendar
