@@ -1,6 +1,7 @@
 # make run: install what is missing, build, start the app.
 # make test: install what is missing, build, run every test.
-# make install: build, then install the app, its desktop entry and its polkit action (PREFIX, /usr/local).
+# make install: build, then install the app, its desktop entry and its polkit action (PREFIX, /usr/local),
+# and make the app the user's handler of taloven:// links.
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
@@ -28,6 +29,8 @@ run: build
 
 install: build
 	@$(if $(filter 0,$(shell id -u)),,sudo) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	@# taloven:// links open in the app for the user who installs it.
+	@xdg-mime default taloven.desktop x-scheme-handler/taloven
 
 test: build
 	@dbus-run-session -- ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

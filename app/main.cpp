@@ -1,7 +1,13 @@
 #include "app/AppPlatform.hpp"
+#include "app/Instance/InstanceSocket.hpp"
+#include "app/Instance/LinkForwarder.hpp"
+#include "app/Instance/LinkServer.hpp"
 #include "app/TalovenApp.hpp"
+#include "app/Views/Home/OpenedUrls.hpp"
 
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <exception>
@@ -13,10 +19,35 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("taloven"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Taloven"));
     QGuiApplication::setDesktopFileName(QStringLiteral("taloven"));
+    // A later start hands its link (taloven %u) to the running instance and ends.
+    const auto link = InstanceSocket::launchLink(QGuiApplication::arguments());
+    const auto socketPath = InstanceSocket::path();
+    if (socketPath && LinkForwarder::forward(*socketPath, link)) {
+        return 0;
+    }
     try {
         TalovenApp app(AppPlatform::system());
         if (!app.showScene()) {
             return 1;
+        }
+        auto* urls = OpenedUrls::of(*app.engine());
+        LinkServer links;
+        if (socketPath && !links.listen(*socketPath)) {
+            std::fprintf(stderr, "taloven: later starts cannot reach this one: %s\n",
+                         qPrintable(links.errorString()));
+        }
+        QObject::connect(&links, &LinkServer::linkReceived, urls, [&app, urls](const QString& url) {
+            if (auto* window = app.window()) {
+                window->show();
+                window->raise();
+                window->requestActivate();
+            }
+            if (!url.isEmpty()) {
+                urls->open(url);
+            }
+        });
+        if (!link.isEmpty()) {
+            urls->open(link);
         }
         return QGuiApplication::exec();
     } catch (const std::exception& error) {

@@ -19,6 +19,7 @@ packages=(
   qml6-module-qtqml-workerscript
   qcoro-qt6-dev
   xvfb xauth
+  xdg-utils desktop-file-utils
   libvlc-dev vlc-plugin-base
   fonts-materialdesignicons-webfont fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev dbus

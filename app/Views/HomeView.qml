@@ -5,12 +5,39 @@ import QtQuick.Layouts
 import Taloven
 import "Player"
 
-// The root view: four tabs, opening on Playlists. Each page keeps its state while the tabs exist.
+// The root view: four tabs, opening on Playlists, the three channel tabs each with a stack of its
+// own. Each page keeps its state while the tabs exist. Above them the root player and the "Locked
+// content" alert, which the deep link presents and its modal closer never closes.
 Page {
     id: root
 
+    readonly property alias viewModel: viewModel
+
     HomeViewModel {
         id: viewModel
+
+        channelsStore: AppEnvironment.channelsStore
+        authStore: AppEnvironment.authStore
+        presenter: PlayerPresenter
+        onShowChannelIsLockedAlertChanged: {
+            if (showChannelIsLockedAlert)
+                lockedAlert.open();
+        }
+    }
+
+    // What the pages and their presentations see as the modal closer is this view's own state.
+    Binding {
+        target: AppEnvironment
+        property: "modalCloser"
+        value: viewModel.modalCloser
+    }
+
+    Connections {
+        target: OpenedUrls
+
+        function onOpened(url) {
+            viewModel.handleOpenUrl(url);
+        }
     }
 
     footer: TabBar {
@@ -57,13 +84,13 @@ Page {
         Repeater {
             model: viewModel.tabs
 
-            // The Playlists tab shows the playlist browser; the other tabs come with their screens.
+            // The Playlists tab shows the playlist browser directly; the others a stack of their own.
             Loader {
                 required property var modelData
                 readonly property string title: modelData.title
 
                 objectName: "homePage_" + modelData.title
-                sourceComponent: modelData.item === 0 ? playlistsPage : placeholderPage
+                sourceComponent: [playlistsPage, favouritesPage, recentsPage, searchPage][modelData.item]
 
                 Component {
                     id: playlistsPage
@@ -71,11 +98,33 @@ Page {
                     PlaylistSplitView {}
                 }
                 Component {
-                    id: placeholderPage
+                    id: favouritesPage
 
-                    ContentUnavailableView {
-                        title: modelData.title
-                        symbol: modelData.symbol
+                    StackView {
+                        objectName: "favouritesStack"
+                        initialItem: FavouriteChannelsView {
+                            objectName: "favouriteChannelsView"
+                        }
+                    }
+                }
+                Component {
+                    id: recentsPage
+
+                    StackView {
+                        objectName: "recentsStack"
+                        initialItem: RecentChannelsView {
+                            objectName: "recentChannelsView"
+                        }
+                    }
+                }
+                Component {
+                    id: searchPage
+
+                    StackView {
+                        objectName: "searchStack"
+                        initialItem: SearchChannelsView {
+                            objectName: "searchChannelsView"
+                        }
                     }
                 }
             }
@@ -84,11 +133,23 @@ Page {
 
     // The full-screen player, above the tabs and everything else in the window.
     PlayerCover {}
+
+    AlertDialog {
+        id: lockedAlert
+
+        objectName: "homeLockedContentAlert"
+        title: viewModel.lockedAlertTitle
+        message: viewModel.lockedAlertMessage
+        onClosed: viewModel.showChannelIsLockedAlert = false
+    }
+
     // The news bulletin, once for every app version, with its own Done button.
     Sheet {
         id: bulletinSheet
 
         objectName: "bulletinSheet"
+        // The root view's own presentation: a link's modal closer never closes it.
+        closesOnModalCloser: false
         sourceComponent: OnBoardingView {
             withDone: true
         }

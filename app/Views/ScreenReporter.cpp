@@ -20,6 +20,12 @@ void ScreenReporter::log(const std::exception_ptr& error, std::string_view prefi
               platform::logging::SourceLocation{std::string(file), std::string(function), line});
 }
 
+void ScreenReporter::message(std::string text, std::string_view function, std::string_view file,
+                             int line) const {
+    m_log.log(platform::logging::LogLevel::error, std::move(text),
+              platform::logging::SourceLocation{std::string(file), std::string(function), line});
+}
+
 std::string ScreenReporter::quoted(const QString& text) {
     return '"' + text.toStdString() + '"';
 }

@@ -22,6 +22,9 @@ public:
     void log(const std::exception_ptr& error, std::string_view prefix, std::string_view function,
              std::string_view file, int line) const;
 
+    // One error-level line of the given text, for a failure that is no caught error.
+    void message(std::string text, std::string_view function, std::string_view file, int line) const;
+
     // The text between double quotes.
     static std::string quoted(const QString& text);
     // The id as upper-case UUID text between double quotes.

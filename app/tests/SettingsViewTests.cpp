@@ -8,6 +8,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -193,9 +194,11 @@ TEST_F(HomeBulletinTest, DoneClosesTheSheet) {
     EXPECT_TRUE(QmlScene::processUntil([this] { return !sheet->property("visible").toBool(); }));
 }
 
-TEST_F(HomeBulletinTest, TheModalCloserClosesTheSheet) {
+// The root view's own bulletin lies outside the modal closer's scope: a link's toggle leaves it.
+TEST_F(HomeBulletinTest, TheModalCloserLeavesTheRootsSheetOpen) {
     app->environment()->toggleModalCloser();
-    EXPECT_TRUE(QmlScene::processUntil([this] { return !sheet->property("visible").toBool(); }));
+    QTest::qWait(300);
+    EXPECT_TRUE(sheet->property("visible").toBool());
 }
 
 } // namespace

@@ -19,6 +19,7 @@ FullScreenCover {
             width: cover.width
             height: cover.height
             channel: PlayerPresenter.channel
+            hearsModalCloser: PlayerPresenter.hearsModalCloser
             onCloseRequested: PlayerPresenter.dismiss()
         }
 

@@ -11,6 +11,14 @@ PlayerPresenter::PlayerPresenter(QObject* parent)
 PlayerPresenter::~PlayerPresenter() = default;
 
 void PlayerPresenter::present(const Channel& channel) {
+    show(channel, true);
+}
+
+void PlayerPresenter::presentFromRoot(const Channel& channel) {
+    show(channel, false);
+}
+
+void PlayerPresenter::show(const Channel& channel, bool hearsModalCloser) {
     if (m_channel && m_channel->id == channel.id)
         return;
     if (!m_vlc) {
@@ -22,6 +30,7 @@ void PlayerPresenter::present(const Channel& channel) {
         }
     }
     m_channel = channel;
+    m_hearsModalCloser = hearsModalCloser;
     ++m_presentationId;
     emit presentationChanged();
 }

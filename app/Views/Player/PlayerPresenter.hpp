@@ -31,11 +31,15 @@ class PlayerPresenter : public QObject {
     Q_PROPERTY(QVariant channel READ channelValue NOTIFY presentationChanged)
     // Changes with every new presentation, so that the cover makes a fresh player.
     Q_PROPERTY(int presentationId READ presentationId NOTIFY presentationChanged)
+    // False for the root view's own player (the deep link's), which the modal closer never closes.
+    Q_PROPERTY(bool hearsModalCloser READ hearsModalCloser NOTIFY presentationChanged)
 public:
     explicit PlayerPresenter(QObject* parent = nullptr);
     ~PlayerPresenter() override;
 
     void present(const Channel& channel);
+    // The root view's own presentation: outside the modal closer's scope.
+    void presentFromRoot(const Channel& channel);
     // Takes a QVariant holding a Channel; anything else is ignored.
     Q_INVOKABLE void present(const QVariant& channel);
     // Closes the player (the player calls it when it closes itself).
@@ -45,6 +49,7 @@ public:
     const std::optional<Channel>& channel() const noexcept { return m_channel; }
     QVariant channelValue() const;
     int presentationId() const noexcept { return m_presentationId; }
+    bool hearsModalCloser() const noexcept { return m_hearsModalCloser; }
 
 signals:
     void presentationChanged();
@@ -52,8 +57,11 @@ signals:
     void dismissed(const QUuid& channelId);
 
 private:
+    void show(const Channel& channel, bool hearsModalCloser);
+
     std::optional<Channel> m_channel;
     int m_presentationId = 0;
+    bool m_hearsModalCloser = true;
     // Keeps the app's one libVLC instance alive between players, so that closing a player never
     // waits for the instance to go.
     std::shared_ptr<platform::media::VlcInstance> m_vlc;

@@ -9,6 +9,8 @@ Rectangle {
     id: root
 
     required property var channel
+    // The root view's own player sees the environment's default, which never changes.
+    property bool hearsModalCloser: true
     readonly property PlayerViewModel viewModel: playerModel
     signal closeRequested
 
@@ -21,7 +23,7 @@ Rectangle {
         id: playerModel
         objectName: "playerViewModel"
         channel: root.channel
-        modalCloser: AppEnvironment.modalCloser
+        modalCloser: root.hearsModalCloser ? AppEnvironment.modalCloser : false
         rendererDiscoverer: rendererDiscoverer
         onDismissRequested: root.closeRequested()
         // Hidden controls are disabled and lose the focus; the keys stay with the player.

@@ -1,0 +1,7 @@
+# A single running instance: later starts hand their link over a local socket and end.
+target_sources(taloven_app PRIVATE
+  Instance/InstanceSocket.cpp Instance/InstanceSocket.hpp
+  Instance/LinkForwarder.cpp Instance/LinkForwarder.hpp
+  Instance/LinkServer.cpp Instance/LinkServer.hpp
+  Instance/PeerCredentials.cpp Instance/PeerCredentials.hpp
+)

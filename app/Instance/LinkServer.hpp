@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLocalSocket;
+
+// The running instance's side: listens at the socket path for the links of later starts. Only a
+// peer of the same user is heard; each connection gives one line of at most 4 KiB and is answered
+// with nothing. Main thread only.
+class LinkServer : public QObject {
+    Q_OBJECT
+public:
+    using PeerCheck = std::function<bool(qintptr socketDescriptor)>;
+
+    explicit LinkServer(QObject* parent = nullptr);
+    // Tests replace the peer check.
+    LinkServer(PeerCheck peerCheck, QObject* parent = nullptr);
+
+    // Takes over a socket file that no instance answers on.
+    bool listen(const QString& socketPath);
+    QString errorString() const { return m_server.errorString(); }
+
+signals:
+    // The line a later start sent, without its newline; empty when it sent no link.
+    void linkReceived(const QString& link);
+
+private:
+    void accept();
+    void read(QLocalSocket* socket);
+
+    PeerCheck m_peerCheck;
+    QLocalServer m_server;
+};

@@ -1,0 +1,311 @@
+// The root view in the app's window, offscreen, over a seeded database file: the channel tabs with
+// their stacks and screens, and the deep link's alert, modal closer and root player.
+#include "app/Models/RecordConversion.hpp"
+#include "app/TalovenApp.hpp"
+#include "app/Views/Channels/ChannelsTabViewModel.hpp"
+#include "app/Views/Home/OpenedUrls.hpp"
+#include "app/Views/Player/PlayerPresenter.hpp"
+#include "database/ChannelDao.hpp"
+#include "database/LockedItemDao.hpp"
+#include "database/PlaylistDao.hpp"
+#include "database/SectionDao.hpp"
+#include "platform/sql/Record.hpp"
+#include "support/TestApplication.hpp"
+#include "support/TestPlatform.hpp"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(TalovenPlugin)
+
+namespace {
+
+using TVKDB::ChannelType;
+
+template <typename Condition>
+bool processUntil(Condition condition, int ms = 20000) {
+    const QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return condition();
+}
+
+class HomeTabsViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::application();
+        platform.programmeUpdate = []() -> QCoro::Task<> {
+            co_return;
+        };
+        app = std::make_unique<TalovenApp>(platform.make());
+        // No news bulletin over the tabs.
+        platform.markBulletinSeen();
+        seed();
+        ASSERT_TRUE(app->showScene());
+        app->window()->resize(900, 640);
+    }
+
+    TVKDB::ChannelDao channel(const TVKDB::Uuid& section, const char* name, ChannelType type,
+                              bool favourite) {
+        TVKDB::ChannelDao row;
+        row.id = TVKDB::Uuid::random();
+        row.indexableName = "ext";
+        row.url = "http://streams.invalid/" + row.id.lowercaseString() + ".ts";
+        row.name = name;
+        row.nameRaw = name;
+        row.sectionId = section;
+        row.channelType = type;
+        row.isFavourite = favourite;
+        return row;
+    }
+    void seed() {
+        TVKDB::PlaylistDao open;
+        open.id = TVKDB::Uuid::random();
+        open.name = "Open";
+        open.m3uUrl = "http://playlists.invalid/open.m3u";
+        TVKDB::PlaylistDao locked = open;
+        locked.id = TVKDB::Uuid::random();
+        locked.name = "Locked";
+        locked.m3uUrl = "http://playlists.invalid/locked.m3u";
+        const TVKDB::SectionDao news{TVKDB::Uuid::random(), "News", 0, open.id};
+        const TVKDB::SectionDao late{TVKDB::Uuid::random(), "Late", 0, locked.id};
+        worldReport = channel(news.id, "World Report", ChannelType::live, true);
+        heat = channel(news.id, "Heat", ChannelType::vod, true);
+        nightOwl = channel(late.id, "Night Owl", ChannelType::live, false);
+        // Live, so that no film information is looked up while the players show.
+        eveningDesk = channel(news.id, "Evening Desk", ChannelType::live, false);
+        eveningDesk.order = 2;
+        heat.order = 1;
+        app->database()->database().write([&](platform::sql::Database& c) {
+            platform::sql::save(c, open);
+            platform::sql::save(c, locked);
+            platform::sql::save(c, TVKDB::LockedItemDao{TVKDB::Uuid::random(),
+                                                        TVKDB::EntityUrn::fromUuid(
+                                                            locked.id, TVKDB::EntityUrnType::playlist)});
+            TVKDB::SectionDao::insertBatch(c, {news, late});
+            TVKDB::ChannelDao::insertBatch(c, {worldReport, heat, nightOwl, eveningDesk});
+        });
+    }
+
+    QQuickItem* find(const QString& name) const { return findIn(app->window()->contentItem(), name); }
+    static QQuickItem* findIn(QQuickItem* item, const QString& name) {
+        if (item->objectName() == name) {
+            return item;
+        }
+        for (auto* child : item->childItems()) {
+            if (auto* found = findIn(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    QObject* findObject(const QString& name) const {
+        return app->window()->findChild<QObject*>(name, Qt::FindChildrenRecursively);
+    }
+    void select(int tab) {
+        find("homeTabBar")->setProperty("currentIndex", tab);
+        QCoreApplication::processEvents();
+    }
+    ChannelsTabViewModel* screen(const QString& name) const {
+        auto* page = find(name);
+        return page ? page->property("viewModel").value<ChannelsTabViewModel*>() : nullptr;
+    }
+    QString link(const TVKDB::ChannelDao& row) const {
+        return "taloven://play?channelId=" + QString::fromStdString(row.id.uppercaseString());
+    }
+    PlayerPresenter* presenter() const {
+        return app->engine()->singletonInstance<PlayerPresenter*>(
+            qmlTypeId("Taloven", 1, 0, "PlayerPresenter"));
+    }
+    void save(const QString& file) const {
+        const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR", platform.root());
+        EXPECT_TRUE(app->window()->grabWindow().save(QDir(folder).filePath(file)));
+    }
+
+    testsupport::TestPlatform platform;
+    std::unique_ptr<TalovenApp> app;
+    TVKDB::ChannelDao worldReport, heat, nightOwl, eveningDesk;
+};
+
+TEST_F(HomeTabsViewTest, EachChannelTabIsTheRootOfItsOwnStackAndLoadsWhenShown) {
+    const struct {
+        int tab;
+        const char* stack;
+        const char* page;
+        const char* title;
+    } tabs[] = {{1, "favouritesStack", "favouriteChannelsView", "Favourites"},
+                {2, "recentsStack", "recentChannelsView", "Recents"},
+                {3, "searchStack", "searchChannelsView", "Search"}};
+    for (const auto& tab : tabs) {
+        auto* model = screen(tab.page);
+        ASSERT_NE(model, nullptr) << tab.page;
+        EXPECT_EQ(model->runningLoads(), 0) << "a hidden tab loads nothing";
+        select(tab.tab);
+        auto* stack = find(tab.stack);
+        ASSERT_NE(stack, nullptr);
+        EXPECT_TRUE(stack->isVisible());
+        EXPECT_EQ(stack->property("depth").toInt(), 1);
+        EXPECT_EQ(stack->property("currentItem").value<QQuickItem*>(), find(tab.page));
+        EXPECT_EQ(find(tab.page)->property("title").toString(), tab.title);
+        ASSERT_TRUE(processUntil([&] { return model->runningLoads() == 0 && !model->isLoading(); }));
+    }
+    // Favourites: both marked channels; recents: none yet, so its empty placeholder.
+    EXPECT_EQ(screen("favouriteChannelsView")->groupedChannels()->value().size(), 2u);
+    EXPECT_EQ(screen("recentChannelsView")->placeholder(), "empty");
+    select(2);
+    auto* recents = screen("recentChannelsView");
+    ASSERT_TRUE(processUntil([&] { return recents->runningLoads() == 0 && !recents->isLoading(); }));
+    QTest::qWait(50);
+    auto* placeholder = findIn(find("recentChannelsView"), "tabEmptyPlaceholder");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_EQ(placeholder->property("title").toString(), "No recents");
+    save("home-recents.png");
+    // Search: the text searches every playlist, locked ones included.
+    select(3);
+    auto* search = screen("searchChannelsView");
+    search->setSearchText("o");
+    ASSERT_TRUE(processUntil([&] { return search->runningLoads() == 0; }));
+    EXPECT_EQ(search->groupedChannels()->value().at(ChannelType::live).size(), 2u);
+    save("home-search.png");
+    // Leaving and coming back keeps the text and loads again.
+    select(0);
+    QSignalSpy loads(search, &ChannelsTabViewModel::isLoadingChanged);
+    const auto before = search->groupedChannels()->value();
+    search->groupedChannels()->setValue({});
+    select(3);
+    EXPECT_EQ(search->searchText(), "o");
+    ASSERT_TRUE(processUntil(
+        [&] { return search->runningLoads() == 0 && !search->groupedChannels()->value().empty(); }));
+    EXPECT_EQ(search->groupedChannels()->value(), before);
+}
+
+TEST_F(HomeTabsViewTest, RecentsRefreshOnF5AndOnItsButtonAndNowhereElse) {
+    auto* recents = screen("recentChannelsView");
+    auto* page = find("recentChannelsView");
+    select(2);
+    ASSERT_TRUE(processUntil([&] { return recents->runningLoads() == 0; }));
+    app->window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+    QSignalSpy refreshed(recents, &ChannelsTabViewModel::refreshed);
+    QTest::keyClick(app->window(), Qt::Key_F5);
+    ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(5000));
+    EXPECT_FALSE(page->property("refreshing").toBool());
+    auto* button = findIn(page, "tabRefresh");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    QMetaObject::invokeMethod(button, "clicked");
+    // A read already done when awaited ends the refresh at once.
+    ASSERT_TRUE(refreshed.count() == 2 || refreshed.wait(5000));
+    // Favourites has no refresh: neither the button nor the key.
+    select(1);
+    EXPECT_FALSE(findIn(find("favouriteChannelsView"), "tabRefresh")->isVisible());
+    auto* favourites = screen("favouriteChannelsView");
+    ASSERT_TRUE(processUntil([&] { return favourites->runningLoads() == 0; }));
+    QSignalSpy favouritesRefreshed(favourites, &ChannelsTabViewModel::refreshed);
+    QTest::keyClick(app->window(), Qt::Key_F5);
+    QTest::qWait(100);
+    EXPECT_EQ(favourites->runningLoads(), 0);
+    EXPECT_EQ(favouritesRefreshed.count(), 0);
+    EXPECT_EQ(refreshed.count(), 2);
+}
+
+TEST_F(HomeTabsViewTest, PullingTheRecentsListDownRefreshesIt) {
+    auto* recents = screen("recentChannelsView");
+    select(2);
+    ASSERT_TRUE(processUntil([&] { return recents->runningLoads() == 0; }));
+    auto* list = findIn(find("recentChannelsView"), "channelsList");
+    ASSERT_NE(list, nullptr);
+    QSignalSpy refreshed(recents, &ChannelsTabViewModel::refreshed);
+    auto* window = app->window();
+    const auto top = list->mapToScene(QPointF(list->width() / 2, 20)).toPoint();
+    // A short pull does nothing; a long one refreshes.
+    for (const int distance : {30, 240}) {
+        QTest::mousePress(window, Qt::LeftButton, {}, top);
+        for (int step = 1; step <= 12; ++step) {
+            QTest::mouseMove(window, top + QPoint(0, distance * step / 12), 16);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, top + QPoint(0, distance), 16);
+        if (distance < 100) {
+            QTest::qWait(300);
+            EXPECT_EQ(refreshed.count(), 0);
+        }
+    }
+    ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(5000));
+}
+
+TEST_F(HomeTabsViewTest, ALinkToLockedContentRefusedShowsTheAlertAndClosesNothing) {
+    auto* environment = app->environment();
+    platform.authenticator->queueEvaluation({false, std::nullopt});
+    OpenedUrls::of(*app->engine())->open(link(nightOwl));
+    auto* alert = findObject("homeLockedContentAlert");
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(processUntil([&] { return alert->property("opened").toBool(); }));
+    EXPECT_EQ(alert->property("title").toString(), "Locked content");
+    EXPECT_FALSE(environment->modalCloser());
+    EXPECT_FALSE(presenter()->isPresenting());
+    save("home-locked-alert.png");
+    QMetaObject::invokeMethod(alert, "close");
+    ASSERT_TRUE(processUntil([&] { return !alert->property("visible").toBool(); }));
+    EXPECT_FALSE(environment->modalCloser());
+}
+
+TEST_F(HomeTabsViewTest, ALinkTogglesTheModalCloserOfTheTabsAndOpensTheRootPlayer) {
+    auto* environment = app->environment();
+    select(1);
+    OpenedUrls::of(*app->engine())->open(link(worldReport));
+    ASSERT_TRUE(processUntil([&] { return environment->modalCloser(); }));
+    EXPECT_FALSE(presenter()->isPresenting()) << "the player waits 0.333 s";
+    ASSERT_TRUE(processUntil([&] { return presenter()->isPresenting(); }, 5000));
+    EXPECT_EQ(presenter()->channel()->name, "World Report");
+    EXPECT_FALSE(presenter()->hearsModalCloser());
+    // The selected tab stays.
+    EXPECT_EQ(find("homeTabBar")->property("currentIndex").toInt(), 1);
+
+    // The root player is outside the modal closer's scope: a later link's toggle leaves it, and
+    // the delayed assignment replaces it.
+    OpenedUrls::of(*app->engine())->open(link(eveningDesk));
+    ASSERT_TRUE(processUntil([&] { return !environment->modalCloser(); }));
+    QTest::qWait(150);
+    ASSERT_TRUE(presenter()->isPresenting());
+    EXPECT_EQ(presenter()->channel()->name, "World Report");
+    ASSERT_TRUE(processUntil(
+        [&] { return presenter()->channel() && presenter()->channel()->name == "Evening Desk"; }, 5000));
+    presenter()->dismiss();
+}
+
+TEST_F(HomeTabsViewTest, TheNewsBulletinIsTheRootsOwnAndALinkLeavesItOpen) {
+    auto* bulletin = findObject("bulletinSheet");
+    ASSERT_NE(bulletin, nullptr);
+    QMetaObject::invokeMethod(bulletin, "open");
+    ASSERT_TRUE(processUntil([&] { return bulletin->property("opened").toBool(); }));
+    OpenedUrls::of(*app->engine())->open(link(eveningDesk));
+    ASSERT_TRUE(processUntil([&] { return app->environment()->modalCloser(); }));
+    ASSERT_TRUE(processUntil([&] { return presenter()->isPresenting(); }, 5000));
+    EXPECT_TRUE(bulletin->property("visible").toBool());
+    presenter()->dismiss();
+}
+
+TEST_F(HomeTabsViewTest, ALinkClosesAListsPlayerAtOnceAndOpensTheRootPlayerAfterwards) {
+    auto* environment = app->environment();
+    // A player as a channel list presents it.
+    const auto listed = Channel::fromDao(eveningDesk);
+    presenter()->present(listed);
+    ASSERT_TRUE(processUntil([&] { return findObject("playerViewModel") != nullptr; }));
+    OpenedUrls::of(*app->engine())->open(link(worldReport));
+    ASSERT_TRUE(processUntil([&] { return environment->modalCloser(); }));
+    ASSERT_TRUE(processUntil([&] { return !presenter()->isPresenting(); }, 5000));
+    ASSERT_TRUE(processUntil([&] { return presenter()->isPresenting(); }, 5000));
+    EXPECT_EQ(presenter()->channel()->name, "World Report");
+    presenter()->dismiss();
+}
+
+} // namespace

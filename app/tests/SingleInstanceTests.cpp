@@ -1,0 +1,137 @@
+// One running instance: a later start of the real app hands its link over the socket in a private
+// runtime folder and ends with 0; the socket hears only its own user and at most 4 KiB.
+#include "app/Instance/InstanceSocket.hpp"
+#include "app/Instance/LinkForwarder.hpp"
+#include "app/Instance/LinkServer.hpp"
+#include "app/Instance/PeerCredentials.hpp"
+#include "support/TestApplication.hpp"
+
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::application();
+        ASSERT_TRUE(runtime.isValid());
+        socketPath = QDir(runtime.path()).filePath("taloven-links");
+    }
+
+    QTemporaryDir runtime;
+    QString socketPath;
+};
+
+TEST_F(SingleInstanceTest, ALaterStartForwardsItsLinkAndEndsWithZero) {
+    LinkServer server;
+    ASSERT_TRUE(server.listen(socketPath)) << server.errorString().toStdString();
+    QSignalSpy received(&server, &LinkServer::linkReceived);
+
+    const QString link = "taloven://play?channelId=0f8fad5b-d9cb-469f-a165-70867728950e";
+    QProcess later;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    // Were it to start up instead, it would do so in folders of its own.
+    environment.insert("HOME", runtime.path());
+    environment.insert("XDG_DATA_HOME", runtime.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", runtime.filePath("config"));
+    environment.insert("XDG_CACHE_HOME", runtime.filePath("cache"));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    later.setProcessEnvironment(environment);
+    later.start(TALOVEN_BINARY, {link});
+    ASSERT_TRUE(later.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+    ASSERT_TRUE(received.count() == 1 || received.wait(5000));
+    EXPECT_EQ(received.at(0).at(0).toString(), link);
+}
+
+TEST_F(SingleInstanceTest, WithoutARunningInstanceNothingIsForwarded) {
+    EXPECT_FALSE(LinkForwarder::forward(socketPath, "taloven://play"));
+}
+
+TEST_F(SingleInstanceTest, AStaleSocketFileIsTakenOver) {
+    {
+        LinkServer ended;
+        ASSERT_TRUE(ended.listen(socketPath));
+    }
+    QFile stale(socketPath);
+    if (!stale.exists()) {
+        // Qt removed it; leave a file where the socket was.
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.close();
+    }
+    LinkServer server;
+    EXPECT_TRUE(server.listen(socketPath)) << server.errorString().toStdString();
+}
+
+TEST_F(SingleInstanceTest, AnotherUsersPeerIsNotHeard) {
+    int checks = 0;
+    LinkServer server([&](qintptr) {
+        ++checks;
+        return false;
+    });
+    ASSERT_TRUE(server.listen(socketPath));
+    QSignalSpy received(&server, &LinkServer::linkReceived);
+    LinkForwarder::forward(socketPath, "taloven://play?channelId=0f8fad5b-d9cb-469f-a165-70867728950e");
+    QTest::qWait(200);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(received.count(), 0);
+}
+
+TEST_F(SingleInstanceTest, MoreThanFourKibibytesWithoutANewlineIsDropped) {
+    LinkServer server;
+    ASSERT_TRUE(server.listen(socketPath));
+    QSignalSpy received(&server, &LinkServer::linkReceived);
+
+    QLocalSocket flood;
+    flood.connectToServer(socketPath);
+    ASSERT_TRUE(flood.waitForConnected(2000));
+    flood.write(QByteArray(LinkForwarder::maximumMessage, 'a'));
+    flood.write("\n");
+    flood.flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flood.state() == QLocalSocket::UnconnectedState; }, 5000));
+    EXPECT_EQ(received.count(), 0);
+
+    // The longest line that fits still arrives; so does an empty one (a start without a link).
+    for (const auto& line : {QByteArray(LinkForwarder::maximumMessage - 1, 'b'), QByteArray()}) {
+        QLocalSocket fits;
+        fits.connectToServer(socketPath);
+        ASSERT_TRUE(fits.waitForConnected(2000));
+        fits.write(line + "\n");
+        fits.flush();
+        ASSERT_TRUE(received.wait(5000));
+        EXPECT_EQ(received.last().at(0).toString().toUtf8(), line);
+    }
+}
+
+TEST(PeerCredentialsTest, TheSameUserOnASocketPairAndNothingOnABadDescriptor) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_TRUE(PeerCredentials::isSameUser(pair[0]));
+    close(pair[0]);
+    close(pair[1]);
+    EXPECT_FALSE(PeerCredentials::isSameUser(-1));
+    EXPECT_FALSE(PeerCredentials::isSameUser(pair[0]));
+}
+
+TEST(InstanceSocketTest, TheLinkIsTheFirstArgumentAndTheSocketNeedsARuntimeFolder) {
+    EXPECT_EQ(InstanceSocket::launchLink({"taloven"}), QString());
+    EXPECT_EQ(InstanceSocket::launchLink({"taloven", "taloven://play", "x"}), "taloven://play");
+    const auto saved = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(InstanceSocket::path(), std::nullopt);
+    qputenv("XDG_RUNTIME_DIR", "/nonexistent-runtime-folder");
+    EXPECT_EQ(InstanceSocket::path(), std::nullopt);
+    qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+} // namespace
