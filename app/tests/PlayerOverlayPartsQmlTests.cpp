@@ -181,15 +181,13 @@ TEST_F(PlayerOverlayParts, TrackMenusListTheReportedTracksCheckTheCurrentOneAndS
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(processUntil([&] { return menu->property("count").toInt() == 3; }));
 
-    QObject* english = nullptr;
-    QMetaObject::invokeMethod(
-        menu, "itemAt", Q_RETURN_ARG(QQuickItem*, reinterpret_cast<QQuickItem*&>(english)), Q_ARG(int, 1));
+    QQuickItem* english = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, english), Q_ARG(int, 1));
     ASSERT_NE(english, nullptr);
     EXPECT_EQ(english->property("text").toString(), QStringLiteral("English"));
     EXPECT_TRUE(english->property("isChecked").toBool());
-    QObject* deutsch = nullptr;
-    QMetaObject::invokeMethod(
-        menu, "itemAt", Q_RETURN_ARG(QQuickItem*, reinterpret_cast<QQuickItem*&>(deutsch)), Q_ARG(int, 2));
+    QQuickItem* deutsch = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, deutsch), Q_ARG(int, 2));
     EXPECT_FALSE(deutsch->property("isChecked").toBool());
 
     QMetaObject::invokeMethod(deutsch, "triggered");
@@ -199,10 +197,8 @@ TEST_F(PlayerOverlayParts, TrackMenusListTheReportedTracksCheckTheCurrentOneAndS
     ASSERT_NE(audio, nullptr);
     auto* audioMenu = audio->findChild<QObject*>(QStringLiteral("trackMenu"));
     ASSERT_TRUE(processUntil([&] { return audioMenu->property("count").toInt() == 2; }));
-    QObject* second = nullptr;
-    QMetaObject::invokeMethod(audioMenu, "itemAt",
-                              Q_RETURN_ARG(QQuickItem*, reinterpret_cast<QQuickItem*&>(second)),
-                              Q_ARG(int, 1));
+    QQuickItem* second = nullptr;
+    QMetaObject::invokeMethod(audioMenu, "itemAt", Q_RETURN_ARG(QQuickItem*, second), Q_ARG(int, 1));
     EXPECT_TRUE(second->property("isChecked").toBool());
     QMetaObject::invokeMethod(second, "triggered");
     EXPECT_EQ(scripted.calls().filter(QStringLiteral("audio")), QStringList{"audio 4"});
