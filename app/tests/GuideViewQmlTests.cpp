@@ -3,6 +3,7 @@
 #include "ChannelsViewFixture.hpp"
 #include "app/Stores/ChannelImageStore.hpp"
 #include "app/Stores/ProgrammesStore.hpp"
+#include "app/Views/Guide/DailyChannelProgrammeGuideViewModel.hpp"
 #include "database/ProgrammeDao.hpp"
 #include "platform/calendar/MemoryCalendar.hpp"
 #include "support/QmlScene.hpp"
@@ -42,6 +43,33 @@ protected:
     std::unique_ptr<QmlScene> scene;
 };
 
+void collect(QQuickItem* item, const QString& name, std::vector<QQuickItem*>& found) {
+    if (item->objectName() == name) {
+        found.push_back(item);
+    }
+    for (auto* child : item->childItems()) {
+        collect(child, name, found);
+    }
+}
+
+// The titles of the programme cells made now.
+QStringList cellTitles(QmlScene& scene) {
+    std::vector<QQuickItem*> cells;
+    collect(scene.window().contentItem(), QStringLiteral("programmeCell"), cells);
+    QStringList titles;
+    for (auto* cell : cells) {
+        titles.append(cell->property("modelData").toMap().value("title").toString());
+    }
+    titles.sort();
+    return titles;
+}
+
+// Scrolls the grid so that the axis x stands at the visible part's leading edge (as far as it goes).
+void scrollTo(QQuickItem* grid, double x) {
+    const auto right = grid->property("contentWidth").toReal() - grid->width();
+    grid->setProperty("contentX", std::min(x, right) + grid->property("originX").toReal());
+}
+
 TEST_F(GuideViewQml, RowsOpenTheDetailsWhoseReminderIsSavedThroughTheEditor) {
     if (QDateTime::currentDateTime().addSecs(3600).date() != QDate::currentDate()) {
         GTEST_SKIP() << "no programme of today starts after now this late in the day";
@@ -56,9 +84,12 @@ TEST_F(GuideViewQml, RowsOpenTheDetailsWhoseReminderIsSavedThroughTheEditor) {
         "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"News\"; channels: [] }"));
     scene->root()->setProperty("channels",
                                QVariantList{QVariant::fromValue(channel), QVariant::fromValue(silent)});
-    auto* viewModel = scene->findObject("guideGrid");
-    ASSERT_NE(viewModel, nullptr);
-    QMetaObject::invokeMethod(scene->root()->property("viewModel").value<QObject*>(), "loadProgrammes");
+    ASSERT_NE(scene->find("guideGrid"), nullptr);
+    auto* guide = scene->root()->property("viewModel").value<DailyChannelProgrammeGuideViewModel*>();
+    QMetaObject::invokeMethod(guide, "loadProgrammes");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !guide->channelsAndProgrammes().empty(); }));
+    // Cells are made near the visible part of the day only.
+    scrollTo(scene->find("guideGrid"), guide->cells(0).value(0).toMap().value("x").toDouble());
     ASSERT_TRUE(QmlScene::processUntil([&] { return scene->find("programmeCell") != nullptr; }));
     EXPECT_NE(scene->find("guideRuler"), nullptr);
     EXPECT_NE(scene->find("guideChannelCell"), nullptr);
@@ -81,6 +112,59 @@ TEST_F(GuideViewQml, RowsOpenTheDetailsWhoseReminderIsSavedThroughTheEditor) {
     auto* alert = scene->findObject("reminderCreatedAlert");
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(QmlScene::processUntil([&] { return alert->property("visible").toBool(); }));
+}
+
+TEST_F(GuideViewQml, TheCellsOfTheVisiblePartAreThereWhereverTheGridIsScrolled) {
+    // Hourly programmes over the whole of today.
+    const auto dayStart = QDate::currentDate().startOfDay();
+    const auto dayEnd = QDate::currentDate().addDays(1).startOfDay();
+    std::vector<TVKDB::ProgrammeDao> rows;
+    for (auto start = dayStart; start < dayEnd; start = start.addSecs(3600)) {
+        rows.emplace_back(TVKDB::Uuid::random(), "abc", start.toString("HH:mm").toStdString(),
+                          TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch())),
+                          TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch() + 3600)), false,
+                          std::nullopt, std::nullopt, std::nullopt);
+    }
+    appDatabase->write([&](platform::sql::Database& c) {
+        c.execute("DELETE FROM DbProgramme");
+        TVKDB::ProgrammeDao::insertBatch(rows, c);
+    });
+    Channel channel = model(abcAlpha);
+    channel.indexableName = "abc";
+    channel.logoURL.reset();
+    ASSERT_TRUE(scene->load(
+        "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"News\"; channels: [] }"));
+    scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
+    auto* guide = scene->root()->property("viewModel").value<DailyChannelProgrammeGuideViewModel*>();
+    QMetaObject::invokeMethod(guide, "loadProgrammes");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !cellTitles(*scene).isEmpty(); }));
+    auto* grid = scene->find("guideGrid");
+
+    // 800 wide, 200 of them the channel column: 600 points, two hours of the day are visible.
+    const auto visibleHours = [&](double x) {
+        QStringList titles;
+        const auto from = std::min(x, grid->property("contentWidth").toReal() - grid->width());
+        for (const auto& row : rows) {
+            const auto start = QDateTime::fromSecsSinceEpoch(
+                std::chrono::duration_cast<std::chrono::seconds>(row.startDate.time_since_epoch()).count());
+            const double cellX = dayStart.secsTo(start) / 60.0 * 5;
+            if (cellX + 300 > from && cellX < from + grid->width() - 200) {
+                titles.append(QString::fromStdString(row.title));
+            }
+        }
+        return titles;
+    };
+    for (const double x : {0.0, 3000.0, 3150.0, 6000.0, 7200.0, 0.0}) {
+        SCOPED_TRACE(x);
+        scrollTo(grid, x);
+        QCoreApplication::processEvents();
+        const auto made = cellTitles(*scene);
+        for (const auto& title : visibleHours(x)) {
+            EXPECT_TRUE(made.contains(title)) << title.toStdString();
+        }
+        // Not the whole day at once.
+        EXPECT_LT(made.size(), int(rows.size()) / 2);
+    }
 }
 
 } // namespace

@@ -103,6 +103,11 @@ Page {
         cacheBuffer: 240
         headerPositioning: ListView.OverlayHeader
 
+        // The stretch of the day whose programme cells are made: the visible part and an hour
+        // either side, moved in whole hours so that scrolling across makes cells only now and then.
+        readonly property real cellsFrom: Math.floor((contentX - originX) / 300) * 300 - 300
+        readonly property real cellsTo: cellsFrom + width + 600
+
         NumberAnimation {
             id: scrollAnimation
             target: grid
@@ -174,52 +179,68 @@ Page {
             width: 200 + 7200
             height: 60
 
+            // A slot per programme; its cell is made only while the slot is near the visible part.
             Repeater {
                 model: row.programmes
-                AbstractButton {
-                    id: cell
+                Item {
+                    id: slot
 
                     required property var modelData
+                    readonly property real start: modelData.x
+                    readonly property real end: modelData.x + modelData.width
 
-                    objectName: "programmeCell"
-                    x: 200 + modelData.x
+                    x: 200 + start
                     width: modelData.width
                     height: 60
-                    onClicked: root.select(row.index, modelData.index)
-                    background: Rectangle {
-                        radius: 8
-                        color: root.Material.dialogColor
-                        border.width: 2.5
-                        border.color: root.Material.theme === Material.Dark ? "black" : "white"
-                        clip: true
-                        PlainProgressViewStyle {
-                            visible: cell.modelData.onAir
-                            objectName: "programmeProgress"
-                            anchors.fill: parent
-                            fraction: cell.modelData.progress
-                        }
-                    }
-                    contentItem: Column {
-                        leftPadding: 16
-                        rightPadding: 16
-                        topPadding: 10
-                        spacing: 4
-                        clip: true
-                        Label {
-                            width: cell.width - 32
-                            text: cell.modelData.title
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                            fontSizeMode: Text.HorizontalFit
-                            minimumPixelSize: Math.round(font.pixelSize * 0.8)
-                        }
-                        Label {
-                            width: cell.width - 32
-                            text: cell.modelData.timeText
-                            font.pixelSize: 11
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
+
+                    Loader {
+                        anchors.fill: parent
+                        active: slot.end > grid.cellsFrom && slot.start < grid.cellsTo
+                        sourceComponent: AbstractButton {
+                            id: cell
+
+                            readonly property var modelData: slot.modelData
+
+                            objectName: "programmeCell"
+                            onClicked: root.select(row.index, modelData.index)
+                            background: Rectangle {
+                                radius: 8
+                                color: root.Material.dialogColor
+                                border.width: 2.5
+                                border.color: root.Material.theme === Material.Dark ? "black" : "white"
+                                clip: true
+                                Loader {
+                                    active: cell.modelData.onAir
+                                    anchors.fill: parent
+                                    sourceComponent: PlainProgressViewStyle {
+                                        objectName: "programmeProgress"
+                                        fraction: cell.modelData.progress
+                                    }
+                                }
+                            }
+                            contentItem: Column {
+                                leftPadding: 16
+                                rightPadding: 16
+                                topPadding: 10
+                                spacing: 4
+                                clip: true
+                                Label {
+                                    width: cell.width - 32
+                                    text: cell.modelData.title
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    fontSizeMode: Text.HorizontalFit
+                                    minimumPixelSize: Math.round(font.pixelSize * 0.8)
+                                }
+                                Label {
+                                    width: cell.width - 32
+                                    text: cell.modelData.timeText
+                                    font.pixelSize: 11
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                }
+                            }
                         }
                     }
                 }
