@@ -149,6 +149,10 @@ TEST_F(ChannelsViewQml, ShowsTheSectionsWithTheGuideButtonAndTheFilter) {
     ASSERT_TRUE(
         QmlScene::processUntil([&] { return scene->find("dailyChannelProgrammeGuideView") != nullptr; }));
     EXPECT_EQ(viewModel->epgChannels()->size(), 2u);
+    // The guide itself got them, and the title.
+    auto* guide = scene->find("dailyChannelProgrammeGuideView");
+    EXPECT_EQ(guide->property("channels").toList().size(), 2);
+    EXPECT_EQ(guide->property("sectionName").toString(), "News");
 }
 
 TEST_F(ChannelsViewQml, TheHeaderOfTheSectionScrolledIntoStaysPinnedAtTheTop) {

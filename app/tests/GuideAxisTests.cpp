@@ -152,4 +152,25 @@ TEST_F(GuideAxisTest, TheTimeSpanJoinsShortTimes) {
     EXPECT_EQ(GuideAxis::timeSpanText(local(2024, 5, 14, 20), local(2024, 5, 14, 21, 30)), "20:00 - 21:30");
 }
 
+TEST_F(GuideAxisTest, ShortTimesNeverShowSecondsWhateverTheLocale) {
+    struct Case {
+        QLocale locale;
+        const char* time;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "20:05"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "8:05\u202fPM"},
+        {QLocale::c(), "20:05"}, // whose own short form has seconds
+    };
+    const auto time = local(2024, 5, 14, 20, 5).addSecs(30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(GuideAxis::shortTime(time).replace(QChar(0x20), QChar(0x202f)),
+                  QString::fromUtf8(c.time).replace(QChar(0x20), QChar(0x202f)));
+        EXPECT_FALSE(GuideAxis::shortDateTime(time).contains(":30"));
+        EXPECT_TRUE(GuideAxis::shortDateTime(time).contains(GuideAxis::shortTime(time)));
+    }
+}
+
 } // namespace

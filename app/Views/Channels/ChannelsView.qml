@@ -295,9 +295,10 @@ Item {
     Component {
         id: dailyGuide
 
+        // Through root: inside the guide, a bare `viewModel` is the guide's own.
         DailyChannelProgrammeGuideView {
-            sectionName: viewModel.guideTitle ?? ""
-            channels: viewModel.epgChannels
+            sectionName: root.viewModel.guideTitle ?? ""
+            channels: root.viewModel.epgChannels
         }
     }
 

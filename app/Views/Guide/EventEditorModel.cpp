@@ -1,6 +1,7 @@
 #include "app/Views/Guide/EventEditorModel.hpp"
 
 #include "app/Environment/AppEnvironment.hpp"
+#include "app/Views/Guide/GuideAxis.hpp"
 
 #include <QLocale>
 #include <QQmlEngine>
@@ -50,9 +51,7 @@ void EventEditorModel::setNotes(const QString& notes) {
 }
 
 QString EventEditorModel::timeSpanText() const {
-    const QLocale locale;
-    return tr("%1 - %2").arg(locale.toString(m_event.start.toLocalTime(), QLocale::ShortFormat),
-                             locale.toString(m_event.end.toLocalTime(), QLocale::ShortFormat));
+    return tr("%1 - %2").arg(GuideAxis::shortDateTime(m_event.start), GuideAxis::shortDateTime(m_event.end));
 }
 
 int EventEditorModel::alarmMinutes() const {

@@ -55,8 +55,25 @@ std::vector<RulerMark> rulerMarks(const QDateTime& origin) {
     return marks;
 }
 
+namespace {
+
+// Some locales' short forms (the C locale's among them) carry seconds, which a guide never shows.
+QString withoutSeconds(QString format) {
+    format.remove(QLatin1String(":ss")).remove(QLatin1String(".ss"));
+    return format;
+}
+
+} // namespace
+
 QString shortTime(const QDateTime& time) {
-    return QLocale().toString(time.toLocalTime().time(), QLocale::ShortFormat);
+    const QLocale locale;
+    return locale.toString(time.toLocalTime().time(),
+                           withoutSeconds(locale.timeFormat(QLocale::ShortFormat)));
+}
+
+QString shortDateTime(const QDateTime& time) {
+    const QLocale locale;
+    return locale.toString(time.toLocalTime(), withoutSeconds(locale.dateTimeFormat(QLocale::ShortFormat)));
 }
 
 QString timeSpanText(const QDateTime& start, const QDateTime& end) {

@@ -48,8 +48,10 @@ struct RulerMark {
 };
 std::vector<RulerMark> rulerMarks(const QDateTime& origin);
 
-// The user's short time format ("20:00", or "8:00 PM").
+// The user's short time format ("20:00", or "8:00 PM"), without seconds.
 QString shortTime(const QDateTime& time);
+// The user's short date and time, without seconds.
+QString shortDateTime(const QDateTime& time);
 // "start - end" in the short time format.
 QString timeSpanText(const QDateTime& start, const QDateTime& end);
 

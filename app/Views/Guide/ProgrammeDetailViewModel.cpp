@@ -2,6 +2,7 @@
 
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Utilities/Dates.hpp"
+#include "app/Views/Guide/GuideAxis.hpp"
 
 #include <QLocale>
 #include <QQmlEngine>
@@ -52,10 +53,8 @@ QString ProgrammeDetailViewModel::timeSpanText() const {
     if (!m_decorator) {
         return {};
     }
-    const QLocale locale;
-    return tr("%1 - %2").arg(
-        locale.toString(m_decorator->programme.startDate.toLocalTime(), QLocale::ShortFormat),
-        locale.toString(m_decorator->programme.endDate.toLocalTime(), QLocale::ShortFormat));
+    return tr("%1 - %2").arg(GuideAxis::shortDateTime(m_decorator->programme.startDate),
+                             GuideAxis::shortDateTime(m_decorator->programme.endDate));
 }
 
 bool ProgrammeDetailViewModel::showsReminderButton() const {
