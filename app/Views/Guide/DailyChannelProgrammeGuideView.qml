@@ -203,12 +203,15 @@ Page {
 
                             objectName: "programmeCell"
                             onClicked: root.select(row.index, modelData.index)
-                            background: Rectangle {
-                                radius: 8
-                                color: root.Material.dialogColor
-                                border.width: 2.5
-                                border.color: root.Material.theme === Material.Dark ? "black" : "white"
-                                clip: true
+                            background: Item {
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 8
+                                    // A translucent fill of the text colour: it reads as a cell on
+                                    // the light and the dark background alike.
+                                    color: Qt.rgba(root.Material.foreground.r, root.Material.foreground.g,
+                                                   root.Material.foreground.b, cell.down ? 0.14 : 0.07)
+                                }
                                 Loader {
                                     active: cell.modelData.onAir
                                     anchors.fill: parent
@@ -216,6 +219,16 @@ Page {
                                         objectName: "programmeProgress"
                                         fraction: cell.modelData.progress
                                     }
+                                }
+                                // The outline, over the progress: 5 wide, half of it outside the cell,
+                                // so that neighbours are parted by one line.
+                                Rectangle {
+                                    anchors.fill: parent
+                                    anchors.margins: -2.5
+                                    radius: 10.5
+                                    color: "transparent"
+                                    border.width: 5
+                                    border.color: root.Material.theme === Material.Dark ? "black" : "white"
                                 }
                             }
                             contentItem: Column {
@@ -291,6 +304,14 @@ Page {
             objectName: "guideFiller"
             width: 200 + 7200
             height: viewModel.fillerHeight(grid.height)
+
+            Rectangle {
+                x: 200 + viewModel.nowX
+                width: 4
+                height: parent.height
+                color: "red"
+                opacity: 0.8
+            }
         }
     }
 
