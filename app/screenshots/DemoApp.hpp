@@ -4,6 +4,7 @@
 #include "DemoPictureServer.hpp"
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/TalovenApp.hpp"
+#include "platform/calendar/ICalendarFile.hpp"
 #include "platform/images/PictureUrlInterceptor.hpp"
 
 #include <QQmlEngine>
@@ -26,6 +27,7 @@ private:
     std::unique_ptr<TalovenApp> m_app;
     std::unique_ptr<DemoData> m_data;
     std::unique_ptr<AppEnvironment> m_environment;
+    std::unique_ptr<platform::calendar::ICalendarFile> m_calendar;
     platform::images::PictureUrlInterceptor m_urlInterceptor;
     std::unique_ptr<QQmlEngine> m_engine;
 };

@@ -44,6 +44,8 @@ Dialog {
             text: editor.title
             placeholderText: qsTr("Title")
             onTextEdited: editor.title = text
+            // A long title shows from its start, not from where a cursor at its end would put it.
+            onTextChanged: if (!activeFocus) cursorPosition = 0
         }
         Label {
             objectName: "eventTimeSpan"
