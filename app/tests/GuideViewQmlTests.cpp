@@ -167,5 +167,23 @@ TEST_F(GuideViewQml, TheCellsOfTheVisiblePartAreThereWhereverTheGridIsScrolled) 
     }
 }
 
+TEST_F(GuideViewQml, ALongChannelNameStaysInsideItsCellOfTheColumn) {
+    Channel channel = model(abcAlpha);
+    channel.name = "Sky Sports Main Event With A Name Long Enough To Need Four Lines In The Column";
+    channel.logoURL.reset();
+    ASSERT_TRUE(scene->load(
+        "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"Sport\"; channels: [] }"));
+    scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return scene->find("liveChannelName") != nullptr; }));
+    auto* cell = scene->find("guideChannelCell");
+    auto* name = scene->find("liveChannelName");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return name->property("text").toString() == channel.name; }));
+    EXPECT_LE(name->property("lineCount").toInt(), 2);
+    EXPECT_TRUE(name->property("truncated").toBool());
+    const auto top = name->mapToItem(cell, QPointF(0, 0)).y();
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + name->height(), cell->height());
+}
+
 } // namespace
 } // namespace storestests

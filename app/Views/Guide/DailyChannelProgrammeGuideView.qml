@@ -280,6 +280,7 @@ Page {
                     anchors.rightMargin: 16
                     channel: row.channel
                     withProgrammes: false
+                    fitsName: true
                 }
                 Rectangle {
                     anchors.bottom: parent.bottom

@@ -12,6 +12,9 @@ Item {
 
     required property var channel
     required property bool withProgrammes
+    // In a cell of fixed height (the guide's channel column) a long name ends with an ellipsis on
+    // its second line instead of growing past the cell.
+    property bool fitsName: false
 
     implicitWidth: row.implicitWidth
     implicitHeight: Math.max(row.implicitHeight, 50)
@@ -69,6 +72,8 @@ Item {
                 text: model.name
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                maximumLineCount: root.fitsName ? 2 : 2147483647
+                elide: root.fitsName ? Text.ElideRight : Text.ElideNone
             }
             Label {
                 objectName: "liveChannelCurrentProgramme"
