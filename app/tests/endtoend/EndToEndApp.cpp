@@ -6,6 +6,7 @@
 #include "support/TestApplication.hpp"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -50,6 +51,8 @@ EndToEndApp::EndToEndApp(LoopbackWorld& world, Options options)
         m_previousRuntime = qgetenv("XDG_RUNTIME_DIR");
     }
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    // libVLC's own chatter stays out of the test's output.
+    QLoggingCategory::setFilterRules(QStringLiteral("taloven.vlc.debug=false"));
     // Made first with the dummy audio output: the player takes the shared instance.
     m_vlc = platform::media::VlcInstance::shared({QStringLiteral("--aout=dummy")});
 
