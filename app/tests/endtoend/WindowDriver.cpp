@@ -127,8 +127,9 @@ QString WindowDriver::textOf(const QString& objectName) const {
 }
 
 bool WindowDriver::reachable(QQuickItem* item) const {
-    // Popups live in the window's overlay, stacked in the order of its children: a modal one above
-    // the item's own (or any, for an item outside popups) takes the clicks, also while it fades out.
+    // Popups live in the window's overlay, stacked in the order of its children: one above the
+    // item's own (or any, for an item outside popups) takes the clicks when it is modal or while it
+    // opens or closes.
     bool aboveItsPopup = true;
     for (auto* layer : m_window.contentItem()->childItems()) {
         if (!layer->inherits("QQuickOverlay")) {
@@ -145,7 +146,8 @@ bool WindowDriver::reachable(QQuickItem* item) const {
                 // Only once it has opened (its enter transition ended).
                 return aboveItsPopup && popup->property("opened").toBool();
             }
-            if (popup->property("modal").toBool()) {
+            // A modal one, or any in its transition (a menu or picker fading out).
+            if (popup->property("modal").toBool() || !popup->property("opened").toBool()) {
                 aboveItsPopup = false;
             }
         }
