@@ -3,6 +3,7 @@
 // attachment to the request, and the app thanks the user with the request's id.
 #include "EndToEndApp.hpp"
 #include "LoopbackWorld.hpp"
+#include "PlaylistsScreen.hpp"
 #include "WindowDriver.hpp"
 
 #include <QDir>
@@ -17,6 +18,7 @@ namespace {
 
 using endtoend::EndToEndApp;
 using endtoend::LoopbackWorld;
+using endtoend::PlaylistsScreen;
 using endtoend::WindowDriver;
 
 constexpr const char* panelPassword = "s3cr3t+pw";
@@ -65,19 +67,11 @@ protected:
 
     // The user's panel playlist, added through its form: the device description lists it.
     void addPanelPlaylist() {
-        auto& window = e2e->driver();
-        ASSERT_TRUE(window.click(QStringLiteral("addPlaylistMenuButton")));
-        ASSERT_TRUE(window.click(QStringLiteral("addViaXtreamCodes")));
-        ASSERT_TRUE(window.type(QStringLiteral("nameField"), QStringLiteral("Panel")));
-        ASSERT_TRUE(window.type(QStringLiteral("baseURLField"), QString::fromStdString(world.url("/panel"))));
-        ASSERT_TRUE(window.type(QStringLiteral("usernameField"), QStringLiteral("ann")));
-        ASSERT_TRUE(window.type(QStringLiteral("passwordField"), QString::fromLatin1(panelPassword)));
-        ASSERT_TRUE(window.click(QStringLiteral("formDone")));
-        ASSERT_TRUE(WindowDriver::waitUntil([&] {
-            auto* row = window.find(QStringLiteral("playlistRow_Panel"));
-            auto* line = row ? WindowDriver::findIn(row, QStringLiteral("playlistStatusLine")) : nullptr;
-            return line && line->property("text").toString() == QStringLiteral("1 channel");
-        }));
+        PlaylistsScreen playlists(e2e->driver());
+        ASSERT_TRUE(playlists.addByPanelLogin(QStringLiteral("Panel"),
+                                              QString::fromStdString(world.url("/panel")),
+                                              QStringLiteral("ann"), QString::fromLatin1(panelPassword)));
+        ASSERT_TRUE(playlists.waitForStatusLine(QStringLiteral("Panel"), QStringLiteral("1 channel")));
     }
 
     LoopbackWorld world;
