@@ -87,6 +87,8 @@ TEST_F(AddAndPlayRoad, APlaylistAddedByAddressPlaysALiveChannelWhoseCloseSavesIt
     PlayerScreen player(window);
     ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
     EXPECT_EQ(player.channelName(), QStringLiteral("News One"));
+    EXPECT_TRUE(WindowDriver::waitUntil([&] { return player.showsPicture(); }))
+        << "the window shows the stream";
     EXPECT_FALSE(world.requestsTo("/live/news-one").empty());
     const auto channelId = player.model()->channel().id;
     e2e->driver().savePicture(QStringLiteral("road-add-and-play-player"), e2e->root());

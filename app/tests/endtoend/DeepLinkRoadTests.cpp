@@ -73,6 +73,8 @@ TEST_F(DeepLinkRoad, ALinkFromALaterStartPlaysTheChannelInTheRunningApp) {
     PlayerScreen player(window);
     ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
     EXPECT_EQ(player.channelName(), QStringLiteral("Cartoon Club"));
+    EXPECT_TRUE(WindowDriver::waitUntil([&] { return player.showsPicture(); }))
+        << "the window shows the stream";
     EXPECT_FALSE(world.requestsTo("/live/cartoon-club").empty());
     EXPECT_TRUE(window.waitForGone(QStringLiteral("menuList"))) << "the settings sheet closed";
     window.savePicture(QStringLiteral("road-deep-link-player"), e2e->root());

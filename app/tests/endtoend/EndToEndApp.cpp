@@ -1,7 +1,7 @@
 #include "EndToEndApp.hpp"
 
 #include "app/Instance/InstanceSocket.hpp"
-#include "app/Views/Home/OpenedUrls.hpp"
+#include "app/Instance/LinkReception.hpp"
 #include "platform/media/VlcInstance.hpp"
 #include "support/TestApplication.hpp"
 
@@ -73,24 +73,14 @@ EndToEndApp::EndToEndApp(LoopbackWorld& world, Options options)
     m_driver = std::make_unique<WindowDriver>(window);
     WindowDriver::waitUntil([&] { return window.isExposed() && window.size() == options.windowSize; });
 
-    // As the running app does: a later start's link shows the window and opens the link.
-    auto* urls = OpenedUrls::of(*m_app->engine());
+    // As the running app does: later starts hand their links over the socket in the runtime folder.
     m_links = std::make_unique<LinkServer>();
     const auto socket = InstanceSocket::path();
     if (!socket || !m_links->listen(*socket)) {
         ADD_FAILURE() << "later starts cannot reach the app: " << m_links->errorString().toStdString();
         return;
     }
-    QObject::connect(m_links.get(), &LinkServer::linkReceived, urls, [this, urls](const QString& url) {
-        if (auto* shown = m_app->window()) {
-            shown->show();
-            shown->raise();
-            shown->requestActivate();
-        }
-        if (!url.isEmpty()) {
-            urls->open(url);
-        }
-    });
+    LinkReception::deliverTo(*m_app, *m_links);
     m_started = true;
 }
 

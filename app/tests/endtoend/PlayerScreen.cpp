@@ -4,6 +4,7 @@
 #include "platform/media/StreamPlayerView.hpp"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace endtoend {
 
@@ -36,6 +37,22 @@ std::uint64_t PlayerScreen::presentedFrames() const {
 
 bool PlayerScreen::waitForFrames(std::uint64_t count) const {
     return WindowDriver::waitUntil([&] { return presentedFrames() >= count; });
+}
+
+bool PlayerScreen::showsPicture() const {
+    auto& window = m_driver.window();
+    const auto shot = window.grabWindow();
+    if (shot.isNull()) {
+        return false;
+    }
+    // One line a quarter down, clear of the controls: most of it in colour.
+    const int y = shot.height() / 4;
+    int samples = 0;
+    int coloured = 0;
+    for (int x = 0; x < shot.width(); x += 16, ++samples) {
+        coloured += shot.pixelColor(x, y).saturation() > 60 ? 1 : 0;
+    }
+    return samples > 0 && coloured * 2 > samples;
 }
 
 bool PlayerScreen::close() {

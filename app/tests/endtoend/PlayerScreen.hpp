@@ -30,6 +30,9 @@ public:
 
     // Waits until a player shows and has drawn at least `count` frames of its stream.
     bool waitForFrames(std::uint64_t count = 3) const;
+    // The window, grabbed, shows a coloured picture across its upper half (the test pattern's bars),
+    // not a black or empty player.
+    bool showsPicture() const;
     // Closes it with its close button (showing the controls first when they are hidden) and waits
     // until it is gone.
     bool close();

@@ -234,7 +234,7 @@ bool WindowDriver::activate() {
     if (!m_window.isActive()) {
         m_window.requestActivate();
     }
-    return QTest::qWaitForWindowActive(&m_window);
+    return QTest::qWaitForWindowActive(&m_window, defaultTimeout);
 }
 
 QString WindowDriver::savePicture(const QString& name, const QString& fallbackFolder) const {
