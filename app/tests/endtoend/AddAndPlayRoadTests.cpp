@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -71,6 +72,12 @@ TEST_F(AddAndPlayRoad, APlaylistAddedByAddressPlaysALiveChannelWhoseCloseSavesIt
     ASSERT_TRUE(WindowDriver::waitUntil([&] { return statusLineOf("Home") == QStringLiteral("3 channels"); }))
         << statusLineOf("Home").toStdString();
     EXPECT_EQ(world.requestsTo("/playlists/home.m3u").size(), 1u);
+    // Processed, the playlist's guide is asked for by its channels' names.
+    ASSERT_TRUE(world.waitForRequestsTo("/api/programme/channels"));
+    const auto guideQuestion = world.requestsTo("/api/programme/channels").front().body;
+    for (const char* name : {"\"news1\"", "\"news2\"", "\"kids1\""}) {
+        EXPECT_NE(guideQuestion.find(name), std::string::npos) << name << " in " << guideQuestion;
+    }
 
     // Open it, then its News section: the section's live channels show.
     ASSERT_TRUE(window.click(QStringLiteral("playlistRow_Home")));

@@ -28,7 +28,13 @@ class AddByCodeAndPanelRoad : public ::testing::Test {
 protected:
     void SetUp() override {
         world.answerBackend("/api/programme/channels", "[]");
-        world.serve("/api/m3u/share", twoSections, "audio/x-mpegurl");
+        // The backend hands the shared file over for its code and password only.
+        world.serveBy("/api/m3u/share", [](std::string_view query) {
+            if (query != "ticketId=7F3A-K9&uniqueId=p%26w%20%231") {
+                return LoopbackWorld::Answer{404, R"({"error":"no such share"})"};
+            }
+            return LoopbackWorld::Answer{200, twoSections, "audio/x-mpegurl"};
+        });
         world.servePlaylist("/panel/get.php", twoSections);
         e2e = std::make_unique<EndToEndApp>(world);
         ASSERT_TRUE(e2e->started());

@@ -1,12 +1,13 @@
 #include "LoopbackWorld.hpp"
 
+#include "WindowDriver.hpp"
+
 #include <QBuffer>
 #include <QImage>
 #include <fstream>
 #include <httplib.h>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace endtoend {
 
@@ -48,6 +49,18 @@ void LoopbackWorld::serve(std::string path, std::string body, std::string conten
     });
 }
 
+void LoopbackWorld::serveBy(std::string path, Responder responder) {
+    m_server.route(std::move(path), [responder = std::move(responder)](const httplib::Request& request,
+                                                                       httplib::Response& response) {
+        const auto mark = request.target.find('?');
+        const auto query = mark == std::string::npos ? std::string_view()
+                                                     : std::string_view(request.target).substr(mark + 1);
+        const auto answer = responder(query);
+        response.status = answer.status;
+        response.set_content(answer.body, answer.contentType.c_str());
+    });
+}
+
 void LoopbackWorld::servePlaylist(std::string path, std::string m3u) {
     serve(std::move(path), std::move(m3u), "audio/x-mpegurl");
 }
@@ -86,14 +99,9 @@ std::vector<LoopbackWorld::RecordedRequest> LoopbackWorld::requestsTo(std::strin
 
 bool LoopbackWorld::waitForRequestsTo(std::string_view path, std::size_t count,
                                       std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (requestsTo(path).size() < count) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    // The app's event loop keeps running: requests start from it.
+    return WindowDriver::waitUntil([&] { return requestsTo(path).size() >= count; },
+                                   static_cast<int>(timeout.count()));
 }
 
 std::string LoopbackWorld::trackerRequestPath() {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,17 @@ public:
     // The media fixture (a few seconds of a test pattern with sound and subtitles).
     void serveStream(std::string path);
 
+    // An answer made for each request to the path from its raw query text (without "?"): for paths
+    // whose answer depends on what is asked (a share by its code, a film by its name). Bodies are
+    // in requestsTo().
+    struct Answer {
+        int status = 200;
+        std::string body;
+        std::string contentType = "application/json";
+    };
+    using Responder = std::function<Answer(std::string_view query)>;
+    void serveBy(std::string path, Responder responder);
+
     // A backend answer at the backend's path ("/api/movie", "/api/programme/channels" ...).
     void answerBackend(std::string apiPath, std::string json, int status = 200) {
         serveJson(std::move(apiPath), std::move(json), status);
@@ -49,7 +61,7 @@ public:
     std::vector<RecordedRequest> requests() const { return m_server.requests(); }
     // The requests to this path (the target without its query), in order.
     std::vector<RecordedRequest> requestsTo(std::string_view path) const;
-    // Waits until `count` requests to the path have arrived; false on time-out.
+    // Waits until `count` requests to the path have arrived, running the event loop; false on time-out.
     bool waitForRequestsTo(std::string_view path, std::size_t count = 1,
                            std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
 
