@@ -87,6 +87,9 @@ TEST_F(AddAndPlayRoad, APlaylistAddedByAddressPlaysALiveChannelWhoseCloseSavesIt
                                        QStringLiteral("Cartoon Club")),
               nullptr)
         << "only the News section's channels";
+    // The rows' logos came from the world through the image pipeline.
+    EXPECT_TRUE(world.waitForRequestsTo("/logos/news1.png"));
+    EXPECT_TRUE(world.waitForRequestsTo("/logos/news2.png"));
     e2e->driver().savePicture(QStringLiteral("road-add-and-play-channels"), e2e->root());
 
     // Play News One: its stream comes from the world and its frames reach the player.
