@@ -110,7 +110,8 @@ private:
     std::unique_ptr<QQmlNetworkAccessManagerFactory> m_imagePipeline;
     std::optional<TalovenNotificationCenter> m_notificationCenter;
     std::unique_ptr<DefaultServices> m_defaultServices;
-    std::unique_ptr<AsyncBackend> m_backend;
+    // Shared with the film-information fetches, which may outlive the app.
+    std::shared_ptr<AsyncBackend> m_backend;
 
     std::unique_ptr<HomeStore> m_homeStore;
     std::unique_ptr<DetachableLog> m_databaseLog;
