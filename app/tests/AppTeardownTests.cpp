@@ -1,4 +1,5 @@
 #include "app/TalovenApp.hpp"
+#include "app/tests/MovieInfoStoreFixture.hpp"
 #include "platform/cache/JsonCache.hpp"
 #include "platform/http/tests/support/LoopbackServer.hpp"
 #include "support/RunTask.hpp"
@@ -18,28 +19,10 @@ namespace {
 using platform::http::testing::LoopbackServer;
 using platform::http::testing::ScriptedAnswer;
 using testsupport::runTask;
-
-constexpr const char* kMovie = R"({"id":949,"popularity":41.5,"runtime":170,"title":"Heat",
-  "voteAverage":7.9,"voteCount":6000,"genres":["Crime"]})";
-constexpr const char* kShow = R"({"id":1399,"originalName":"Dark","numberOfSeasons":3,"name":"Dark",
-  "voteAverage":8.4,"voteCount":5000,"originCountries":["DE"],"firstAirDate":"2017-12-01T00:00:00Z"})";
-constexpr const char* kSeason = R"({"id":42,"name":"Season 2","seasonNumber":2,"posterUrl":"https://i/s",
-  "episodes":[{"id":1,"name":"One","episodeNumber":1,"stillUrl":"","voteAverage":1,"voteCount":1}]})";
-
-Channel channel(const QString& name, TVKDB::ChannelType type) {
-    Channel channel;
-    channel.id = QUuid::createUuid();
-    channel.indexableName = "avi";
-    channel.url = "http://example.invalid/" + channel.id.toString(QUuid::WithoutBraces) + ".mkv";
-    channel.name = name;
-    channel.nameRaw = name;
-    channel.sectionId = QUuid::createUuid();
-    channel.channelType = type;
-    return channel;
-}
+using namespace movieinfotests;
 
 // The app goes while the film information's request waits for the server and while the series'
-// fetches still look in their caches (one of them at a damaged entry, which it reports). The
+// fetches still look in their caches (one of them at a damaged entry, which it replaces). The
 // fetches outlive their store on purpose: they must still finish and store afterwards, and never
 // reach what the app destroyed.
 TEST(AppTeardown, FetchesUnderWayFinishAndStoreAfterTheAppIsGone) {
@@ -64,10 +47,8 @@ TEST(AppTeardown, FetchesUnderWayFinishAndStoreAfterTheAppIsGone) {
         return platform::cache::JsonCache(platform::cache::DiskConfig{name, caches});
     };
 
-    const auto heat = channel("Heat", TVKDB::ChannelType::vod);
-    auto dark = channel("Dark", TVKDB::ChannelType::tvSerie);
-    dark.seasonNumber = 2;
-    dark.episodeNumber = 1;
+    const auto heat = film("Heat");
+    const auto dark = episode("Dark", 2, 1);
     const auto showKey = MovieInfoStore::channelKey(dark);
     std::ofstream(rawCache(MovieInfoStore::tvshowInfoCacheName).entryPath(showKey)) << "\x01garbage{";
 
