@@ -222,13 +222,16 @@ QQuickWindow* TalovenApp::window() const {
 QCoro::Task<> TalovenApp::programmeUpdater() {
     QPointer<TalovenApp> self(this);
     const auto update = m_platform.programmeUpdate;
+    QPointer<ProgrammeUpdater> updater;
     try {
         if (update) {
             co_await update();
         } else {
-            // A new updater for each run, under the daily gate and without notifications.
-            const auto updater = makeProgrammeUpdater();
-            co_await updater->run(false, true);
+            // A new updater for each run, under the daily gate and without notifications. The app
+            // keeps it: the run checks it after each step and stops once the app has gone.
+            updater = m_runUpdaters.emplace_back(makeProgrammeUpdater()).get();
+            auto run = updater->run(false, true);
+            co_await std::move(run);
         }
     } catch (...) {
         if (self) {
@@ -236,6 +239,9 @@ QCoro::Task<> TalovenApp::programmeUpdater() {
                                     "updating programme on background task: ", "programmeUpdater()",
                                     sourceFile, __LINE__);
         }
+    }
+    if (self && updater) {
+        m_runUpdaters.remove_if([&updater](const auto& kept) { return kept.get() == updater; });
     }
 }
 

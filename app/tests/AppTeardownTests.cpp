@@ -1,11 +1,17 @@
 #include "app/TalovenApp.hpp"
 #include "app/tests/MovieInfoStoreFixture.hpp"
+#include "database/BackgroundTaskDao.hpp"
+#include "database/ChannelDao.hpp"
+#include "database/PlaylistDao.hpp"
+#include "database/SectionDao.hpp"
 #include "platform/cache/JsonCache.hpp"
 #include "platform/http/tests/support/LoopbackServer.hpp"
+#include "platform/sql/Record.hpp"
 #include "support/RunTask.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
 
+#include <QDateTime>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
@@ -76,6 +82,73 @@ TEST(AppTeardown, FetchesUnderWayFinishAndStoreAfterTheAppIsGone) {
     EXPECT_TRUE(rawCache(MovieInfoStore::tvshowSeasonInfoCacheName)
                     .valueIfPresent(MovieInfoStore::seasonKey(dark, 1399, 2))
                     .has_value());
+}
+
+// The launch and background tasks' guide update: the app goes while the update's request waits for
+// the server. The update stops with the app and never reaches its freed database, log or backend;
+// it stores nothing of the late answer and leaves the run record as the previous run left it, so
+// that the next launch fetches the guide again.
+TEST(AppTeardown, AGuideUpdateUnderWayStopsWithTheApp) {
+    testsupport::application();
+    const auto now = QDateTime::currentDateTimeUtc();
+    const auto iso = [](const QDateTime& date) {
+        return date.toString(Qt::ISODate).toStdString();
+    };
+    LoopbackServer server;
+    server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::json(
+        200, R"([{"indexableName":"news1","startDate":")" + iso(now.addSecs(-600)) + R"(","endDate":")" +
+                 iso(now.addSecs(3000)) + R"(","title":"Evening News"}])")));
+    testsupport::TestPlatform platform(std::map<std::string, std::string, std::less<>>{
+        {"TALOVEN_SERVICE_ENV", "local"}, {"TALOVEN_BASE_URL", server.baseUrl()}});
+    auto parts = platform.make();
+    parts.programmeUpdate = nullptr; // the app's own updater
+    auto app = std::make_unique<TalovenApp>(std::move(parts));
+    const auto database = app->database()->database();
+
+    // A playlist with one live channel, and a run record of two days ago: today's update is due.
+    const auto lastRun = TVKDB::Date(std::chrono::seconds(now.addDays(-2).toSecsSinceEpoch()));
+    runTask(app->database()->write([lastRun](platform::sql::Database& connection) {
+        TVKDB::PlaylistDao playlist;
+        playlist.id = TVKDB::Uuid::random();
+        playlist.name = "Home";
+        platform::sql::save(connection, playlist);
+        const auto section = TVKDB::Uuid::random();
+        TVKDB::SectionDao::insertBatch(connection, {TVKDB::SectionDao{section, "News", 0, playlist.id, {}}});
+        TVKDB::ChannelDao channel;
+        channel.id = TVKDB::Uuid::random();
+        channel.indexableName = "news1";
+        channel.url = "http://streams.test/live/1.ts";
+        channel.name = "News One";
+        channel.nameRaw = "News One";
+        channel.sectionId = section;
+        TVKDB::ChannelDao::insertBatch(connection, {channel});
+        platform::sql::save(connection, TVKDB::BackgroundTaskDao{TVKDB::Uuid::random(), std::nullopt,
+                                                                 TVKDB::BackgroundTaskType::programmeUpdate,
+                                                                 TVKDB::BackgroundTaskState::idle, lastRun});
+    }));
+
+    // What the launch task and the background task run; they keep no hold on it.
+    auto update = app->programmeUpdater();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 10000));
+    std::thread lateAnswer([&server] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        server.release();
+    });
+    app.reset();
+    lateAnswer.join();
+
+    // Runs the event loop until the update has resumed on the answer and ended.
+    EXPECT_NO_THROW(runTask(std::move(update)));
+    const auto programmes = database.read([](platform::sql::Database& connection) {
+        return connection.fetchInt("SELECT COUNT(*) FROM DbProgramme").value_or(-1);
+    });
+    EXPECT_EQ(programmes, 0);
+    const auto record = database.read([](platform::sql::Database& connection) {
+        return TVKDB::BackgroundTaskDao::byType(TVKDB::BackgroundTaskType::programmeUpdate, connection);
+    });
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->backgroundTaskState, TVKDB::BackgroundTaskState::idle);
+    EXPECT_EQ(record->lastModifiedDate, lastRun);
 }
 
 } // namespace
