@@ -151,4 +151,25 @@ TEST(AppTeardown, AGuideUpdateUnderWayStopsWithTheApp) {
     EXPECT_EQ(record->lastModifiedDate, lastRun);
 }
 
+// A support request from the settings screen: the app goes while the request still reads the
+// playlists for its device information. It ends with the store's own error and never reaches the
+// freed helper or database, nor the tracker.
+TEST(AppTeardown, ASupportRequestGatheringDeviceInformationEndsWithTheApp) {
+    testsupport::application();
+    LoopbackServer server;
+    testsupport::TestPlatform platform(
+        std::map<std::string, std::string, std::less<>>{{"TALOVEN_SERVICE_ENV", "local"},
+                                                        {"TALOVEN_BASE_URL", server.baseUrl()},
+                                                        {"TALOVEN_JIRA_URL", server.baseUrl() + "/desk"},
+                                                        {"TALOVEN_JIRA_CREDENTIAL", "amlyYTp0ZXN0"}});
+    auto app = std::make_unique<TalovenApp>(platform.make());
+
+    auto request = app->settingsStore()->openIssue(TVKAPI::OpenIssueRequest{
+        "a", "Guide", "Describe your request", TVKAPI::JiraRequestType::reportBug, {}});
+    app.reset();
+
+    EXPECT_THROW(runTask(std::move(request)), std::runtime_error);
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
 } // namespace
