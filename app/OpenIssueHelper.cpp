@@ -181,6 +181,9 @@ OpenIssueHelper::getDeviceInfoAttachment(QString appVersionName, QString appVers
         return lines;
     });
     auto playlists = co_await std::move(readPlaylists);
+    if (!self) {
+        co_return std::nullopt;
+    }
     auto readCount = m_database.read([](platform::sql::Database& database) {
         return platform::sql::Request<TVKDB::ProgrammeDao>().fetchCount(database);
     });

@@ -56,7 +56,8 @@ public:
     // not be made (that is logged, never thrown).
     std::optional<TVKAPI::JiraAttachment> getLogsAttachment();
     // Writes "DeviceInfo.txt" afresh. Throws the database's error; none when the file could not be
-    // written (logged), so an earlier request's file is never handed out.
+    // written (logged), so an earlier request's file is never handed out, and none when the helper
+    // goes while the database is read.
     QCoro::Task<std::optional<TVKAPI::JiraAttachment>> getDeviceInfoAttachment(QString appVersionName,
                                                                                QString appVersionNumber);
     // Deletes "Logs.zip" and "DeviceInfo.txt"; a file that is not there counts as deleted. Throws

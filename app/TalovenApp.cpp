@@ -34,7 +34,7 @@ TalovenApp::TalovenApp(AppPlatform platform, QObject* parent)
     m_notificationCenter.emplace(*m_platform.notificationCenter, *m_errorReporter);
 
     m_defaultServices = std::make_unique<DefaultServices>(m_platform.configuration->lookup());
-    m_backend = std::make_unique<AsyncBackend>();
+    m_backend = std::make_shared<AsyncBackend>();
 
     m_homeStore = std::make_unique<HomeStore>(*m_platform.userDefaults,
                                               QString::fromLatin1(lastOnBoardingSeenKey), m_platform.bundle);
@@ -48,6 +48,8 @@ TalovenApp::TalovenApp(AppPlatform platform, QObject* parent)
 TalovenApp::~TalovenApp() {
     m_engine.reset();
     m_environment.reset();
+    // A fetch under way may keep the backend past the app, but its transfer ends with the app.
+    m_backend->waitForCalls();
     m_log.flush();
 }
 
@@ -112,7 +114,7 @@ void TalovenApp::makeDatabaseStores() {
     m_programmesStore = std::make_unique<ProgrammesStore>(*m_database);
     m_recommStore = std::make_unique<RecommendationStore>(*m_database);
     m_movieInfoStore =
-        std::make_unique<MovieInfoStore>(*m_database, MovieServiceKey::defaultValue(services), *m_backend,
+        std::make_unique<MovieInfoStore>(*m_database, MovieServiceKey::defaultValue(services), m_backend,
                                          m_platform.folders.caches.toStdString(), m_log, *m_errorReporter);
 }
 
@@ -220,13 +222,16 @@ QQuickWindow* TalovenApp::window() const {
 QCoro::Task<> TalovenApp::programmeUpdater() {
     QPointer<TalovenApp> self(this);
     const auto update = m_platform.programmeUpdate;
+    QPointer<ProgrammeUpdater> updater;
     try {
         if (update) {
             co_await update();
         } else {
-            // A new updater for each run, under the daily gate and without notifications.
-            const auto updater = makeProgrammeUpdater();
-            co_await updater->run(false, true);
+            // A new updater for each run, under the daily gate and without notifications. The app
+            // keeps it: the run checks it after each step and stops once the app has gone.
+            updater = m_runUpdaters.emplace_back(makeProgrammeUpdater()).get();
+            auto run = updater->run(false, true);
+            co_await std::move(run);
         }
     } catch (...) {
         if (self) {
@@ -234,6 +239,9 @@ QCoro::Task<> TalovenApp::programmeUpdater() {
                                     "updating programme on background task: ", "programmeUpdater()",
                                     sourceFile, __LINE__);
         }
+    }
+    if (self && updater) {
+        m_runUpdaters.remove_if([&updater](const auto& kept) { return kept.get() == updater; });
     }
 }
 

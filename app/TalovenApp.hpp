@@ -29,6 +29,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <list>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -110,7 +111,8 @@ private:
     std::unique_ptr<QQmlNetworkAccessManagerFactory> m_imagePipeline;
     std::optional<TalovenNotificationCenter> m_notificationCenter;
     std::unique_ptr<DefaultServices> m_defaultServices;
-    std::unique_ptr<AsyncBackend> m_backend;
+    // Shared with the film-information fetches, which may outlive the app.
+    std::shared_ptr<AsyncBackend> m_backend;
 
     std::unique_ptr<HomeStore> m_homeStore;
     std::unique_ptr<DetachableLog> m_databaseLog;
@@ -127,6 +129,9 @@ private:
     // Shared by every updater the app makes, so that their runs never overlap.
     ProgrammeUpdaterRuns m_programmeUpdaterRuns;
     std::unique_ptr<ProgrammeUpdater> m_programmeUpdater;
+    // The updaters of the launch and background runs under way. They go with the app, before what
+    // they use, so that a run still waiting for the backend then stops at its next step.
+    std::list<std::unique_ptr<ProgrammeUpdater>> m_runUpdaters;
     std::unique_ptr<ChannelImageStore> m_channelImageStore;
     // The reminders' calendar: "Taloven.ics" in the data folder.
     std::unique_ptr<platform::calendar::ICalendarFile> m_calendar;

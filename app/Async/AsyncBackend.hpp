@@ -18,6 +18,10 @@ public:
         return runOnPool(m_pool, std::move(call));
     }
 
+    // Waits for the calls under way. A coroutine may keep the backend past its owner, but the owner
+    // that goes waits here, so that no transfer runs on after it.
+    void waitForCalls() { m_pool.waitForDone(); }
+
 private:
     QThreadPool m_pool;
 };

@@ -38,8 +38,8 @@ using FetchLog = std::function<void(FetchStep)>;
 // expression twice.)
 struct FetchContext {
     std::shared_ptr<QThreadPool> cacheIo;
-    AsyncBackend* backend;
-    const platform::logging::ErrorReporter* errorReporter;
+    std::shared_ptr<AsyncBackend> backend;
+    std::shared_ptr<const MovieInfoStore::FetchReporting> reporting;
     const char* operation;
 };
 
@@ -62,9 +62,11 @@ QCoro::Task<std::optional<Model>> lookUp(FetchContext context, std::shared_ptr<O
         }
         unreadable = error;
     }
-    context.errorReporter->report(
-        *unreadable, "reading cached entry of \"" + cache->storage().name() + "\": ", context.operation,
-        sourceFile, __LINE__);
+    if (const auto* reporter = context.reporting->errorReporter) {
+        reporter->report(*unreadable,
+                         "reading cached entry of \"" + cache->storage().name() + "\": ", context.operation,
+                         sourceFile, __LINE__);
+    }
     auto removal = runOnPool(*context.cacheIo, [cache, key] { cache->removeObject(key); });
     co_await std::move(removal);
     co_return std::nullopt;
@@ -104,15 +106,14 @@ std::string decimal(std::int64_t value) {
 
 MovieInfoStore::MovieInfoStore(AsyncDatabase& database,
                                std::shared_ptr<const TVKAPI::MovieService> movieService,
-                               AsyncBackend& backend, const std::filesystem::path& cachesFolder,
-                               platform::logging::LogCenter& log,
+                               std::shared_ptr<AsyncBackend> backend,
+                               const std::filesystem::path& cachesFolder, platform::logging::LogCenter& log,
                                const platform::logging::ErrorReporter& errorReporter, QObject* parent)
     : QObject(parent)
     , m_database(database)
     , m_movieService(std::move(movieService))
-    , m_backend(backend)
-    , m_log(log)
-    , m_errorReporter(errorReporter)
+    , m_backend(std::move(backend))
+    , m_reporting(std::make_shared<FetchReporting>(FetchReporting{&log, &errorReporter}))
     , m_cacheIo(std::make_shared<QThreadPool>()) {
     m_cacheIo->setMaxThreadCount(2);
     m_movieInfoCache = makeCache<MovieInfo>(movieInfoCacheName, cachesFolder);
@@ -122,7 +123,9 @@ MovieInfoStore::MovieInfoStore(AsyncDatabase& database,
     m_movieCreditsCache = makeCache<Credits>(movieCreditsCacheName, cachesFolder);
 }
 
-MovieInfoStore::~MovieInfoStore() = default;
+MovieInfoStore::~MovieInfoStore() {
+    *m_reporting = FetchReporting{};
+}
 
 std::string MovieInfoStore::channelKey(const Channel& channel) {
     return channel.id.toString(QUuid::WithoutBraces).toUpper().toStdString();
@@ -136,14 +139,14 @@ std::string MovieInfoStore::seasonKey(const Channel& channel, std::int64_t serie
 QCoro::Task<MovieInfo> MovieInfoStore::getMovieInfo(Channel channel) {
     TVKAPI::GetMovieInfoRequest request;
     request.name = channel.name.toStdString();
-    return cachedFetch(FetchContext{m_cacheIo, &m_backend, &m_errorReporter, "getMovieInfo(for:)"},
+    return cachedFetch(FetchContext{m_cacheIo, m_backend, m_reporting, "getMovieInfo(for:)"},
                        m_movieInfoCache, channelKey(channel),
                        [service = m_movieService, request] { return service->getMovieInfo(request); });
 }
 
 QCoro::Task<Credits> MovieInfoStore::getMovieCredits(QString identifier) {
     const TVKAPI::GetCreditsRequest request{identifier.toStdString(), std::nullopt};
-    return cachedFetch(FetchContext{m_cacheIo, &m_backend, &m_errorReporter, "getMovieCredits(for:)"},
+    return cachedFetch(FetchContext{m_cacheIo, m_backend, m_reporting, "getMovieCredits(for:)"},
                        m_movieCreditsCache, request.id,
                        [service = m_movieService, request] { return service->getMovieCredits(request); });
 }
@@ -153,14 +156,14 @@ QCoro::Task<TvShowInfo> MovieInfoStore::getTvSerieInfo(Channel channel) {
     request.name = channel.name.toStdString();
     request.season = decimal(channel.seasonNumber.value_or(1));
     request.episode = decimal(channel.episodeNumber.value_or(1));
-    return cachedFetch(FetchContext{m_cacheIo, &m_backend, &m_errorReporter, "getTvSerieInfo(for:)"},
+    return cachedFetch(FetchContext{m_cacheIo, m_backend, m_reporting, "getTvSerieInfo(for:)"},
                        m_tvshowInfoCache, channelKey(channel),
                        [service = m_movieService, request] { return service->getTvShowInfo(request); });
 }
 
 QCoro::Task<Credits> MovieInfoStore::getTvSerieCredits(QString identifier) {
     const TVKAPI::GetCreditsRequest request{identifier.toStdString(), std::nullopt};
-    return cachedFetch(FetchContext{m_cacheIo, &m_backend, &m_errorReporter, "getTvSerieCredits(for:)"},
+    return cachedFetch(FetchContext{m_cacheIo, m_backend, m_reporting, "getTvSerieCredits(for:)"},
                        m_tvshowCreditsCache, request.id,
                        [service = m_movieService, request] { return service->getTvShowCredits(request); });
 }
@@ -173,10 +176,11 @@ QCoro::Task<TvShowSeasonInfo> MovieInfoStore::getTvSerieSeasonInfo(Channel chann
     request.season = decimal(seasonNumber);
     request.episode = decimal(channel.episodeNumber.value_or(1));
 
-    FetchLog log = [logCenter = &m_log, subject = channel.name.toStdString() + " with serieId " +
-                                                  decimal(serieId) + " and seasonSnumer " +
-                                                  decimal(seasonNumber)](FetchStep step) {
-        if (!logCenter->allows(LogLevel::debug)) {
+    FetchLog log = [reporting = std::shared_ptr<const FetchReporting>(m_reporting),
+                    subject = channel.name.toStdString() + " with serieId " + decimal(serieId) +
+                              " and seasonSnumer " + decimal(seasonNumber)](FetchStep step) {
+        auto* logCenter = reporting->log;
+        if (!logCenter || !logCenter->allows(LogLevel::debug)) {
             return;
         }
         switch (step) {
@@ -195,7 +199,7 @@ QCoro::Task<TvShowSeasonInfo> MovieInfoStore::getTvSerieSeasonInfo(Channel chann
         }
     };
     return cachedFetch(
-        FetchContext{m_cacheIo, &m_backend, &m_errorReporter, operation}, m_tvshowSeasonInfoCache,
+        FetchContext{m_cacheIo, m_backend, m_reporting, operation}, m_tvshowSeasonInfoCache,
         seasonKey(channel, serieId, seasonNumber),
         [service = m_movieService, request] { return service->getTvShowSeasonInfo(request); },
         std::move(log));

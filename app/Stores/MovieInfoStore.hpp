@@ -44,10 +44,11 @@ public:
     static constexpr const char* movieCreditsCacheName = "movie-credits-storage";
 
     // Makes the five caches in `cachesFolder`. Throws platform::cache::CacheError when a cache
-    // folder cannot be made; the app stops then. The database, backend and logging objects must
-    // outlive every operation started here.
+    // folder cannot be made; the app stops then. The database and logging objects must outlive the
+    // store. A fetch started here may outlive it (and the app): it keeps the backend, the service
+    // and the caches, and finishes and stores, but no longer logs or reports once the store is gone.
     MovieInfoStore(AsyncDatabase& database, std::shared_ptr<const TVKAPI::MovieService> movieService,
-                   AsyncBackend& backend, const std::filesystem::path& cachesFolder,
+                   std::shared_ptr<AsyncBackend> backend, const std::filesystem::path& cachesFolder,
                    platform::logging::LogCenter& log, const platform::logging::ErrorReporter& errorReporter,
                    QObject* parent = nullptr);
     ~MovieInfoStore() override;
@@ -71,6 +72,13 @@ public:
     static std::string channelKey(const Channel& channel);
     static std::string seasonKey(const Channel& channel, std::int64_t serieId, std::int64_t seasonNumber);
 
+    // How fetches reach the log and the reporter: cut when the store goes, since the app destroys
+    // both soon after and a fetch may still be under way then. Main thread only.
+    struct FetchReporting {
+        platform::logging::LogCenter* log = nullptr;
+        const platform::logging::ErrorReporter* errorReporter = nullptr;
+    };
+
 private:
     AsyncDatabase& m_database;
     std::shared_ptr<const TVKAPI::MovieService> m_movieService;
@@ -79,9 +87,8 @@ private:
     std::shared_ptr<platform::cache::ObjectCache<TvShowInfo>> m_tvshowInfoCache;
     std::shared_ptr<platform::cache::ObjectCache<TvShowSeasonInfo>> m_tvshowSeasonInfoCache;
     std::shared_ptr<platform::cache::ObjectCache<Credits>> m_tvshowCreditsCache;
-    AsyncBackend& m_backend;
-    platform::logging::LogCenter& m_log;
-    const platform::logging::ErrorReporter& m_errorReporter;
+    std::shared_ptr<AsyncBackend> m_backend;
+    std::shared_ptr<FetchReporting> m_reporting;
     // Cache reads and writes (the disk level syncs each write). Shared with running operations,
     // which finish even when the store goes first.
     std::shared_ptr<QThreadPool> m_cacheIo;

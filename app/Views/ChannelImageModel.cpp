@@ -1,9 +1,7 @@
 #include "app/Views/ChannelImageModel.hpp"
 
-#include "app/Environment/AppEnvironment.hpp"
 #include "app/Views/PictureDownload.hpp"
 
-#include <QQmlEngine>
 #include <exception>
 
 namespace {
@@ -25,16 +23,7 @@ QCoro::Task<> storeRefusal(QPointer<ChannelImageStore> store, ChannelLogo logo, 
 } // namespace
 
 ChannelImageModel::ChannelImageModel(QObject* parent)
-    : ScreenModel(parent) {}
-
-ChannelImageModel::~ChannelImageModel() {
-    // The view left the screen: its load goes stale, and its download stops, which ends the load
-    // there and then.
-    beginLoad();
-    if (m_reply) {
-        m_reply->abort();
-    }
-}
+    : PictureModel(parent) {}
 
 void ChannelImageModel::setChannelValue(const QVariant& value) {
     if (value.canConvert<Channel>()) {
@@ -64,23 +53,6 @@ void ChannelImageModel::setStore(ChannelImageStore* store) {
     }
     m_store = store;
     emit storeChanged();
-}
-
-void ChannelImageModel::classBegin() {
-    ScreenModel::classBegin();
-    auto* engine = qmlEngine(this);
-    if (!engine) {
-        return;
-    }
-    if (!m_manager) {
-        m_manager = engine->networkAccessManager();
-    }
-    if (auto* environment = AppEnvironment::of(engine)) {
-        const auto mapping = environment->serviceEnvironmentMapping();
-        m_authorization = PictureAuthorization{
-            mapping ? QString::fromStdString(mapping->baseUrl()) : QString(),
-            QString::fromStdString(environment->defaultServices().credentials().apiCredential)};
-    }
 }
 
 void ChannelImageModel::load() {
@@ -116,7 +88,7 @@ QCoro::Task<> ChannelImageModel::loadTask() {
         }
         if (logo->state == ChannelLogoState::notFound) {
             // Kept as stored, with its date, so that the refusal ends when it expires.
-            showPlaceholder();
+            showNoPicture(true);
             co_return;
         }
         if (usesCache && store) {
@@ -126,22 +98,16 @@ QCoro::Task<> ChannelImageModel::loadTask() {
                 co_return;
             }
         }
-        if (!m_manager) {
+        if (!networkManager()) {
             co_return;
         }
-        m_request = PictureDownload::request(logo->url, m_authorization.headerFor(logo->url));
-        m_isLoading = true;
-        emit stateChanged();
-        auto download = PictureDownload::fetch(*m_manager, *m_request, &m_reply);
-        const auto result = co_await std::move(download);
-        if (!guard) {
+        m_request = pictureRequest(logo->url);
+        auto fetch = download(*m_request, guard);
+        const auto failure = co_await std::move(fetch);
+        if (!guard || !failure) {
             co_return;
         }
-        m_isLoading = false;
-        m_image = result.image;
-        m_failed = result.failure != PictureDownload::Failure::none;
-        emit stateChanged();
-        if (result.failure == PictureDownload::Failure::refused && usesCache) {
+        if (*failure == PictureDownload::Failure::refused && usesCache) {
             markNotFound(logo->url, channel);
         }
     } catch (...) {
@@ -157,16 +123,9 @@ void ChannelImageModel::setCachedLogo(std::optional<ChannelLogo> logo) {
     m_cachedLogo = std::move(logo);
 }
 
-void ChannelImageModel::showPlaceholder() {
-    m_image = QImage();
-    m_failed = true;
-    m_isLoading = false;
-    emit stateChanged();
-}
-
 void ChannelImageModel::markNotFound(const QUrl& url, const Channel& channel) {
     const ChannelLogo refused{url, ChannelLogoState::notFound};
     setCachedLogo(refused);
-    showPlaceholder();
+    showNoPicture(true);
     storeRefusal(m_store, refused, channel);
 }

@@ -4,12 +4,8 @@
 #include "app/Models/ChannelLogo.hpp"
 #include "app/Stores/ChannelImageStore.hpp"
 #include "app/Views/ChannelImageFetcher.hpp"
-#include "app/Views/PictureAuthorization.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/PictureModel.hpp"
 
-#include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QVariant>
@@ -22,19 +18,14 @@
 // name use their own address only, never the cache. What the content shows follows the lazy-image
 // state: `hasImage` (the picture), `failed` (a failed download or a refused address) and
 // `isLoading`. Main thread only.
-class ChannelImageModel : public ScreenModel {
+class ChannelImageModel : public PictureModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant channel READ channelValue WRITE setChannelValue NOTIFY channelChanged)
     Q_PROPERTY(ChannelImageFetcher* fetcher READ fetcher WRITE setFetcher NOTIFY fetcherChanged)
     Q_PROPERTY(ChannelImageStore* store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(QImage image READ image NOTIFY stateChanged)
-    Q_PROPERTY(bool hasImage READ hasImage NOTIFY stateChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
 public:
     explicit ChannelImageModel(QObject* parent = nullptr);
-    ~ChannelImageModel() override;
 
     QVariant channelValue() const { return QVariant::fromValue(m_channel); }
     void setChannelValue(const QVariant& value);
@@ -45,19 +36,9 @@ public:
     ChannelImageStore* store() const { return m_store; }
     void setStore(ChannelImageStore* store);
 
-    QImage image() const { return m_image; }
-    bool hasImage() const { return !m_image.isNull(); }
-    bool failed() const { return m_failed; }
-    bool isLoading() const { return m_isLoading; }
     const std::optional<ChannelLogo>& cachedLogo() const noexcept { return m_cachedLogo; }
     // The download asked for, once the address is known.
     const std::optional<QNetworkRequest>& request() const noexcept { return m_request; }
-
-    // From the engine's environment when made in QML.
-    void setAuthorization(PictureAuthorization authorization) { m_authorization = std::move(authorization); }
-    void setNetworkManager(QNetworkAccessManager* manager) { m_manager = manager; }
-
-    void classBegin() override;
 
     // Each time the view comes on screen: cache, fetcher, download. Never throws; a failure is
     // logged and the state reached stays.
@@ -68,23 +49,14 @@ signals:
     void channelChanged();
     void fetcherChanged();
     void storeChanged();
-    void stateChanged();
 
 private:
     void setCachedLogo(std::optional<ChannelLogo> logo);
-    void showPlaceholder();
     void markNotFound(const QUrl& url, const Channel& channel);
 
     Channel m_channel;
     QPointer<ChannelImageFetcher> m_fetcher;
     QPointer<ChannelImageStore> m_store;
-    PictureAuthorization m_authorization;
-    QPointer<QNetworkAccessManager> m_manager;
-    QPointer<QNetworkReply> m_reply;
-
     std::optional<ChannelLogo> m_cachedLogo;
     std::optional<QNetworkRequest> m_request;
-    QImage m_image;
-    bool m_failed = false;
-    bool m_isLoading = false;
 };

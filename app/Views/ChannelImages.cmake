@@ -8,10 +8,12 @@ target_sources(taloven_app PRIVATE
   Views/ChannelImageModel.cpp Views/ChannelImageModel.hpp
   Views/PictureAuthorization.cpp Views/PictureAuthorization.hpp
   Views/PictureDownload.cpp Views/PictureDownload.hpp
+  Views/PictureModel.cpp Views/PictureModel.hpp
   Views/PictureView.cpp Views/PictureView.hpp
   Views/RemotePictureModel.cpp Views/RemotePictureModel.hpp
   Views/Channels/Live/LiveChannelListItemModel.cpp Views/Channels/Live/LiveChannelListItemModel.hpp
   Views/Channels/Live/LiveChannelLogoFetcher.cpp Views/Channels/Live/LiveChannelLogoFetcher.hpp
+  Views/Channels/PosterFetcher.cpp Views/Channels/PosterFetcher.hpp
   Views/Channels/Vod/VodPosterFetcher.cpp Views/Channels/Vod/VodPosterFetcher.hpp
   Views/Channels/TvSeries/TvSeriePosterFetcher.cpp Views/Channels/TvSeries/TvSeriePosterFetcher.hpp
 )
@@ -30,6 +32,7 @@ qt_target_qml_sources(taloven_app
 )
 # The generated type registration includes the QML types' headers by file name.
 target_include_directories(taloven_app PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/Views/Channels
   ${CMAKE_CURRENT_SOURCE_DIR}/Views/Channels/Live
   ${CMAKE_CURRENT_SOURCE_DIR}/Views/Channels/Vod
   ${CMAKE_CURRENT_SOURCE_DIR}/Views/Channels/TvSeries)

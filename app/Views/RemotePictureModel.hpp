@@ -1,12 +1,7 @@
 #pragma once
 
-#include "app/Views/PictureAuthorization.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/PictureModel.hpp"
 
-#include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -14,28 +9,15 @@
 // pipeline: only http and https addresses are requested, the backend's origin alone gets its
 // authorisation. A text that is no address counts as none; a failed download is neither reported
 // nor logged. A new source replaces the picture; the latest wins. Main thread only.
-class RemotePictureModel : public ScreenModel {
+class RemotePictureModel : public PictureModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
-    Q_PROPERTY(QImage image READ image NOTIFY stateChanged)
-    Q_PROPERTY(bool hasImage READ hasImage NOTIFY stateChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
 public:
     explicit RemotePictureModel(QObject* parent = nullptr);
-    ~RemotePictureModel() override;
 
     QString source() const { return m_source; }
     void setSource(const QString& source);
-
-    QImage image() const { return m_image; }
-    bool hasImage() const { return !m_image.isNull(); }
-    bool failed() const { return m_failed; }
-    bool isLoading() const { return m_isLoading; }
-
-    void setAuthorization(PictureAuthorization authorization) { m_authorization = std::move(authorization); }
-    void setNetworkManager(QNetworkAccessManager* manager) { m_manager = manager; }
 
     void classBegin() override;
     void componentComplete() override;
@@ -44,15 +26,8 @@ public:
 
 signals:
     void sourceChanged();
-    void stateChanged();
 
 private:
     QString m_source;
-    PictureAuthorization m_authorization;
-    QPointer<QNetworkAccessManager> m_manager;
-    QPointer<QNetworkReply> m_reply;
-    QImage m_image;
-    bool m_failed = false;
-    bool m_isLoading = false;
     bool m_complete = true;
 };

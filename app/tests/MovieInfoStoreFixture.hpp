@@ -163,7 +163,7 @@ protected:
         std::make_shared<TVKAPI::APIServiceMapping>(
             TVKAPI::LocalServiceEnvironmentMapping(server.baseUrl(), server.baseUrl() + "/desk")),
         TVKAPI::Credentials{"YXBpOnRlc3Q=", ""}, client);
-    AsyncBackend backend{2};
+    std::shared_ptr<AsyncBackend> backend = std::make_shared<AsyncBackend>(2);
     std::optional<TVKDB::AppDatabase> appDatabase;
     std::unique_ptr<AsyncDatabase> database;
     platform::logging::LogCenter log;

@@ -315,6 +315,25 @@ TEST_F(MovieInfoStoreTest, AFetchStartedBeforeTheStoreGoesStillFinishesAndStores
     EXPECT_TRUE(storedEntry(MovieInfoStore::movieInfoCacheName, upperId(heat)));
 }
 
+// The app's order: the store goes, then the backend, while the fetch still looks in its cache. It
+// still fetches and stores, and replaces the damaged entry it finds, but reports it no more.
+TEST_F(MovieInfoStoreTest, AFetchOutlivesItsStoreAndBackendAndReportsOnlyWhileTheStoreLives) {
+    const auto heat = film("Heat");
+    std::ofstream(rawCache(MovieInfoStore::movieInfoCacheName).entryPath(upperId(heat))) << "\x01garbage{";
+    server.enqueue(ScriptedAnswer::json(200, kMovie));
+    auto task = store->getMovieInfo(heat);
+    store.reset();
+    backend.reset();
+    EXPECT_EQ(runTask(std::move(task)).identifier, 949);
+    EXPECT_EQ(server.requestCount(), 1u);
+    const auto stored = storedEntry(MovieInfoStore::movieInfoCacheName, upperId(heat));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->at("object").at("identifier"), 949);
+    EXPECT_TRUE(crashReporter.captured().empty());
+    log.flush();
+    EXPECT_TRUE(logSink->texts().empty());
+}
+
 TEST(FlagEmojiTest, ShiftsEveryScalarIntoTheRegionalIndicators) {
     const struct {
         const char* name;

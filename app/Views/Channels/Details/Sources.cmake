@@ -1,5 +1,7 @@
-# What the film and series screens share: credits, the image gallery, outside pages and texts.
+# What the film and series screens share: the channel, loading and page-opener plumbing, credits,
+# the image gallery, outside pages and texts.
 target_sources(taloven_app PRIVATE
+  Views/Channels/Details/ChannelDetailViewModel.cpp Views/Channels/Details/ChannelDetailViewModel.hpp
   Views/Channels/Details/CreditsItems.cpp Views/Channels/Details/CreditsItems.hpp
   Views/Channels/Details/DetailTexts.cpp Views/Channels/Details/DetailTexts.hpp
   Views/Channels/Details/ExternalLinks.cpp Views/Channels/Details/ExternalLinks.hpp

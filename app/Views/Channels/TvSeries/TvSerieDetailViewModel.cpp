@@ -1,6 +1,5 @@
 #include "app/Views/Channels/TvSeries/TvSerieDetailViewModel.hpp"
 
-#include "app/Environment/AppEnvironment.hpp"
 #include "app/Views/Channels/Details/CreditsItems.hpp"
 #include "app/Views/Channels/Details/DetailTexts.hpp"
 #include "app/Views/Channels/Details/ExternalLinks.hpp"
@@ -8,12 +7,11 @@
 #include "app/Views/Channels/TvSeries/EpisodeRows.hpp"
 
 #include <QCoreApplication>
-#include <QQmlEngine>
 #include <QVariantMap>
 #include <stdexcept>
 
 TvSerieDetailViewModel::TvSerieDetailViewModel(QObject* parent)
-    : ScreenModel(parent) {}
+    : ChannelDetailViewModel(parent) {}
 
 void TvSerieDetailViewModel::setStore(MovieInfoStore* store) {
     if (store == m_store) {
@@ -26,33 +24,6 @@ void TvSerieDetailViewModel::setStore(MovieInfoStore* store) {
 
 void TvSerieDetailViewModel::setSource(std::shared_ptr<TvSerieDetailSource> source) {
     m_source = std::move(source);
-}
-
-void TvSerieDetailViewModel::classBegin() {
-    ScreenModel::classBegin();
-    if (auto* environment = AppEnvironment::of(qmlEngine(this)); environment && !m_opener) {
-        m_opener = environment->webPageOpener();
-    }
-}
-
-void TvSerieDetailViewModel::setChannel(Channel channel) {
-    m_channel = std::move(channel);
-    emit channelChanged();
-    emit stateChanged();
-}
-
-QVariant TvSerieDetailViewModel::channelValue() const {
-    return QVariant::fromValue(m_channel);
-}
-
-void TvSerieDetailViewModel::setChannelValue(const QVariant& value) {
-    if (value.canConvert<Channel>()) {
-        setChannel(value.value<Channel>());
-    }
-}
-
-QString TvSerieDetailViewModel::barTitle() const {
-    return m_contentNotFound ? m_channel.name : QString();
 }
 
 QStringList TvSerieDetailViewModel::infoLines() const {
@@ -119,11 +90,6 @@ QVariantList TvSerieDetailViewModel::episodes() const {
     return season == m_seasons.end() ? QVariantList() : EpisodeRows::of(season->second, m_seasonInfo);
 }
 
-void TvSerieDetailViewModel::setLoading(bool loading) {
-    m_isLoading = loading;
-    emit stateChanged();
-}
-
 void TvSerieDetailViewModel::applySeason(std::optional<TvShowSeasonInfo> season) {
     m_seasonInfo = std::move(season);
     m_currentSeason = m_selectedSeason;
@@ -132,12 +98,12 @@ void TvSerieDetailViewModel::applySeason(std::optional<TvShowSeasonInfo> season)
 }
 
 QCoro::Task<> TvSerieDetailViewModel::loadTvShow() {
-    if (m_isLoading || !m_source) {
+    if (isLoading() || !m_source) {
         co_return;
     }
     const auto guard = beginLoad();
     const auto source = m_source;
-    const auto channel = m_channel;
+    const auto channel = this->channel();
     setLoading(true);
     try {
         auto read = source->getEpisodes(channel.name);
@@ -196,8 +162,7 @@ QCoro::Task<> TvSerieDetailViewModel::loadTvShow() {
                           ": ",
                       "body", sourceFile, __LINE__);
     }
-    m_contentNotFound = !m_info.has_value();
-    setLoading(false);
+    finishLoading(m_info.has_value());
 }
 
 QCoro::Task<> TvSerieDetailViewModel::loadSeason(std::int64_t season) {
@@ -213,7 +178,7 @@ QCoro::Task<> TvSerieDetailViewModel::loadSeason(std::int64_t season) {
     emit seasonsChanged();
     std::optional<TvShowSeasonInfo> seasonInfo;
     try {
-        auto fetch = source->getTvSerieSeasonInfo(m_channel, m_info->identifier, season);
+        auto fetch = source->getTvSerieSeasonInfo(channel(), m_info->identifier, season);
         seasonInfo = co_await std::move(fetch);
     } catch (...) {
         if (guard.isCurrent()) {
@@ -248,28 +213,6 @@ void TvSerieDetailViewModel::playEpisode(const QVariant& episode) {
     }
 }
 
-void TvSerieDetailViewModel::favourite() {
-    emit actionRequested(QVariant::fromValue(m_channel), QStringLiteral("favourite"));
-    m_channel.isFavourite = !m_channel.isFavourite;
-    emit channelChanged();
-}
-
-void TvSerieDetailViewModel::favouriteStored(const QVariant& value) {
-    if (!value.canConvert<Channel>()) {
-        return;
-    }
-    const auto stored = value.value<Channel>();
-    if (stored.id != m_channel.id || stored.isFavourite == m_channel.isFavourite) {
-        return;
-    }
-    m_channel.isFavourite = stored.isFavourite;
-    emit channelChanged();
-}
-
 bool TvSerieDetailViewModel::openTrailer() {
-    if (!m_info || m_info->videos.isEmpty() || !m_opener) {
-        return false;
-    }
-    const auto page = ExternalLinks::webPage(m_info->videos.first());
-    return page && m_opener->open(*page);
+    return m_info && !m_info->videos.isEmpty() && open(ExternalLinks::webPage(m_info->videos.first()));
 }

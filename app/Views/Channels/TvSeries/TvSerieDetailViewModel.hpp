@@ -5,9 +5,8 @@
 #include "app/Models/TvShowInfo.hpp"
 #include "app/Models/TvShowSeasonInfo.hpp"
 #include "app/Stores/MovieInfoStore.hpp"
+#include "app/Views/Channels/Details/ChannelDetailViewModel.hpp"
 #include "app/Views/Channels/TvSeries/TvSerieDetailSource.hpp"
-#include "app/Views/ScreenModel.hpp"
-#include "platform/web/WebPageOpener.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -22,16 +21,10 @@
 // menu with the episodes of the listed season, and play (an episode) and favourite (the series
 // channel) handed to the presenter through `actionRequested`. Only the latest season load applies;
 // a failed one leaves the listed season without episode information. Main thread only.
-class TvSerieDetailViewModel : public ScreenModel {
+class TvSerieDetailViewModel : public ChannelDetailViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(MovieInfoStore* store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(QVariant channel READ channelValue WRITE setChannelValue NOTIFY channelChanged)
-    Q_PROPERTY(QString name READ name NOTIFY channelChanged)
-    Q_PROPERTY(bool isFavourite READ isFavourite NOTIFY channelChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    Q_PROPERTY(bool contentNotFound READ contentNotFound NOTIFY stateChanged)
-    Q_PROPERTY(QString barTitle READ barTitle NOTIFY stateChanged)
     Q_PROPERTY(bool hasTvShowInfo READ hasTvShowInfo NOTIFY stateChanged)
     // The seasons, vote and genres lines that apply, in that order.
     Q_PROPERTY(QStringList infoLines READ infoLines NOTIFY stateChanged)
@@ -61,20 +54,7 @@ public:
     // Also makes the store the screen's source.
     void setStore(MovieInfoStore* store);
     void setSource(std::shared_ptr<TvSerieDetailSource> source);
-    void setPageOpener(platform::web::WebPageOpener* opener) noexcept { m_opener = opener; }
-    // Takes the environment's page opener, unless one was given.
-    void classBegin() override;
 
-    const Channel& channel() const noexcept { return m_channel; }
-    void setChannel(Channel channel);
-    QVariant channelValue() const;
-    void setChannelValue(const QVariant& value);
-    QString name() const { return m_channel.name; }
-    bool isFavourite() const noexcept { return m_channel.isFavourite; }
-
-    bool isLoading() const noexcept { return m_isLoading; }
-    bool contentNotFound() const noexcept { return m_contentNotFound; }
-    QString barTitle() const;
     const std::optional<TvShowInfo>& tvShowInfo() const noexcept { return m_info; }
     const std::optional<TvShowSeasonInfo>& tvShowSeasonInfo() const noexcept { return m_seasonInfo; }
     bool hasTvShowInfo() const noexcept { return m_info.has_value(); }
@@ -105,34 +85,24 @@ public:
     Q_INVOKABLE void chooseSeason(int season);
 
     Q_INVOKABLE void playEpisode(const QVariant& episode);
-    Q_INVOKABLE void favourite();
-    Q_INVOKABLE void favouriteStored(const QVariant& channel);
     Q_INVOKABLE bool openTrailer();
 
 signals:
     void storeChanged();
-    void channelChanged();
-    void stateChanged();
     void seasonsChanged();
-    void actionRequested(const QVariant& channel, const QString& action);
 
 private:
-    void setLoading(bool loading);
     void applySeason(std::optional<TvShowSeasonInfo> season);
 
     QPointer<MovieInfoStore> m_store;
     std::shared_ptr<TvSerieDetailSource> m_source;
-    platform::web::WebPageOpener* m_opener = nullptr;
-    Channel m_channel;
     std::optional<TvShowInfo> m_info;
     std::optional<TvShowSeasonInfo> m_seasonInfo;
     std::optional<Credits> m_credits;
     MovieInfoStore::GroupedEpisodes m_seasons;
     std::int64_t m_selectedSeason = 0;
     std::int64_t m_currentSeason = 0;
-    bool m_isLoading = false;
     bool m_isLoadingNewEpisodes = false;
-    bool m_contentNotFound = false;
     // The season information fetches (the series load's included): only the latest one applies.
     LoadGeneration m_seasonLoads;
 };

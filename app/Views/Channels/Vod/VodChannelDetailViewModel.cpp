@@ -1,16 +1,15 @@
 #include "app/Views/Channels/Vod/VodChannelDetailViewModel.hpp"
 
-#include "app/Environment/AppEnvironment.hpp"
 #include "app/Views/Channels/Details/CreditsItems.hpp"
 #include "app/Views/Channels/Details/DetailTexts.hpp"
 #include "app/Views/Channels/Details/ExternalLinks.hpp"
 #include "app/Views/Channels/Details/GalleryItem.hpp"
 
 #include <QCoreApplication>
-#include <QQmlEngine>
+#include <stdexcept>
 
 VodChannelDetailViewModel::VodChannelDetailViewModel(QObject* parent)
-    : ScreenModel(parent) {}
+    : ChannelDetailViewModel(parent) {}
 
 void VodChannelDetailViewModel::setStore(MovieInfoStore* store) {
     if (store == m_store) {
@@ -26,33 +25,6 @@ void VodChannelDetailViewModel::setRecommendationEngine(RecommendationStore* sto
     }
     m_recommendations = store;
     emit storeChanged();
-}
-
-void VodChannelDetailViewModel::classBegin() {
-    ScreenModel::classBegin();
-    if (auto* environment = AppEnvironment::of(qmlEngine(this)); environment && !m_opener) {
-        m_opener = environment->webPageOpener();
-    }
-}
-
-void VodChannelDetailViewModel::setChannel(Channel channel) {
-    m_channel = std::move(channel);
-    emit channelChanged();
-    emit stateChanged();
-}
-
-QVariant VodChannelDetailViewModel::channelValue() const {
-    return QVariant::fromValue(m_channel);
-}
-
-void VodChannelDetailViewModel::setChannelValue(const QVariant& value) {
-    if (value.canConvert<Channel>()) {
-        setChannel(value.value<Channel>());
-    }
-}
-
-QString VodChannelDetailViewModel::barTitle() const {
-    return m_contentNotFound ? m_channel.name : QString();
 }
 
 QStringList VodChannelDetailViewModel::infoLines() const {
@@ -110,18 +82,13 @@ QVariantList VodChannelDetailViewModel::recommendedMovies() const {
     return list;
 }
 
-void VodChannelDetailViewModel::setLoading(bool loading) {
-    m_isLoading = loading;
-    emit stateChanged();
-}
-
 QCoro::Task<> VodChannelDetailViewModel::loadMovie() {
-    if (m_isLoading || !m_store) {
+    if (isLoading() || !m_store) {
         co_return;
     }
     const auto guard = beginLoad();
     setLoading(true);
-    const auto channel = m_channel;
+    const auto channel = this->channel();
     try {
         auto info = m_store->getMovieInfo(channel);
         auto movieInfo = co_await std::move(info);
@@ -147,8 +114,7 @@ QCoro::Task<> VodChannelDetailViewModel::loadMovie() {
                           ": ",
                       "body", sourceFile, __LINE__);
     }
-    m_contentNotFound = !m_movieInfo.has_value();
-    setLoading(false);
+    finishLoading(m_movieInfo.has_value());
 }
 
 QCoro::Task<> VodChannelDetailViewModel::loadRecommendations() {
@@ -158,7 +124,7 @@ QCoro::Task<> VodChannelDetailViewModel::loadRecommendations() {
     const auto guard = beginAction();
     const auto title = m_movieInfo->title;
     try {
-        auto read = m_recommendations->getRecommendations(m_channel, recommendationLimit);
+        auto read = m_recommendations->getRecommendations(channel(), recommendationLimit);
         auto films = co_await std::move(read);
         if (!guard) {
             co_return;
@@ -183,29 +149,7 @@ void VodChannelDetailViewModel::reloadRecommendations() {
 }
 
 void VodChannelDetailViewModel::play() {
-    emit actionRequested(QVariant::fromValue(m_channel), QStringLiteral("play"));
-}
-
-void VodChannelDetailViewModel::favourite() {
-    emit actionRequested(QVariant::fromValue(m_channel), QStringLiteral("favourite"));
-    m_channel.isFavourite = !m_channel.isFavourite;
-    emit channelChanged();
-}
-
-void VodChannelDetailViewModel::favouriteStored(const QVariant& value) {
-    if (!value.canConvert<Channel>()) {
-        return;
-    }
-    const auto stored = value.value<Channel>();
-    if (stored.id != m_channel.id || stored.isFavourite == m_channel.isFavourite) {
-        return;
-    }
-    m_channel.isFavourite = stored.isFavourite;
-    emit channelChanged();
-}
-
-bool VodChannelDetailViewModel::open(const std::optional<QUrl>& page) const {
-    return page && m_opener && m_opener->open(*page);
+    emit actionRequested(QVariant::fromValue(channel()), QStringLiteral("play"));
 }
 
 bool VodChannelDetailViewModel::openImdb() {

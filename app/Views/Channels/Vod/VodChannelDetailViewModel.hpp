@@ -5,8 +5,7 @@
 #include "app/Models/MovieInfo.hpp"
 #include "app/Stores/MovieInfoStore.hpp"
 #include "app/Stores/RecommendationStore.hpp"
-#include "app/Views/ScreenModel.hpp"
-#include "platform/web/WebPageOpener.hpp"
+#include "app/Views/Channels/Details/ChannelDetailViewModel.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -21,19 +20,12 @@
 // The film screen: the film's information and credits, films of its section, outside pages, and
 // play and favourite handed to the presenter through `actionRequested`. The star shows the screen's
 // own mark at once and then the mark the presenter stored (`favouriteStored`). Main thread only.
-class VodChannelDetailViewModel : public ScreenModel {
+class VodChannelDetailViewModel : public ChannelDetailViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(MovieInfoStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(RecommendationStore* recommendationEngine READ recommendationEngine WRITE
                    setRecommendationEngine NOTIFY storeChanged)
-    // The film's Channel value, given once by the presenter.
-    Q_PROPERTY(QVariant channel READ channelValue WRITE setChannelValue NOTIFY channelChanged)
-    Q_PROPERTY(QString name READ name NOTIFY channelChanged)
-    Q_PROPERTY(bool isFavourite READ isFavourite NOTIFY channelChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    Q_PROPERTY(bool contentNotFound READ contentNotFound NOTIFY stateChanged)
-    Q_PROPERTY(QString barTitle READ barTitle NOTIFY stateChanged)
     Q_PROPERTY(bool hasMovieInfo READ hasMovieInfo NOTIFY stateChanged)
     // The genres, vote and runtime lines that apply, in that order.
     Q_PROPERTY(QStringList infoLines READ infoLines NOTIFY stateChanged)
@@ -58,21 +50,7 @@ public:
     void setStore(MovieInfoStore* store);
     RecommendationStore* recommendationEngine() const { return m_recommendations; }
     void setRecommendationEngine(RecommendationStore* store);
-    // Tests give a double; the desktop's browser otherwise.
-    void setPageOpener(platform::web::WebPageOpener* opener) noexcept { m_opener = opener; }
-    // Takes the environment's page opener, unless one was given.
-    void classBegin() override;
 
-    const Channel& channel() const noexcept { return m_channel; }
-    void setChannel(Channel channel);
-    QVariant channelValue() const;
-    void setChannelValue(const QVariant& value);
-    QString name() const { return m_channel.name; }
-    bool isFavourite() const noexcept { return m_channel.isFavourite; }
-
-    bool isLoading() const noexcept { return m_isLoading; }
-    bool contentNotFound() const noexcept { return m_contentNotFound; }
-    QString barTitle() const;
     const std::optional<MovieInfo>& movieInfo() const noexcept { return m_movieInfo; }
     bool hasMovieInfo() const noexcept { return m_movieInfo.has_value(); }
     QStringList infoLines() const;
@@ -93,32 +71,18 @@ public:
     Q_INVOKABLE void reloadRecommendations();
 
     Q_INVOKABLE void play();
-    Q_INVOKABLE void favourite();
-    // The presenter's stored channel after a favourite (or the channel unchanged after a failure).
-    Q_INVOKABLE void favouriteStored(const QVariant& channel);
     // Opens the page in the desktop's browser when it is a web page; false otherwise.
     Q_INVOKABLE bool openImdb();
     Q_INVOKABLE bool openTrailer();
 
 signals:
     void storeChanged();
-    void channelChanged();
-    void stateChanged();
     void recommendationsChanged();
-    // "play" or "favourite" with a Channel value, for the presenter.
-    void actionRequested(const QVariant& channel, const QString& action);
 
 private:
-    void setLoading(bool loading);
-    bool open(const std::optional<QUrl>& page) const;
-
     QPointer<MovieInfoStore> m_store;
     QPointer<RecommendationStore> m_recommendations;
-    platform::web::WebPageOpener* m_opener = nullptr;
-    Channel m_channel;
     std::optional<MovieInfo> m_movieInfo;
     std::optional<Credits> m_credits;
     std::vector<Channel> m_recommended;
-    bool m_isLoading = false;
-    bool m_contentNotFound = false;
 };

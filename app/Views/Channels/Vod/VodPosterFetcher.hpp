@@ -1,33 +1,14 @@
 #pragma once
 
-#include "app/Views/ChannelImageFetcher.hpp"
+#include "app/Views/Channels/PosterFetcher.hpp"
 #include "backend/GetMovieInfoRequest.hpp"
-#include "backend/MovieService.hpp"
 
-#include <memory>
-
-class AsyncBackend;
-
-// A film's poster: the backend's film-poster look-up by the film's name alone. An answer whose
-// "posterUrl" is no address gives none; the service's errors are thrown on.
-class VodPosterFetcher : public ChannelImageFetcher {
+// A film's poster: the backend's film-poster look-up by the film's name alone.
+class VodPosterFetcher : public PosterFetcher {
     Q_OBJECT
     QML_ELEMENT
 public:
-    using ChannelImageFetcher::ChannelImageFetcher;
-
-    void setServices(std::shared_ptr<const TVKAPI::MovieService> service, AsyncBackend* backend) {
-        m_service = std::move(service);
-        m_backend = backend;
-    }
+    explicit VodPosterFetcher(QObject* parent = nullptr);
 
     static TVKAPI::GetMovieInfoRequest request(const Channel& channel);
-    QCoro::Task<std::optional<QUrl>> fetch(Channel channel) override;
-
-protected:
-    void takeEnvironment(const AppEnvironment& environment) override;
-
-private:
-    std::shared_ptr<const TVKAPI::MovieService> m_service;
-    AsyncBackend* m_backend = nullptr;
 };
