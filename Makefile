@@ -11,7 +11,7 @@ ifneq ($(CI),)
 CMAKE_FLAGS += -DTALOVEN_WERROR=ON
 endif
 
-.PHONY: all deps configure build run install test screenshots bench fuzz format clean
+.PHONY: all deps configure build run install test test-endtoend screenshots bench fuzz format clean
 
 all: build
 
@@ -34,6 +34,11 @@ install: build
 
 test: build
 	@dbus-run-session -- ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The end-to-end suite alone (CI runs it again under PRESET=asan).
+test-endtoend: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target taloven_endtoend
+	@dbus-run-session -- ctest --test-dir $(BUILD_DIR) -L endtoend --output-on-failure -j $(JOBS)
 
 # The screenshot tour: build/screenshots/<screen>-<light|dark>.png, rendered on a virtual X display
 # with OpenGL (Mesa), where the style's shadows and layers draw as on a desktop.
