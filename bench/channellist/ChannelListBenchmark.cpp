@@ -17,6 +17,7 @@
 #include "app/Utilities/SymbolTable.hpp"
 #include "app/Views/Channels/CombinedChannelsViewModel.hpp"
 #include "app/Views/ScreenReporter.hpp"
+#include "bench/support/OffscreenTiming.hpp"
 #include "database/AppDatabase.hpp"
 #include "database/ChannelDao.hpp"
 #include "database/PlaylistDao.hpp"
@@ -48,7 +49,9 @@ Q_IMPORT_QML_PLUGIN(TalovenPlugin)
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchsupport::Clock;
+using benchsupport::collect;
+using benchsupport::millisecondsSince;
 using TVKDB::ChannelType;
 
 long peakKilobytes() {
@@ -57,25 +60,8 @@ long peakKilobytes() {
     return usage.ru_maxrss;
 }
 
-double millisecondsSince(Clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
 bool processUntil(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(60000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return condition();
-}
-
-void collect(QQuickItem* item, const QString& name, std::vector<QQuickItem*>& found) {
-    if (item->objectName() == name) {
-        found.push_back(item);
-    }
-    for (auto* child : item->childItems()) {
-        collect(child, name, found);
-    }
+    return benchsupport::processUntil(condition, 60000);
 }
 
 // One playlist with one section of `count` channels of the type.

@@ -18,6 +18,7 @@
 #include "app/Views/Guide/DailyChannelProgrammeGuideViewModel.hpp"
 #include "app/tests/support/RunTask.hpp"
 #include "bench/guideview/GuideViewDatabase.hpp"
+#include "bench/support/OffscreenTiming.hpp"
 #include "database/ChannelDao.hpp"
 
 #include <QDeadlineTimer>
@@ -44,27 +45,12 @@ Q_IMPORT_QML_PLUGIN(TalovenPlugin)
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
+using benchsupport::Clock;
+using benchsupport::collect;
+using benchsupport::millisecondsSince;
 
 bool processUntil(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(120000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return condition();
-}
-
-void collect(QQuickItem* item, const QString& name, std::vector<QQuickItem*>& found) {
-    if (item->objectName() == name) {
-        found.push_back(item);
-    }
-    for (auto* child : item->childItems()) {
-        collect(child, name, found);
-    }
+    return benchsupport::processUntil(condition, 120000);
 }
 
 // Counts the items of that name alive now, and those not seen before (marked as seen).
