@@ -223,6 +223,8 @@ TEST_F(ChannelsViewQml, TheContextMenuRunsTheActionsOfTheChannelAsListed) {
         texts.push_back(item->property("text").toString());
     }
     EXPECT_EQ(texts, (std::vector<QString>{"Play", "Remove from favourites", "Remove from recents", "Lock"}));
+    // The longest title is not cut by the style's fixed menu width.
+    EXPECT_GE(remove->width(), remove->implicitWidth());
     QMetaObject::invokeMethod(remove, "triggered");
     ASSERT_TRUE(QmlScene::processUntil([&] { return all(list, "posterCell").empty(); }));
     EXPECT_EQ(headers(), std::vector<QString>{"Live"});

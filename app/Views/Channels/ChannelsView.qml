@@ -217,9 +217,13 @@ Item {
 
         property var channel
         property var entries: []
+        property real widestEntry: 0
 
         objectName: "channelMenu"
+        // As wide as its widest entry: the style's fixed width cuts the longer titles.
+        contentWidth: widestEntry
         onAboutToShow: {
+            channelMenu.widestEntry = 0;
             channelMenu.channel = channelMenu.parent ? channelMenu.parent.channel : undefined;
             channelMenu.entries = viewModel.contextMenu(channelMenu.channel);
         }
@@ -252,7 +256,10 @@ Item {
                 }
                 onTriggered: viewModel.trigger(modelData.action, channelMenu.channel)
             }
-            onObjectAdded: (index, object) => channelMenu.insertItem(index, object)
+            onObjectAdded: (index, object) => {
+                channelMenu.insertItem(index, object);
+                channelMenu.widestEntry = Math.max(channelMenu.widestEntry, object.implicitWidth);
+            }
             onObjectRemoved: (index, object) => channelMenu.removeItem(object)
         }
     }
