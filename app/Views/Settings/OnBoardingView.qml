@@ -49,7 +49,7 @@ Page {
                 required property string section
 
                 width: ListView.view.width
-                topPadding: 4
+                topPadding: 12
                 bottomPadding: 4
                 leftPadding: 16
                 rightPadding: 16
