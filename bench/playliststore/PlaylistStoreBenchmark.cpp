@@ -3,7 +3,7 @@
 // wall time of each phase (taken from the state callback), the load average and the process's peak
 // memory across all adds. Each run adds it twice, side by side: into a database file made before
 // (4 KiB pages) and into one made now (16 KiB pages).
-// Usage: bench_playlist_store [entries] [runs]
+// Usage: bench_playlist_store [entries] [runs] [new]
 #include "app/Async/AsyncBackend.hpp"
 #include "app/Async/AsyncDatabase.hpp"
 #include "app/Stores/PlaylistStore.hpp"
@@ -24,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <sqlite3.h>
+#include <string>
 #include <sys/resource.h>
 
 namespace {
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::size_t entries = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+    // "new": only the file made now, each run.
+    const bool newOnly = argc > 3 && std::string(argv[3]) == "new";
 
     const auto playlist = bench::playliststore::makePlaylist(entries);
     std::printf("playlist: %zu entries (%zu live, %zu films, %zu episodes, %zu groups), %.1f MB\n", entries,
@@ -139,7 +142,7 @@ int main(int argc, char** argv) {
                 "convert", "write", "total ms", "channels", "target", "load");
     double best[2] = {0, 0};
     for (int i = 0; i < runs; ++i) {
-        for (int form = 0; form < 2; ++form) {
+        for (int form = newOnly ? 1 : 0; form < 2; ++form) {
             const auto run = addOnce(address, form == 0);
             const auto at = [&](State state) {
                 return run.reached.at(state);
@@ -155,11 +158,14 @@ int main(int argc, char** argv) {
             best[form] = i == 0 ? total : std::min(best[form], total);
         }
     }
-    std::printf("best total: A %.0f ms, B %.0f ms, ratio A / B %.2f (target under 2000 ms)\n", best[0],
-                best[1], best[0] / best[1]);
+    if (newOnly)
+        std::printf("best total: B %.0f ms (target under 2000 ms)\n", best[1]);
+    else
+        std::printf("best total: A %.0f ms, B %.0f ms, ratio A / B %.2f (target under 2000 ms)\n", best[0],
+                    best[1], best[0] / best[1]);
     std::printf("peak memory: %.1f MB across the %d adds (%.1f MB before the first, which holds the served "
                 "playlist)\n",
-                static_cast<double>(peakKilobytes()) / 1024.0, 2 * runs,
+                static_cast<double>(peakKilobytes()) / 1024.0, newOnly ? runs : 2 * runs,
                 static_cast<double>(baseline) / 1024.0);
     return 0;
 }
