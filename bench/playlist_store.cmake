@@ -10,3 +10,12 @@ if(TARGET taloven_app AND TARGET platform_http_test_support)
   )
   target_link_libraries(bench_playlist_store PRIVATE taloven_app platform_http_test_support)
 endif()
+
+# The same add, stage by stage: where the time of the add goes.
+if(TARGET taloven_app AND TARGET platform_http_test_support)
+  add_executable(bench_playlist_store_stages
+    ${CMAKE_CURRENT_SOURCE_DIR}/playliststore/PlaylistStageBenchmark.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/playliststore/BenchPlaylist.cpp
+  )
+  target_link_libraries(bench_playlist_store_stages PRIVATE taloven_app platform_http_test_support)
+endif()

@@ -101,6 +101,9 @@ platform::sql::Configuration AppDatabase::configuration(const AppDatabaseSetting
     platform::sql::Configuration configuration;
     // A whole playlist is stored in one write: a roomy writer cache keeps its index pages in memory.
     configuration.writerCacheSizeKiB = 64 * 1024;
+    // A new file's index pages hold four times the rows of SQLite's default: a large playlist's write
+    // splits and logs far fewer of them. Files made before keep their 4 KiB pages.
+    configuration.newFilePageSize = 16 * 1024;
     if (settings.traceRequested()) {
         // Statement texts only; bound values never reach the handler.
         auto handler = settings.traceHandler ? settings.traceHandler : [](std::string_view) {

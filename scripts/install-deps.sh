@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache git
   libsqlite3-dev libsqlitecpp-dev libicu-dev
-  libcurl4-openssl-dev ca-certificates nlohmann-json3-dev libcpp-httplib-dev
+  libcurl4-openssl-dev ca-certificates nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   uuid-dev libtsl-ordered-map-dev libspdlog-dev libfmt-dev
   libzip-dev zipcmp zipmerge ziptool libical-dev
   qt6-base-dev qt6-declarative-dev qt6-base-private-dev

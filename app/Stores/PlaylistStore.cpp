@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QUrl>
 #include <chrono>
+#include <malloc.h>
 #include <optional>
 #include <stdexcept>
 
@@ -81,6 +83,14 @@ void writeAtomically(const std::filesystem::path& file, const std::string& bytes
         throw std::filesystem::filesystem_error("cannot write the imported playlist",
                                                 std::make_error_code(std::errc::io_error));
     }
+}
+
+// The parse and the conversion run on worker threads, and glibc keeps what a thread frees in that
+// thread's own arena: the parsed list of a 200,000-entry playlist, freed before the write, stayed
+// resident through it (about 100 MB of a 420 MB peak), and the records after it. Hands the free
+// pages back to the system, on a thread of its own so that the add does not wait.
+void returnFreedMemoryLater() {
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
 }
 
 bool isNotFound(const std::exception_ptr& failure) {
@@ -241,12 +251,15 @@ QCoro::Task<> PlaylistStore::processRecord(TVKDB::PlaylistDao record, std::files
         ensureAlive(self);
 
         co_await changeState(record, State::processing, callback);
-        // Pure and long for big files: off the main thread.
-        auto convert = [sections, id = record.id] {
-            return std::make_shared<const PlaylistStoreBatch>(PlaylistStoreBatch::convert(*sections, id));
+        // Pure and long for big files: off the main thread. The parsed list goes there too, before
+        // the write.
+        auto convert = [sections = std::move(sections), id = record.id]() mutable {
+            auto converted = std::make_shared<PlaylistStoreBatch>(PlaylistStoreBatch::convert(*sections, id));
+            sections.reset();
+            returnFreedMemoryLater();
+            return converted;
         };
         auto batch = co_await m_workers.call(std::move(convert));
-        sections.reset();
         ensureAlive(self);
 
         co_await changeState(record, State::saving, callback);
@@ -254,8 +267,12 @@ QCoro::Task<> PlaylistStore::processRecord(TVKDB::PlaylistDao record, std::files
             TVKDB::SectionDao::insertBatch(c, batch->sections);
             TVKDB::ChannelDao::insertBatch(c, batch->channels);
             TVKDB::AppDatabase::optimize(c);
+            // Released here rather than whenever the last copy of this closure goes.
+            *batch = {};
         };
         co_await m_database.write(std::move(insert));
+        batch.reset();
+        returnFreedMemoryLater();
         ensureAlive(self);
 
         co_await changeState(record, State::none, callback);

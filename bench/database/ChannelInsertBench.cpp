@@ -4,7 +4,10 @@
 //   playlist order, the log copied into the file inside the commit (SQLite's automatic checkpoint);
 // - the new form: the fully migrated schema, ids ascending along the playlist (as PlaylistStoreBatch
 //   hands them out), the log copied by the pool's checkpointer after the write returned, SQLite's
-//   memory statistics off (today's form runs in a child process, where they are still on);
+//   memory statistics off (today's form runs in a child process, where they are still on), values
+//   bound straight to SQLite, and the 16 KiB pages of a new file;
+// - the last session's form (the new form with values bound through argument values and 4 KiB pages),
+//   and each of this session's two levers on its own over it;
 // - with --levers, each lever on its own over today's form, and two that were not taken (a bigger
 //   writer cache, memory-mapped I/O, rows sorted by Id);
 // - a bare sqlite3 prepared-statement loop in one transaction on the new schema (the batch pattern
@@ -104,11 +107,13 @@ Fixture makeFixture() {
 
 // A fresh file migrated up to `upTo` (all migrations when absent), with the playlist and its sections.
 std::filesystem::path prepare(const std::filesystem::path& folder, const Fixture& fixture,
-                              std::optional<std::string_view> upTo) {
+                              std::optional<std::string_view> upTo, int pageSize) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto path = folder / "bench.sqlite";
-    platform::sql::DatabasePool pool(path.string(), AppDatabase::configuration({}));
+    auto configuration = AppDatabase::configuration({});
+    configuration.newFilePageSize = pageSize;
+    platform::sql::DatabasePool pool(path.string(), configuration);
     AppDatabase::migrator().migrate(pool, upTo);
     pool.write([&](platform::sql::Database& c) {
         c.execute("INSERT INTO DbPlaylist (Id, Name, PlaylistProcessingState) VALUES (?, 'Bench', 0)",
@@ -128,11 +133,59 @@ struct Form {
     std::optional<std::int64_t> mmapBytes;
     std::function<std::vector<ChannelDao>(const std::vector<ChannelDao>&)> reorder;
     bool checkpointInCommit = false;
+    // Values bound straight to SQLite, as now, or through argument values with the statement's text
+    // copied for each, as before.
+    bool directBinding = false;
+    // Files made before have SQLite's 4 KiB pages; new ones 16 KiB.
+    int pageSize = 4096;
 };
+
+constexpr std::string_view channelInsertSql = "INSERT OR IGNORE INTO DbChannel(\n"
+                                              "  Id,IndexableName,[Order],SeasonNumber,EpisodeNumber,\n"
+                                              "  Url,PosterUrl,LogoUrl,Name,NameRaw,IsFavourite,SectionId,\n"
+                                              "  ChannelType,IsNew)\n"
+                                              "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+
+// ChannelDao::insertBatch as it bound before: every value through a platform::sql::Value (strings
+// aside), and the statement's text copied for each bound value.
+void insertBindingThroughValues(platform::sql::Database& database, const std::vector<ChannelDao>& channels) {
+    auto& statement = database.cachedStatement(channelInsertSql);
+    for (const auto& c : channels) {
+        statement.clearBindings();
+        int index = 0;
+        const auto text = [&](const std::string& value) {
+            (void)statement.sql();
+            statement.bindText(++index, value);
+        };
+        const auto value = [&](const platform::sql::Value& bound) {
+            (void)statement.sql();
+            statement.bindValue(++index, bound);
+        };
+        value(c.id);
+        text(c.indexableName);
+        value(c.order);
+        value(c.seasonNumber);
+        value(c.episodeNumber);
+        text(c.url);
+        value(c.posterUrl);
+        value(c.logoUrl);
+        text(c.name);
+        text(c.nameRaw);
+        value(c.isFavourite);
+        value(c.sectionId);
+        value(c.channelType);
+        value(c.isNew);
+        try {
+            statement.execute();
+        } catch (const std::exception&) {
+            // The benchmark's rows never fail.
+        }
+    }
+}
 
 // Rows per second of ChannelDao::insertBatch in one write, commit included.
 double timedWrite(const std::filesystem::path& folder, const Fixture& fixture, const Form& form) {
-    const auto path = prepare(folder, fixture, form.upTo);
+    const auto path = prepare(folder, fixture, form.upTo, form.pageSize);
     const auto channels = form.reorder ? form.reorder(fixture.channels) : fixture.channels;
     auto configuration = AppDatabase::configuration({});
     if (form.cacheKiB)
@@ -149,7 +202,12 @@ double timedWrite(const std::filesystem::path& folder, const Fixture& fixture, c
     }
     pool.read([](platform::sql::Database&) {});
     const auto start = Clock::now();
-    pool.write([&](platform::sql::Database& c) { ChannelDao::insertBatch(c, channels); });
+    pool.write([&](platform::sql::Database& c) {
+        if (form.directBinding)
+            ChannelDao::insertBatch(c, channels);
+        else
+            insertBindingThroughValues(c, channels);
+    });
     const std::chrono::duration<double> elapsed = Clock::now() - start;
     const auto stored =
         pool.read([](platform::sql::Database& c) { return c.fetchInt("SELECT COUNT(*) FROM DbChannel"); });
@@ -179,7 +237,7 @@ void bindOptional(sqlite3_stmt* statement, int index, const std::optional<T>& va
 }
 
 double bareLoop(const std::filesystem::path& folder, const Fixture& fixture) {
-    const auto path = prepare(folder, fixture, std::nullopt);
+    const auto path = prepare(folder, fixture, std::nullopt, 16384);
     sqlite3* db = nullptr;
     check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr), db);
     const auto cache = AppDatabase::configuration({}).writerCacheSizeKiB.value_or(2000);
@@ -284,7 +342,10 @@ int main(int argc, char** argv) {
         const std::optional<std::string_view> all;
         std::vector<Form> forms = {
             {"today's form, memory statistics off", lastLandedMigration, {}, {}, {}, true},
-            {"new form", all, {}, {}, ascendingIds, false},
+            {"new form", all, {}, {}, ascendingIds, false, true, 16384},
+            {"last session's form (values, 4 KiB pages)", all, {}, {}, ascendingIds, false},
+            {"  last session + values bound directly", all, {}, {}, ascendingIds, false, true},
+            {"  last session + 16 KiB pages", all, {}, {}, ascendingIds, false, false, 16384},
         };
         if (levers) {
             forms.push_back({"  today + fifth migration's indexes", all, {}, {}, {}, true});
@@ -329,6 +390,7 @@ int main(int argc, char** argv) {
         std::printf("  %-44s %9.0f rows/s  %6.3f s\n", "bare prepared-statement loop (new schema)", bestBare,
                     static_cast<double>(channelCount) / bestBare);
         std::printf("  ratio new form / today:  %.2f (target >= 2.00)\n", best[1] / bestToday);
+        std::printf("  ratio new form / last session's form:  %.2f\n", best[1] / best[2]);
         std::printf("  SQLite's memory statistics off (today's form, own process / in this one): %.2f\n",
                     best[0] / bestToday);
         std::printf("  ratio new form / bare:   %.2f (target >= 0.50)\n", best[1] / bestBare);

@@ -64,6 +64,8 @@ TEST_F(AppDatabaseTest, OpensTheFileInTheDatabaseFolderMigratesItAndLogs) {
                                                         "info: database migrated successfully"}));
     EXPECT_TRUE(std::filesystem::exists(file()));
     EXPECT_EQ(AppDatabase::databasePath(folder.path() / "container"), file());
+    EXPECT_EQ(db.read([](Database& c) { return c.fetchInt("PRAGMA page_size"); }), 16384)
+        << "a new file has the large pages of the playlist writes";
 }
 
 TEST_F(AppDatabaseTest, TheFolderAndTheFilesAreOwnerOnly) {

@@ -183,6 +183,11 @@ CurlTransfer::Result CurlTransfer::perform(const HttpRequest& request, const Opt
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &sink);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+    if (options.certificateAuthorities) {
+        // Copied by libcurl; verification itself stays on.
+        curl_easy_setopt(handle, CURLOPT_CAINFO, options.certificateAuthorities->c_str());
+        curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
+    }
 
     CURLcode code = CURLE_OK;
     bool cancelled = false;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,8 @@ public:
         // The attempt fails (CURLE_OPERATION_TIMEDOUT) once no byte has moved for this long, from its
         // start on: a server that accepts and stays silent, also during a TLS handshake.
         std::chrono::milliseconds idleTimeout{10'000};
+        // Trusted instead of the system's authorities when set.
+        std::optional<std::filesystem::path> certificateAuthorities;
     };
 
     struct Result {

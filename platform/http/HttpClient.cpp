@@ -49,7 +49,8 @@ const HttpClient& HttpClient::shared() {
 
 void HttpClient::run(HttpRequest request, RequestInterceptor* interceptor,
                      const CancellationToken& cancellation, const Consumer& consume) const {
-    const CurlTransfer::Options options{m_configuration.connectTimeout, m_configuration.idleTimeout};
+    const CurlTransfer::Options options{m_configuration.connectTimeout, m_configuration.idleTimeout,
+                                        m_configuration.certificateAuthorities};
     while (true) {
         if (cancellation.isCancelled()) {
             throw HttpError(HttpError::Kind::cancelled, "the request was cancelled");

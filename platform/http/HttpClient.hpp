@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,9 @@ public:
         std::chrono::milliseconds idleTimeout{10'000};
         // Waits between retries; a SystemSleeper when empty.
         std::shared_ptr<Sleeper> sleeper;
+        // The only certificate authorities trusted, instead of the system's: for tests and benchmarks
+        // against a loopback server with a certificate of their own. Peers are verified either way.
+        std::optional<std::filesystem::path> certificateAuthorities;
     };
 
     HttpClient();

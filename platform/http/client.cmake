@@ -21,16 +21,18 @@ target_sources(platform_http PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UrlComponents.cpp
 )
 
-# A loopback HTTP server with scripted answers and a sleeper that only records, for the tests of
-# this layer and of the services built on it.
+# A loopback HTTP(S) server with scripted answers, a certificate made for it at run time and a
+# sleeper that only records, for the tests of this layer and of the services built on it.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(OpenSSL REQUIRED)
 add_library(platform_http_test_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/tests/support/LoopbackServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/support/RecordingSleeper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/support/SilentServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/support/TestCertificate.cpp
 )
 target_include_directories(platform_http_test_support PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(platform_http_test_support PUBLIC platform_http PkgConfig::HTTPLIB)
+target_link_libraries(platform_http_test_support PUBLIC platform_http PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
 
 taloven_add_test(platform_http_client_test
   SOURCES

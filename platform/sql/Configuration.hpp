@@ -22,6 +22,10 @@ struct Configuration {
     // The page cache of the writer (and of a serial connection), in KiB; SQLite's default when absent.
     // Large imports in one transaction spill to the log much less with a bigger cache.
     std::optional<std::int64_t> writerCacheSizeKiB;
+    // The page size, in bytes, of a file that the writer (or a serial connection) creates; SQLite's
+    // default when absent. A file that exists keeps its own. Larger pages make the large batch writes
+    // cheaper: fewer pages to split and to log per row.
+    std::optional<int> newFilePageSize;
     // How long SQLite itself waits for a lock held by another process before it reports SQLITE_BUSY.
     std::chrono::milliseconds busyTimeout{5000};
 };

@@ -80,6 +80,9 @@ void Database::configure() {
     check(sqlite3_busy_timeout(m_handle, static_cast<int>(m_configuration.busyTimeout.count())));
     check(UnicodeCollation::install(m_handle));
     execute(m_configuration.foreignKeysEnabled ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF");
+    // Only an empty file takes it, and only before it is switched to write-ahead logging.
+    if (m_role != Role::reader && m_configuration.newFilePageSize)
+        execute("PRAGMA page_size = " + std::to_string(*m_configuration.newFilePageSize));
     if (m_role != Role::reader && m_configuration.writerCacheSizeKiB)
         execute("PRAGMA cache_size = " + std::to_string(-*m_configuration.writerCacheSizeKiB));
     if (m_role == Role::writer) {

@@ -120,28 +120,33 @@ void Statement::bindValue(int index, const Value& value) {
         return;
     case Value::Type::blob: {
         const Blob& blob = *value.blob();
-        m_database->check(sqlite3_bind_blob64(m_handle, index, blob.data(), blob.size(), SQLITE_TRANSIENT),
-                          sql());
+        checkBind(sqlite3_bind_blob64(m_handle, index, blob.data(), blob.size(), SQLITE_TRANSIENT));
         return;
     }
     }
 }
 
 void Statement::bindText(int index, std::string_view text) {
-    m_database->check(
-        sqlite3_bind_text64(m_handle, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8), sql());
+    checkBind(sqlite3_bind_text64(m_handle, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 void Statement::bindInteger(int index, std::int64_t value) {
-    m_database->check(sqlite3_bind_int64(m_handle, index, value), sql());
+    checkBind(sqlite3_bind_int64(m_handle, index, value));
 }
 
 void Statement::bindReal(int index, double value) {
-    m_database->check(sqlite3_bind_double(m_handle, index, value), sql());
+    checkBind(sqlite3_bind_double(m_handle, index, value));
 }
 
 void Statement::bindNull(int index) {
-    m_database->check(sqlite3_bind_null(m_handle, index), sql());
+    checkBind(sqlite3_bind_null(m_handle, index));
+}
+
+void Statement::checkBind(int resultCode) const {
+    // The statement's text goes into the error only: copying it for every bound value of a large batch
+    // costs more than the binding itself.
+    if (resultCode != SQLITE_OK)
+        m_database->check(resultCode, sql());
 }
 
 void Statement::clearBindings() {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -72,12 +73,29 @@ public:
 
 private:
     void requireParameterCount(std::size_t count) const;
+    void checkBind(int resultCode) const;
+    // Plain values go straight to SQLite; only other types are encoded through a Value.
     template <class T>
     void bindOne(int index, const T& value) {
         if constexpr (std::is_convertible_v<const T&, std::string_view>)
             bindText(index, std::string_view(value));
+        else if constexpr (std::is_same_v<T, bool>)
+            bindInteger(index, value ? 1 : 0);
+        else if constexpr (std::is_integral_v<T> && (std::is_signed_v<T> || sizeof(T) < sizeof(std::int64_t)))
+            bindInteger(index, static_cast<std::int64_t>(value));
+        else if constexpr (std::is_enum_v<T>)
+            bindOne(index, static_cast<std::underlying_type_t<T>>(value));
+        else if constexpr (std::is_floating_point_v<T>)
+            bindReal(index, static_cast<double>(value));
         else
             bindValue(index, Value(value));
+    }
+    template <class T>
+    void bindOne(int index, const std::optional<T>& value) {
+        if (value)
+            bindOne(index, *value);
+        else
+            bindNull(index);
     }
     // Steps once: true when a row is ready, false at the end; throws DatabaseError on failure.
     bool step();

@@ -3,8 +3,10 @@
 #include "platform/http/HttpError.hpp"
 #include "platform/http/HttpRequest.hpp"
 #include "platform/http/tests/support/LoopbackServer.hpp"
+#include "platform/http/tests/support/TestCertificate.hpp"
 
 #include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
@@ -95,6 +97,50 @@ TEST_F(ConnectionReuseTest, ThreadsAtOnceEachGetAConnectionAndKeepIt) {
     }
     EXPECT_EQ(answered.load(), 100);
     EXPECT_LE(connectionsOf(server).size(), 8u) << "a handful, not one per call";
+}
+
+// Over TLS the kept connection also saves the handshake; the client trusts the server's own
+// certificate only because it is given as its authority.
+class TlsConnectionReuseTest : public ::testing::Test {
+protected:
+    HttpClient clientTrusting(std::optional<std::filesystem::path> authorities) {
+        HttpClient::Configuration configuration;
+        configuration.certificateAuthorities = std::move(authorities);
+        return HttpClient(std::move(configuration));
+    }
+
+    testing::TestCertificate certificate;
+    LoopbackServer server{LoopbackServer::Options{.keepAlive = true, .tls = &certificate}};
+    DataResponseSerializer bytes;
+};
+
+TEST_F(TlsConnectionReuseTest, SequentialCallsShareOneVerifiedConnection) {
+    ASSERT_EQ(server.baseUrl().rfind("https://127.0.0.1:", 0), 0u);
+    server.setFallback(ScriptedAnswer::json(200, R"({"posterUrl":"https://i/p.jpg"})"));
+    std::optional<HttpClient> client(clientTrusting(certificate.certificateFile()));
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(client->send(HttpRequest::get(server.url("/api/movie/poster")), bytes),
+                  R"({"posterUrl":"https://i/p.jpg"})");
+    }
+    client.reset();
+    EXPECT_EQ(server.requestCount(), 100u);
+    EXPECT_EQ(connectionsOf(server).size(), 1u);
+}
+
+TEST_F(TlsConnectionReuseTest, ACertificateNoAuthorityVouchesForIsRefused) {
+    server.setFallback(ScriptedAnswer::bytes(200, "never"));
+    const testing::TestCertificate stranger;
+    for (const auto& authorities :
+         {std::optional<std::filesystem::path>(), std::optional(stranger.certificateFile())}) {
+        auto client = clientTrusting(authorities);
+        try {
+            client.send(HttpRequest::get(server.url("/")), bytes);
+            ADD_FAILURE() << "the unverified server was answered";
+        } catch (const HttpError& error) {
+            EXPECT_EQ(error.kind(), HttpError::Kind::transferFailed);
+        }
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "platform/sql/DatabaseError.hpp"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -86,6 +88,42 @@ TEST_F(DatabaseTest, CachedStatementsArePreparedOnceAndReadyAfterEveryRun) {
     EXPECT_EQ(select.fetchAll().size(), 2u);
     EXPECT_EQ(select.fetchOne()->get<std::string>("name"), "one") << "a fetch of one row resets too";
     EXPECT_EQ(select.fetchAll().size(), 2u);
+}
+
+// The batch inserts bind plain values without an argument list: each must be stored as the argument
+// list would store it.
+TEST_F(DatabaseTest, BoundValuesAreStoredAsArgumentsStoreThem) {
+    enum class Small : std::uint8_t { two = 2 };
+    enum class Wide : std::int64_t { large = std::int64_t{1} << 40 };
+    db.execute("CREATE TABLE kinds (a, b, c, d, e, f, g, h, i, j)");
+    const std::optional<std::int64_t> none;
+    const std::optional<std::string> text = "text";
+    const std::optional<bool> flag = true;
+    const std::uint32_t unsignedValue = 4'000'000'000u;
+    const Arguments expected{false, -7,   Small::two, Wide::large,   2.5,
+                             none,  text, flag,       unsignedValue, "view"};
+
+    Statement& insert = db.cachedStatement("INSERT INTO kinds VALUES (?,?,?,?,?,?,?,?,?,?)");
+    insert.bind(false, -7, Small::two, Wide::large, 2.5, none, text, flag, unsignedValue,
+                std::string_view("view"));
+    insert.execute();
+    db.execute("INSERT INTO kinds VALUES (?,?,?,?,?,?,?,?,?,?)", expected);
+
+    const auto rows =
+        db.fetchAll("SELECT a,b,c,d,e,f,g,h,i,j, typeof(a),typeof(c),typeof(e),typeof(f) FROM kinds");
+    ASSERT_EQ(rows.size(), 2u);
+    for (std::size_t column = 0; column < 14; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(rows[0][column], rows[1][column]);
+    }
+    EXPECT_EQ(rows[0][10], Value("integer"));
+    EXPECT_EQ(rows[0][2], Value(2));
+    EXPECT_EQ(rows[0][3], Value(std::int64_t{1} << 40));
+    EXPECT_EQ(rows[0][13], Value("null"));
+
+    const std::uint64_t tooLarge = std::uint64_t{1} << 63;
+    EXPECT_THROW(insert.bind(1, 2, 3, 4, 5, 6, 7, 8, tooLarge, 10), std::exception)
+        << "an unsigned value SQLite cannot hold is refused, not wrapped";
 }
 
 TEST_F(DatabaseTest, OneStatementIsExpectedWhereOneIsPrepared) {

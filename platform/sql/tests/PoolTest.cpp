@@ -47,6 +47,24 @@ TEST_F(PoolTest, TheFileIsInWriteAheadLogMode) {
               "wal");
 }
 
+TEST_F(PoolTest, ANewFileTakesTheConfiguredPageSizeAndAnExistingFileKeepsItsOwn) {
+    Configuration larger;
+    larger.newFilePageSize = 16384;
+    const auto pageSize = [](DatabasePool& p) {
+        return p.read([](Database& db) { return db.fetchInt("PRAGMA page_size"); });
+    };
+    {
+        DatabasePool fresh(folder.file("fresh.sqlite"), larger);
+        fresh.write([](Database& db) { db.execute("CREATE TABLE t (x)"); });
+        EXPECT_EQ(pageSize(fresh), 16384);
+        EXPECT_EQ(fresh.read([](Database& db) { return *db.fetchOne<std::string>("PRAGMA journal_mode"); }),
+                  "wal");
+    }
+    DatabasePool existing(folder.file("pool.sqlite"), larger);
+    EXPECT_EQ(pageSize(existing), 4096) << "made with SQLite's default";
+    EXPECT_EQ(existing.read([](Database& db) { return db.fetchInt("SELECT COUNT(*) FROM items"); }), 0);
+}
+
 TEST_F(PoolTest, AWriteCommitsWhenItsClosureReturnsAndGivesItsValue) {
     auto id = pool->write([](Database& db) {
         db.execute("INSERT INTO items (name) VALUES ('a')");

@@ -1,5 +1,7 @@
 #include "platform/http/tests/support/LoopbackServer.hpp"
 
+#include "platform/http/tests/support/TestCertificate.hpp"
+
 #include <arpa/inet.h>
 #include <filesystem>
 #include <httplib.h>
@@ -106,8 +108,17 @@ ScriptedAnswer ScriptedAnswer::holdThen(ScriptedAnswer answer) {
 LoopbackServer::LoopbackServer()
     : LoopbackServer(Options{}) {}
 
-LoopbackServer::LoopbackServer(Options options)
-    : m_server(std::make_unique<httplib::Server>()) {
+LoopbackServer::LoopbackServer(Options options) {
+    if (options.tls != nullptr) {
+        m_server = std::make_unique<httplib::SSLServer>(options.tls->certificateFile().c_str(),
+                                                        options.tls->keyFile().c_str());
+        m_scheme = "https";
+    } else {
+        m_server = std::make_unique<httplib::Server>();
+    }
+    if (!m_server->is_valid()) {
+        throw std::runtime_error("the loopback server cannot be set up");
+    }
     m_fallback = ScriptedAnswer::bytes(599, "no scripted answer", "text/plain");
     m_server->set_keep_alive_max_count(options.keepAlive ? 1000 : 1);
     if (options.keepAlive) {
@@ -183,7 +194,7 @@ LoopbackServer::~LoopbackServer() {
 }
 
 std::string LoopbackServer::baseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(m_port);
+    return m_scheme + "://127.0.0.1:" + std::to_string(m_port);
 }
 
 void LoopbackServer::route(std::string path, Handler handler) {

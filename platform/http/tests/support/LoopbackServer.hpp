@@ -22,6 +22,8 @@ struct Response;
 
 namespace platform::http::testing {
 
+class TestCertificate;
+
 // One part of a multipart/form-data body as it arrived.
 struct ReceivedPart {
     std::string name;                       // from Content-Disposition
@@ -76,6 +78,8 @@ public:
         // Connections stay open for further requests (the client side must close first, or stopping
         // waits for the server's keep-alive time-out).
         bool keepAlive = false;
+        // Speaks HTTPS with this certificate (which must outlive the server) instead of plain HTTP.
+        const TestCertificate* tls = nullptr;
     };
 
     LoopbackServer();
@@ -85,7 +89,7 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int port() const noexcept { return m_port; }
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>", or "https://..." over TLS
     std::string baseUrl() const;
     std::string url(std::string_view pathAndQuery) const { return baseUrl() + std::string(pathAndQuery); }
 
@@ -112,6 +116,7 @@ private:
     ScriptedAnswer nextAnswer();
 
     std::unique_ptr<httplib::Server> m_server;
+    std::string m_scheme = "http";
     std::thread m_thread;
     int m_port = 0;
 
