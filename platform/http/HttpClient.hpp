@@ -31,10 +31,10 @@ public:
         // three retries (1.5, 3 and 4.5 s apart) a silent server fails a call after about 50 s.
         std::chrono::milliseconds idleTimeout{10'000};
         // Waits between retries; a SystemSleeper when empty.
-        std::shared_ptr<Sleeper> sleeper;
+        std::shared_ptr<Sleeper> sleeper{};
         // The only certificate authorities trusted, instead of the system's: for tests and benchmarks
         // against a loopback server with a certificate of their own. Peers are verified either way.
-        std::optional<std::filesystem::path> certificateAuthorities;
+        std::optional<std::filesystem::path> certificateAuthorities{};
     };
 
     HttpClient();
