@@ -6,6 +6,7 @@
 #include "app/Stores/ProgrammesStore.hpp"
 #include "app/Views/Channels/ChannelsViewModel.hpp"
 #include "app/Views/Channels/CombinedChannelsViewModel.hpp"
+#include "app/Views/Guide/DailyChannelProgrammeGuideViewModel.hpp"
 #include "support/QmlScene.hpp"
 
 #include <QQmlContext>
@@ -149,6 +150,14 @@ TEST_F(ChannelsViewQml, ShowsTheSectionsWithTheGuideButtonAndTheFilter) {
     ASSERT_TRUE(
         QmlScene::processUntil([&] { return scene->find("dailyChannelProgrammeGuideView") != nullptr; }));
     EXPECT_EQ(viewModel->epgChannels()->size(), 2u);
+    // The guide gets them, not the `viewModel` of its own that shadows the list's.
+    auto* guide = scene->find("dailyChannelProgrammeGuideView")
+                      ->property("viewModel")
+                      .value<DailyChannelProgrammeGuideViewModel*>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->channels().size(), 2u);
+    EXPECT_EQ(guide->sectionName(), viewModel->guideTitle());
+    EXPECT_FALSE(guide->sectionName().isEmpty());
 }
 
 TEST_F(ChannelsViewQml, TheHeaderOfTheSectionScrolledIntoStaysPinnedAtTheTop) {
