@@ -107,7 +107,7 @@ protected:
     }
     std::vector<QObject*> objects(const QString& name) const {
         std::vector<QObject*> found;
-        for (auto* object : window()->findChildren<QObject*>(name)) {
+        for (auto* object : window()->findChildren<QObject*>(name, Qt::FindChildrenRecursively)) {
             found.push_back(object);
         }
         collectObjects(window()->contentItem(), name, found);
@@ -141,6 +141,12 @@ protected:
     // No popup is fading in or out: input goes where it will go for the user.
     void settle() const {
         const auto still = [this] {
+            for (auto* popup : objects(QString())) {
+                if (popup->inherits("QQuickPopup") && popup->property("visible").toBool() &&
+                    !popup->property("opened").toBool()) {
+                    return false;
+                }
+            }
             for (auto* overlay : window()->contentItem()->childItems()) {
                 if (!overlay->inherits("QQuickOverlay")) {
                     continue;
