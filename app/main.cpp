@@ -1,13 +1,13 @@
 #include "app/AppPlatform.hpp"
 #include "app/Instance/InstanceSocket.hpp"
 #include "app/Instance/LinkForwarder.hpp"
+#include "app/Instance/LinkReception.hpp"
 #include "app/Instance/LinkServer.hpp"
 #include "app/TalovenApp.hpp"
 #include "app/Views/Home/OpenedUrls.hpp"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <exception>
@@ -30,24 +30,14 @@ int main(int argc, char* argv[]) {
         if (!app.showScene()) {
             return 1;
         }
-        auto* urls = OpenedUrls::of(*app.engine());
         LinkServer links;
         if (socketPath && !links.listen(*socketPath)) {
             std::fprintf(stderr, "taloven: later starts cannot reach this one: %s\n",
                          qPrintable(links.errorString()));
         }
-        QObject::connect(&links, &LinkServer::linkReceived, urls, [&app, urls](const QString& url) {
-            if (auto* window = app.window()) {
-                window->show();
-                window->raise();
-                window->requestActivate();
-            }
-            if (!url.isEmpty()) {
-                urls->open(url);
-            }
-        });
+        LinkReception::deliverTo(app, links);
         if (!link.isEmpty()) {
-            urls->open(link);
+            OpenedUrls::of(*app.engine())->open(link);
         }
         return QGuiApplication::exec();
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 target_sources(taloven_app PRIVATE
   Instance/InstanceSocket.cpp Instance/InstanceSocket.hpp
   Instance/LinkForwarder.cpp Instance/LinkForwarder.hpp
+  Instance/LinkReception.cpp Instance/LinkReception.hpp
   Instance/LinkServer.cpp Instance/LinkServer.hpp
   Instance/PeerCredentials.cpp Instance/PeerCredentials.hpp
 )
