@@ -2,122 +2,119 @@
 // backend, the section's live rows show the programme on air and the next one, the daily guide
 // jumps to the programme on air, and a reminder of a later programme is stored in the calendar file
 // of the data folder and found again.
-#include "ScratchDriver.hpp"
+#include "EndToEndApp.hpp"
+#include "LoopbackWorld.hpp"
+#include "PlaylistsScreen.hpp"
+#include "WindowDriver.hpp"
 #include "app/Views/Channels/Live/LiveChannelListItemModel.hpp"
 #include "backend/ISO8601DateCoding.hpp"
 #include "platform/calendar/ICalendarFile.hpp"
 
-#include <QBuffer>
-#include <QImage>
-#include <QLocale>
-#include <QtQml/qqmlextensionplugin.h>
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <algorithm>
-#include <httplib.h>
+#include <gtest/gtest.h>
+#include <memory>
 #include <nlohmann/json.hpp>
-
-Q_IMPORT_QML_PLUGIN(TalovenPlugin)
 
 namespace {
 
-using platform::http::testing::ScriptedAnswer;
+using endtoend::EndToEndApp;
+using endtoend::LoopbackWorld;
+using endtoend::PlaylistsScreen;
+using endtoend::WindowDriver;
 
 std::string iso(const QDateTime& date) {
     return TVKAPI::ISO8601DateCoding::format(TVKAPI::Date(std::chrono::seconds(date.toSecsSinceEpoch())));
 }
 
-QString shortTime(const QDateTime& date) {
-    return LiveChannelListItemModel::shortTime(date);
+// A row's line as the row writes it: the start as a short local time, a blank and the title.
+QString line(const QDateTime& start, const char* title) {
+    return LiveChannelListItemModel::shortTime(start) + QLatin1Char(' ') + QLatin1String(title);
 }
 
-std::string png(QColor colour) {
-    QImage image(64, 64, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
-// The day's programmes around now: on News One the programme on air and a later one (short, so that
-// both stay within today), on Sport One only the one on air, nothing on Weather Now.
-struct Programmes {
+// Today's programmes around now: on News One the programme on air and a later one (short, so that
+// both start within today), on Sport One only the one on air, nothing on Weather Now.
+struct TodaysGuide {
     QDateTime now = QDateTime::currentDateTime();
     QDateTime onAirStart = std::max(now.addSecs(-20 * 60), now.date().startOfDay());
     QDateTime laterStart = now.addSecs(3 * 60);
     QDateTime laterEnd = now.addSecs(33 * 60);
 
-    nlohmann::json answer() const {
+    std::string answer() const {
         return nlohmann::json::array({
-            {{"indexableName", "news.one"},
-             {"startDate", iso(onAirStart)},
-             {"endDate", iso(laterStart)},
-             {"title", "Evening News"},
-             {"summary", "The day's headlines"}},
-            {{"indexableName", "news.one"},
-             {"startDate", iso(laterStart)},
-             {"endDate", iso(laterEnd)},
-             {"title", "Weather"},
-             {"subtitle", "The week ahead"},
-             {"summary", "Rain in the north, sun in the south."}},
-            {{"indexableName", "sport.one"},
-             {"startDate", iso(onAirStart)},
-             {"endDate", iso(now.addSecs(90 * 60))},
-             {"title", "Match Day"}},
-        });
+                                         {{"indexableName", "news.one"},
+                                          {"startDate", iso(onAirStart)},
+                                          {"endDate", iso(laterStart)},
+                                          {"title", "Evening News"},
+                                          {"summary", "The day's headlines"}},
+                                         {{"indexableName", "news.one"},
+                                          {"startDate", iso(laterStart)},
+                                          {"endDate", iso(laterEnd)},
+                                          {"title", "Weather"},
+                                          {"subtitle", "The week ahead"},
+                                          {"summary", "Rain in the north, sun in the south."}},
+                                         {{"indexableName", "sport.one"},
+                                          {"startDate", iso(onAirStart)},
+                                          {"endDate", iso(now.addSecs(90 * 60))},
+                                          {"title", "Match Day"}},
+                                     })
+            .dump();
     }
 };
 
-// Waits out the last minutes of the day and its first seconds, when the later programme could not
-// start within today.
-void awayFromMidnight() {
-    scratch::waitUntil(
-        [] {
-            const auto time = QTime::currentTime();
-            return time > QTime(0, 0, 10) && time < QTime(23, 55);
-        },
-        6 * 60 * 1000);
+// Drags the flickable by `by` (its content follows the pointer) and lets go without flinging it.
+void drag(WindowDriver& driver, QQuickItem* flickable, QPoint by) {
+    auto& window = driver.window();
+    const auto start =
+        flickable->mapToScene(QPointF(flickable->width() / 2, flickable->height() / 4)).toPoint();
+    QTest::mousePress(&window, Qt::LeftButton, {}, start);
+    constexpr int steps = 20;
+    for (int step = 1; step <= steps; ++step) {
+        QTest::mouseMove(&window, start + by * step / steps, 20);
+    }
+    // Held still before the release: no speed is left to fling with.
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, start + by, 300);
+    WindowDriver::waitUntil([&] { return !flickable->property("moving").toBool(); });
 }
 
-class GuideRoad : public scratch::App {
+class GuideRoad : public ::testing::Test {
 protected:
-    GuideRoad() {
-        const std::string streams = server.url("/live/");
-        playlistText = "#EXTM3U\n"
-                       "#EXTINF:-1 tvg-id=\"news.one\" group-title=\"News\",News One\n" +
-                       streams + "news-one\n" +
-                       "#EXTINF:-1 tvg-id=\"sport.one\" group-title=\"News\",Sport One\n" + streams +
-                       "sport-one\n" + "#EXTINF:-1 tvg-id=\"weather.now\" group-title=\"News\",Weather Now\n" +
-                       streams + "weather-now\n";
-        server.route("/home.m3u", [this](const httplib::Request&, httplib::Response& response) {
-            response.set_content(playlistText, "audio/x-mpegurl");
-        });
-        server.route("/api/programme/channels", [this](const httplib::Request&, httplib::Response& response) {
-            response.set_content(guide.answer().dump(), "application/json");
-        });
-        server.route("/api/picon/channel", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(png(QColor("#1565c0")), "image/png");
-        });
+    void SetUp() override {
+        // The later programme must start within today: the last minutes of a day wait for the next.
+        ASSERT_TRUE(WindowDriver::waitUntil(
+            [] {
+                const auto time = QTime::currentTime();
+                return time > QTime(0, 0, 10) && time < QTime(23, 55);
+            },
+            6 * 60 * 1000));
+        guide = TodaysGuide{};
+        const auto stream = [&](const char* path) {
+            return world.url(path) + "\n";
+        };
+        world.servePlaylist("/playlists/home.m3u",
+                            "#EXTM3U\n"
+                            "#EXTINF:-1 tvg-id=\"news.one\" group-title=\"News\",News One\n" +
+                                stream("/live/news-one") +
+                                "#EXTINF:-1 tvg-id=\"sport.one\" group-title=\"News\",Sport One\n" +
+                                stream("/live/sport-one") +
+                                "#EXTINF:-1 tvg-id=\"weather.now\" group-title=\"News\",Weather Now\n" +
+                                stream("/live/weather-now"));
+        world.answerBackend("/api/programme/channels", guide.answer());
+        // The rows' logos: the backend's pictures by guide name.
+        world.servePicture("/api/picon/channel", 0x1565c0);
+        e2e = std::make_unique<EndToEndApp>(world);
+        ASSERT_TRUE(e2e->started());
     }
 
-    void addPlaylist(const QString& name, const QString& address) {
-        click(waitFor("addPlaylistMenuButton"));
-        click(waitFor("addViaURL"));
-        ASSERT_TRUE(scratch::waitUntil([&] { return !popupOpen("addPlaylistMenu"); }));
-        auto* sheet = waitFor("nameField");
-        ASSERT_NE(sheet, nullptr);
-        typeInto(sheet, name);
-        typeInto(waitFor("urlField"), address);
-        click(waitFor("formDone"));
-        ASSERT_TRUE(scratch::waitUntil([&] { return !popupOpen("addByURLSheet") && !popupOpen("addPlaylistMenu"); }));
-    }
-
-    QQuickItem* liveRow(const QString& name) {
+    // The live row of that channel in the section's list.
+    QQuickItem* liveRow(const QString& name) const {
         QQuickItem* found = nullptr;
-        scratch::waitUntil([&] {
-            for (auto* row : all("liveRow")) {
-                auto* label = visible("liveChannelName", row);
-                if (label && label->property("text").toString() == name) {
+        WindowDriver::waitUntil([&] {
+            for (auto* row : e2e->driver().findAll(QStringLiteral("liveRow"))) {
+                if (WindowDriver::findTextIn(row, name)) {
                     found = row;
                     return true;
                 }
@@ -126,146 +123,144 @@ protected:
         });
         return found;
     }
-    QString line(QQuickItem* row, const char* name) {
-        auto* label = visible(QString::fromLatin1(name), row);
+    static QString textIn(QQuickItem* scope, const char* name) {
+        auto* label = WindowDriver::findIn(scope, QString::fromLatin1(name));
         return label ? label->property("text").toString() : QString();
     }
+    // The guide's cell of that programme.
+    QQuickItem* programmeCell(const QString& title) const {
+        for (auto* cell : e2e->driver().findAll(QStringLiteral("programmeCell"))) {
+            if (cell->property("modelData").toMap().value(QStringLiteral("title")).toString() == title) {
+                return cell;
+            }
+        }
+        return nullptr;
+    }
 
-    std::string playlistText;
-    Programmes guide;
+    LoopbackWorld world;
+    TodaysGuide guide;
+    std::unique_ptr<EndToEndApp> e2e;
 };
 
-TEST_F(GuideRoad, TheGuideArrivesShowsInTheRowsAndTheDailyGuideKeepsAReminder) {
-    awayFromMidnight();
-    guide = Programmes{};
-    show();
+TEST_F(GuideRoad, TheGuideReachesTheRowsAndTheDailyGuideWhoseReminderIsFoundAgain) {
+    auto& window = e2e->driver();
+    PlaylistsScreen playlists(window);
 
-    // A playlist added by its address: once stored, the guide update asks the backend for its
-    // channels' programmes and says so at its start and end.
-    addPlaylist("Home", QString::fromStdString(server.url("/home.m3u")));
-    ASSERT_TRUE(scratch::waitUntil([&] { return platform.notifications->added().size() == 2; }));
-    const auto requests = server.requests();
-    const auto asked = std::find_if(requests.begin(), requests.end(),
-                                    [](const auto& request) { return request.path == "/api/programme/channels"; });
-    ASSERT_NE(asked, requests.end());
-    EXPECT_EQ(asked->header("Authorization"), "Basic YXBpOnRlc3Q=");
-    auto names = nlohmann::json::parse(asked->body).at("channels").get<std::vector<std::string>>();
+    // Added by its address, the playlist's channels get their guide from the backend; the update
+    // tells of its start and end.
+    ASSERT_TRUE(playlists.addByAddress(QStringLiteral("Home"),
+                                       QString::fromStdString(world.url("/playlists/home.m3u"))));
+    ASSERT_TRUE(playlists.waitForStatusLine(QStringLiteral("Home"), QStringLiteral("3 channels")));
+    ASSERT_TRUE(world.waitForRequestsTo("/api/programme/channels"));
+    const auto question = world.requestsTo("/api/programme/channels").front();
+    EXPECT_EQ(question.header("Authorization"), "Basic YXBpOnRlc3Q=");
+    auto names = nlohmann::json::parse(question.body).at("channels").get<std::vector<std::string>>();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"news.one", "sport.one", "weather.now"}));
+    auto* notifications = e2e->platform().notifications;
+    ASSERT_TRUE(WindowDriver::waitUntil([&] { return notifications->added().size() == 2; }));
 
-    // The section's live rows: the programme on air and the next one under the name.
-    auto* playlistRow = waitFor("playlistRow_Home");
-    ASSERT_NE(playlistRow, nullptr);
-    // Stored and read back: the row can be chosen.
-    ASSERT_TRUE(scratch::waitUntil([&] {
-        playlistRow = waitFor("playlistRow_Home");
-        return playlistRow && playlistRow->property("isSelectable").toBool();
-    }));
-    click(playlistRow);
-    click(waitFor("sectionRow_0"));
-    auto* news = liveRow("News One");
+    // The section's rows: the programme on air and the next one under each name that has them.
+    ASSERT_TRUE(playlists.open(QStringLiteral("Home")));
+    ASSERT_TRUE(window.clickTextIn(QStringLiteral("splitSections"), QStringLiteral("News")));
+    auto* news = liveRow(QStringLiteral("News One"));
     ASSERT_NE(news, nullptr);
-    ASSERT_TRUE(scratch::waitUntil([&] { return !line(news, "liveChannelNextProgramme").isEmpty(); }));
-    EXPECT_EQ(line(news, "liveChannelCurrentProgramme"), shortTime(guide.onAirStart) + " Evening News");
-    EXPECT_EQ(line(news, "liveChannelNextProgramme"), shortTime(guide.laterStart) + " Weather");
-    auto* sport = liveRow("Sport One");
+    ASSERT_TRUE(WindowDriver::waitUntil([&] { return !textIn(news, "liveChannelNextProgramme").isEmpty(); }));
+    EXPECT_EQ(textIn(news, "liveChannelCurrentProgramme"), line(guide.onAirStart, "Evening News"));
+    EXPECT_EQ(textIn(news, "liveChannelNextProgramme"), line(guide.laterStart, "Weather"));
+    auto* sport = liveRow(QStringLiteral("Sport One"));
     ASSERT_NE(sport, nullptr);
-    ASSERT_TRUE(scratch::waitUntil([&] { return !line(sport, "liveChannelCurrentProgramme").isEmpty(); }));
-    EXPECT_EQ(line(sport, "liveChannelCurrentProgramme"), shortTime(guide.onAirStart) + " Match Day");
-    EXPECT_TRUE(line(sport, "liveChannelNextProgramme").isEmpty());
-    auto* weather = liveRow("Weather Now");
+    ASSERT_TRUE(
+        WindowDriver::waitUntil([&] { return !textIn(sport, "liveChannelCurrentProgramme").isEmpty(); }));
+    EXPECT_EQ(textIn(sport, "liveChannelCurrentProgramme"), line(guide.onAirStart, "Match Day"));
+    EXPECT_TRUE(textIn(sport, "liveChannelNextProgramme").isEmpty());
+    auto* weather = liveRow(QStringLiteral("Weather Now"));
     ASSERT_NE(weather, nullptr);
-    EXPECT_TRUE(line(weather, "liveChannelCurrentProgramme").isEmpty());
-    grab("guide-road-rows.png");
+    EXPECT_TRUE(textIn(weather, "liveChannelCurrentProgramme").isEmpty());
+    EXPECT_TRUE(world.waitForRequestsTo("/api/picon/channel", 3));
+    window.savePicture(QStringLiteral("road-guide-rows"), e2e->root());
 
-    // The daily guide of the section's live channels, moved to the programme on air.
-    click(waitFor("channelsGuideButton"));
-    auto* guideView = waitFor("dailyChannelProgrammeGuideView");
+    // The daily guide of the section's live channels, moved to the programme on air: its end shows
+    // beside the channel column.
+    ASSERT_TRUE(window.click(QStringLiteral("channelsGuideButton")));
+    auto* guideView = window.waitFor(QStringLiteral("dailyChannelProgrammeGuideView"));
     ASSERT_NE(guideView, nullptr);
-    ASSERT_TRUE(scratch::waitUntil([&] { return all("programmeCell", guideView).size() == 3u; }));
-    auto* grid = waitFor("guideGrid", guideView);
+    ASSERT_TRUE(
+        WindowDriver::waitUntil([&] { return window.findAll(QStringLiteral("programmeCell")).size() == 3; }));
+    EXPECT_EQ(window.findAll(QStringLiteral("guideRow")).size(), 3);
+    EXPECT_NE(WindowDriver::findTextIn(guideView, QStringLiteral("News")), nullptr)
+        << "titled by the section";
+    auto* grid = window.find(QStringLiteral("guideGrid"));
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(all("guideRow", guideView).size(), 3u);
-    click(waitFor("guideNowButton", guideView));
-    QQuickItem* onAir = nullptr;
-    for (auto* cell : all("programmeCell", guideView)) {
-        if (cell->property("modelData").toMap().value("title").toString() == "Evening News") {
-            onAir = cell;
-        }
-    }
+    ASSERT_TRUE(window.click(QStringLiteral("guideNowButton")));
+    auto* onAir = programmeCell(QStringLiteral("Evening News"));
     ASSERT_NE(onAir, nullptr);
-    // Its trailing edge in view, to the right of the sticky channel column.
-    const auto inView = [&] {
-        const auto trailing = onAir->mapToItem(grid, QPointF(onAir->width(), 0)).x();
-        return trailing > 200 && trailing <= grid->width() + 1;
+    const auto trailingEdge = [&] {
+        return onAir->mapToItem(grid, QPointF(onAir->width(), 0)).x();
     };
-    ASSERT_TRUE(scratch::waitUntil(inView)) << onAir->mapToItem(grid, QPointF(onAir->width(), 0)).x();
-    grab("guide-road-daily-guide.png");
+    ASSERT_TRUE(WindowDriver::waitUntil([&] {
+        return trailingEdge() > 200 && trailingEdge() <= grid->width() + 1;
+    })) << trailingEdge();
+    window.savePicture(QStringLiteral("road-guide-daily"), e2e->root());
 
-    // A reminder of the later programme, through the details and the event editor.
-    QQuickItem* later = nullptr;
-    for (auto* cell : all("programmeCell", guideView)) {
-        if (cell->property("modelData").toMap().value("title").toString() == "Weather") {
-            later = cell;
-        }
-    }
+    // The later programme's details, dragged into view, and a reminder through the event editor.
+    auto* later = programmeCell(QStringLiteral("Weather"));
     ASSERT_NE(later, nullptr);
-    // Scrolled into view as a user drags the grid.
     const auto laterCentre = later->mapToItem(grid, QPointF(later->width() / 2, 0)).x();
-    if (laterCentre > grid->width() - 20) {
-        drag(grid, QPoint(-int(laterCentre - grid->width() / 2 - 100), 0));
+    if (laterCentre > grid->width() - 40) {
+        drag(window, grid, QPoint(-int(laterCentre - grid->width() / 2), 0));
     }
-    click(later);
-    auto* details = waitFor("programmeDetailView");
-    ASSERT_NE(details, nullptr);
-    EXPECT_EQ(waitFor("programmeTitle", details)->property("text").toString(), "Weather");
-    EXPECT_EQ(waitFor("programmeSubtitle", details)->property("text").toString(), "The week ahead");
-    click(waitFor("addReminderButton", details));
-    auto* editor = waitForPopup("eventEditorDialog");
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->property("title").toString(), "New Event");
-    EXPECT_EQ(waitFor("eventTitleField")->property("text").toString(), "News One: Weather");
-    grab("guide-road-editor.png");
-    click(waitFor("eventSaveButton"));
-    auto* created = waitForPopup("reminderCreatedAlert");
-    ASSERT_NE(created, nullptr);
+    ASSERT_TRUE(window.click(later));
+    ASSERT_NE(window.waitFor(QStringLiteral("programmeDetailView")), nullptr);
+    EXPECT_EQ(window.textOf(QStringLiteral("programmeTitle")), QStringLiteral("Weather"));
+    EXPECT_EQ(window.textOf(QStringLiteral("programmeSubtitle")), QStringLiteral("The week ahead"));
+    ASSERT_TRUE(window.click(QStringLiteral("addReminderButton")));
+    ASSERT_NE(window.waitForText(QStringLiteral("New Event")), nullptr);
+    EXPECT_EQ(window.textOf(QStringLiteral("eventTitleField")), QStringLiteral("News One: Weather"));
+    window.savePicture(QStringLiteral("road-guide-editor"), e2e->root());
+    ASSERT_TRUE(window.click(QStringLiteral("eventSaveButton")));
+    ASSERT_NE(window.waitForText(QStringLiteral("Reminder created")), nullptr);
 
-    const auto calendarFile = QDir(app->platform().folders.data).filePath("Taloven.ics");
-    platform::calendar::ICalendarFile calendar(calendarFile);
+    // Stored in the calendar file of the data folder: the programme's span, its summary, an alarm
+    // a quarter of an hour before, and the link that plays the channel.
+    platform::calendar::ICalendarFile calendar(
+        QDir(e2e->app().platform().folders.data).filePath("Taloven.ics"));
     const auto events = calendar.events();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].title, "News One: Weather");
+    EXPECT_EQ(events[0].title, QStringLiteral("News One: Weather"));
     EXPECT_EQ(events[0].start.toSecsSinceEpoch(), guide.laterStart.toSecsSinceEpoch());
     EXPECT_EQ(events[0].end.toSecsSinceEpoch(), guide.laterEnd.toSecsSinceEpoch());
     EXPECT_EQ(events[0].notes, QStringLiteral("Rain in the north, sun in the south."));
     ASSERT_TRUE(events[0].alarm);
     EXPECT_EQ(events[0].alarm->toSecsSinceEpoch(), guide.laterStart.toSecsSinceEpoch() - 15 * 60);
-    EXPECT_TRUE(events[0].url.startsWith("taloven://play?channelId=")) << events[0].url.toStdString();
-    grab("guide-road-created.png");
-    click(waitFor("alertAccept"));
-    ASSERT_TRUE(scratch::waitUntil([&] { return visible("programmeDetailView") == nullptr; }));
+    const auto channelId = e2e->read([](platform::sql::Database& database) {
+        return database.fetchAll<std::string>("SELECT Id FROM DbChannel WHERE Name = 'News One'");
+    });
+    ASSERT_EQ(channelId.size(), 1u);
+    EXPECT_EQ(events[0].url, "taloven://play?channelId=" + QString::fromStdString(channelId[0]).toUpper());
+    window.savePicture(QStringLiteral("road-guide-created"), e2e->root());
+    // Its "Ok" closes the details too.
+    ASSERT_TRUE(window.click(QStringLiteral("alertAccept")));
+    ASSERT_TRUE(window.waitForGone(QStringLiteral("programmeDetailView")));
 
-    // The same programme again: its reminder is found and opened as stored.
-    click(later);
-    details = waitFor("programmeDetailView");
-    ASSERT_NE(details, nullptr);
-    click(waitFor("addReminderButton", details));
-    editor = waitForPopup("eventEditorDialog");
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->property("title").toString(), "Edit Event");
-    EXPECT_NE(waitFor("eventDeleteButton"), nullptr);
-    click(waitFor("eventCancelButton"));
-    ASSERT_TRUE(scratch::waitUntil([&] { return !popupOpen("eventEditorDialog"); }));
+    // The same programme again: its reminder is found and opened as stored, with its Delete.
+    ASSERT_TRUE(window.click(later));
+    ASSERT_TRUE(window.click(QStringLiteral("addReminderButton")));
+    ASSERT_NE(window.waitForText(QStringLiteral("Edit Event")), nullptr);
+    EXPECT_EQ(window.textOf(QStringLiteral("eventTitleField")), QStringLiteral("News One: Weather"));
+    EXPECT_NE(window.find(QStringLiteral("eventDeleteButton")), nullptr);
+    ASSERT_TRUE(window.click(QStringLiteral("eventCancelButton")));
+    ASSERT_TRUE(window.waitForGone(QStringLiteral("eventTitleField")));
     EXPECT_EQ(calendar.events().size(), 1u);
-    // The details stay until the user closes them.
-    ASSERT_TRUE(popupOpen("programmeDetailsSheet"));
-    settle();
-    QTest::keyClick(window(), Qt::Key_Escape);
-    ASSERT_TRUE(scratch::waitUntil([&] { return !popupOpen("programmeDetailsSheet"); }));
 
-    click(waitFor("guideCloseButton"));
-    ASSERT_TRUE(scratch::waitUntil([&] { return visible("dailyChannelProgrammeGuideView") == nullptr; }));
-    EXPECT_TRUE(platform.crashReporter->captured().empty());
+    // The details stay until closed; then the guide closes with its own button.
+    ASSERT_NE(window.find(QStringLiteral("programmeDetailView")), nullptr);
+    ASSERT_TRUE(window.activate());
+    window.key(Qt::Key_Escape);
+    ASSERT_TRUE(window.waitForGone(QStringLiteral("programmeDetailView")));
+    ASSERT_TRUE(window.click(QStringLiteral("guideCloseButton")));
+    ASSERT_TRUE(window.waitForGone(QStringLiteral("dailyChannelProgrammeGuideView")));
+    EXPECT_TRUE(e2e->platform().crashReporter->captured().empty());
 }
 
 } // namespace
