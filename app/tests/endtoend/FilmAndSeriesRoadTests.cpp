@@ -230,8 +230,13 @@ TEST_F(FilmAndSeriesRoad, FilmAndSeriesShowTheBackendsInformationAndAnEpisodeRes
     PlayerScreen player(window);
     ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
     EXPECT_EQ(player.channelName(), QStringLiteral("Dark"));
-    ASSERT_TRUE(WindowDriver::waitUntil([&] { return controls() && controls()->totalTicks() > 0; }));
+    // Jumps once the scrubber shows and the time runs (before, the player takes no seek); the second
+    // once playback goes on after the first, since a jump counts from the player's time.
+    ASSERT_TRUE(WindowDriver::waitUntil(
+        [&] { return controls() && controls()->showsScrubber() && controls()->ticks() >= 500; }));
+    EXPECT_NE(WindowDriver::findIn(player.view(), QStringLiteral("scrubberGroup")), nullptr);
     ASSERT_TRUE(clickControl(QStringLiteral("forwardButton")));
+    ASSERT_TRUE(WindowDriver::waitUntil([&] { return controls()->ticks() >= 10500; })) << controls()->ticks();
     ASSERT_TRUE(clickControl(QStringLiteral("forwardButton")));
     ASSERT_TRUE(WindowDriver::waitUntil([&] { return controls()->ticks() >= 20000; })) << controls()->ticks();
     ASSERT_TRUE(player.close());
