@@ -165,9 +165,12 @@ protected:
         }
         return e2e->driver().click(WindowDriver::findIn(player.view(), name));
     }
+    // The position stored with the first episode's recent entry.
     std::optional<double> storedPosition() {
         return e2e->read([](platform::sql::Database& database) {
-            return database.fetchOne<double>("SELECT Position FROM DbRecent");
+            return database.fetchOne<double>("SELECT r.Position FROM DbRecent r JOIN DbChannel c"
+                                             " ON r.EntityUrn = 'Urn:Channel:Guid:' || c.Id"
+                                             " WHERE c.NameRaw = 'Dark S01 E01'");
         });
     }
 
@@ -206,6 +209,12 @@ TEST_F(FilmAndSeriesRoad, FilmAndSeriesShowTheBackendsInformationAndAnEpisodeRes
     EXPECT_NE(WindowDriver::findIn(film, QStringLiteral("imdbButton")), nullptr);
     EXPECT_EQ(nlohmann::json::parse(world.requestsTo("/api/movie").front().body), (json{{"name", "Heat"}}));
     window.savePicture(QStringLiteral("road-film-and-series-film"), e2e->root());
+    // Its play button plays it.
+    ASSERT_TRUE(window.click(WindowDriver::findIn(film, QStringLiteral("playButton"))));
+    PlayerScreen player(window);
+    ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
+    EXPECT_EQ(player.channelName(), QStringLiteral("Heat"));
+    ASSERT_TRUE(player.close());
     ASSERT_TRUE(window.click(WindowDriver::findIn(film, QStringLiteral("backButton"))));
     ASSERT_TRUE(window.waitForGone(QStringLiteral("vodChannelDetailView")));
 
@@ -227,7 +236,6 @@ TEST_F(FilmAndSeriesRoad, FilmAndSeriesShowTheBackendsInformationAndAnEpisodeRes
 
     // The first episode plays; moved on by two jumps and closed, it keeps the position reached.
     ASSERT_TRUE(window.clickTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("1. Secrets")));
-    PlayerScreen player(window);
     ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
     EXPECT_EQ(player.channelName(), QStringLiteral("Dark"));
     // Jumps once the scrubber shows and the time runs (before, the player takes no seek); the second
