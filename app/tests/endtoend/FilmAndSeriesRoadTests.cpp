@@ -232,6 +232,8 @@ TEST_F(FilmAndSeriesRoad, FilmAndSeriesShowTheBackendsInformationAndAnEpisodeRes
     ASSERT_NE(window.waitForTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("1. Secrets")),
               nullptr);
     EXPECT_NE(window.waitForTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("2. Lies")), nullptr);
+    EXPECT_EQ(nlohmann::json::parse(world.requestsTo("/api/tvshow").front().body),
+              (json{{"name", "Dark"}, {"season", "1"}, {"episode", "1"}}));
     window.savePicture(QStringLiteral("road-film-and-series-series"), e2e->root());
 
     // The first episode plays; moved on by two jumps and closed, it keeps the position reached.
