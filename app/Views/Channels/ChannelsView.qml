@@ -298,11 +298,11 @@ Item {
         onClosed: viewModel.showChannelIsLockedAlert = false
     }
 
-    // The daily guide of the live channels shown.
+    // The daily guide of the live channels shown. The screens below have a `viewModel` of their own,
+    // which an unqualified name would find first: this list's is `root.viewModel`.
     Component {
         id: dailyGuide
 
-        // Through root: inside the guide, a bare `viewModel` is the guide's own.
         DailyChannelProgrammeGuideView {
             sectionName: root.viewModel.guideTitle ?? ""
             channels: root.viewModel.epgChannels
@@ -317,12 +317,12 @@ Item {
         VodChannelDetailView {
             id: film
 
-            onActionRequested: (channel, action) => viewModel.detailAction(channel, action)
+            onActionRequested: (channel, action) => root.viewModel.detailAction(channel, action)
             onOpenChannel: channel => root.openDestination(channel)
             onBackRequested: film.StackView.view.pop()
 
             Connections {
-                target: viewModel
+                target: root.viewModel
 
                 function onFavouriteStored(channel) {
                     film.favouriteStored(channel);
@@ -336,11 +336,11 @@ Item {
         TvSerieDetailView {
             id: serie
 
-            onActionRequested: (channel, action) => viewModel.detailAction(channel, action)
+            onActionRequested: (channel, action) => root.viewModel.detailAction(channel, action)
             onBackRequested: serie.StackView.view.pop()
 
             Connections {
-                target: viewModel
+                target: root.viewModel
 
                 function onFavouriteStored(channel) {
                     serie.favouriteStored(channel);
