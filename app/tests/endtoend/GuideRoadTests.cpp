@@ -15,6 +15,8 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -80,16 +82,25 @@ void drag(WindowDriver& driver, QQuickItem* flickable, QPoint by) {
     WindowDriver::waitUntil([&] { return !flickable->property("moving").toBool(); });
 }
 
+// A fixed zone (a POSIX rule, which both the C library and Qt read from TZ) where it is noon now.
+void useZoneAtNoon() {
+    const int east = 12 - QDateTime::currentDateTimeUtc().time().hour();
+    const auto rule = QStringLiteral("<%1%2>%3")
+                          .arg(east < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                          .arg(std::abs(east), 2, 10, QLatin1Char('0'))
+                          .arg(-east);
+    qputenv("TZ", rule.toLatin1());
+    tzset();
+}
+
 class GuideRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The later programme must start within today: the last minutes of a day wait for the next.
-        ASSERT_TRUE(WindowDriver::waitUntil(
-            [] {
-                const auto time = QTime::currentTime();
-                return time > QTime(0, 0, 10) && time < QTime(23, 55);
-            },
-            6 * 60 * 1000));
+        // The later programme must start within today, whatever the hour: the process takes a zone
+        // whose local time is about noon now.
+        useZoneAtNoon();
+        ASSERT_GE(QTime::currentTime(), QTime(11, 0));
+        ASSERT_LE(QTime::currentTime(), QTime(13, 0));
         guide = TodaysGuide{};
         const auto stream = [&](const char* path) {
             return world.url(path) + "\n";
@@ -186,13 +197,15 @@ TEST_F(GuideRoad, TheGuideReachesTheRowsAndTheDailyGuideWhoseReminderIsFoundAgai
     auto* guideView = window.waitFor(QStringLiteral("dailyChannelProgrammeGuideView"));
     ASSERT_NE(guideView, nullptr);
     ASSERT_TRUE(
-        WindowDriver::waitUntil([&] { return window.findAll(QStringLiteral("programmeCell")).size() == 3; }));
-    EXPECT_EQ(window.findAll(QStringLiteral("guideRow")).size(), 3);
+        WindowDriver::waitUntil([&] { return window.findAll(QStringLiteral("guideRow")).size() == 3; }));
     EXPECT_NE(WindowDriver::findTextIn(guideView, QStringLiteral("News")), nullptr)
         << "titled by the section";
     auto* grid = window.find(QStringLiteral("guideGrid"));
     ASSERT_NE(grid, nullptr);
+    // Cells are made near the part of the day in view: the three programmes once it shows now.
     ASSERT_TRUE(window.click(QStringLiteral("guideNowButton")));
+    ASSERT_TRUE(
+        WindowDriver::waitUntil([&] { return window.findAll(QStringLiteral("programmeCell")).size() == 3; }));
     auto* onAir = programmeCell(QStringLiteral("Evening News"));
     ASSERT_NE(onAir, nullptr);
     const auto trailingEdge = [&] {
