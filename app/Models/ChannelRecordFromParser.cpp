@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -163,8 +164,15 @@ std::string_view rawPathExtension(std::string_view text) {
 }
 
 bool isVideoFileExtension(std::string_view extension) {
-    return extension.size() == 3 && videoFileExtensions().contains(QString::fromLatin1(
-                                        extension.data(), static_cast<qsizetype>(extension.size())));
+    // The set's members as Latin-1 bytes, compared without making a QString per entry.
+    static const std::vector<std::string> extensions = [] {
+        std::vector<std::string> latin1;
+        for (const auto& member : videoFileExtensions()) {
+            latin1.push_back(member.toLatin1().toStdString());
+        }
+        return latin1;
+    }();
+    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
 std::optional<std::string> logoText(const std::optional<std::string>& logo) {
