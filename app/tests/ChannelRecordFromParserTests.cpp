@@ -1,6 +1,8 @@
+#include "app/Models/AddressText.hpp"
 #include "app/Models/Channel.hpp"
 #include "app/Models/ChannelRecordFromParser.hpp"
 #include "app/Models/RecordConversion.hpp"
+#include "app/Models/VideoFileExtensions.hpp"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -31,6 +33,11 @@ void expectSameRecord(const TVKParser::ParserChannel& parsed) {
     const auto sectionId = TVKDB::Uuid::random();
     const auto direct = ChannelRecordFromParser::make(parsed, id, sectionId);
     const auto expected = throughTheModel(parsed, id, sectionId);
+    // The model shares the film decision: checked here against its definition, the parsed address's
+    // path extension, which no shortcut takes.
+    const auto address = parsed.url ? AddressText::parse(QString::fromStdString(*parsed.url)) : std::nullopt;
+    const bool film = address && videoFileExtensions().contains(AddressText::pathExtension(*address));
+    ASSERT_EQ(direct.channelType != TVKDB::ChannelType::live, film) << parsed.url.value_or("<none>");
     ASSERT_EQ(direct, expected) << "name " << parsed.nameRaw << ", address " << parsed.url.value_or("<none>")
                                 << ", logo " << parsed.logo.value_or("<none>");
 }
