@@ -1,46 +1,16 @@
 #include "app/Models/Channel.hpp"
 
 #include "app/Models/AddressText.hpp"
+#include "app/Models/ChannelRecordFromParser.hpp"
 #include "app/Models/ModelHash.hpp"
 #include "app/Models/RecordConversion.hpp"
-#include "app/Models/VideoFileExtensions.hpp"
 #include "parser/RegexTvShowParser.hpp"
 
 #include <string>
-#include <string_view>
 
 namespace {
 
 const QString filmIndexableName = QStringLiteral("avi");
-
-// The extension as the raw text shows it, read the way the parsed address's path would give it.
-// Differs from the parsed form only through escapes, which the caller rules out.
-std::string_view rawPathExtension(std::string_view text) {
-    text = text.substr(0, text.find_first_of("?#"));
-    while (!text.empty() && text.back() == '/') {
-        text.remove_suffix(1);
-    }
-    text = text.substr(text.rfind('/') + 1);
-    const auto dot = text.rfind('.');
-    return dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
-}
-
-bool isVideoFileExtension(std::string_view extension) {
-    return extension.size() == 3 && videoFileExtensions().contains(QString::fromLatin1(
-                                        extension.data(), static_cast<qsizetype>(extension.size())));
-}
-
-bool isFilmAddress(const std::optional<std::string>& url) {
-    if (!url) {
-        return false;
-    }
-    // Most entries are live streams: their extension rules them out without parsing the address.
-    if (url->find('%') == std::string::npos && !isVideoFileExtension(rawPathExtension(*url))) {
-        return false;
-    }
-    const auto address = AddressText::parse(QString::fromStdString(*url));
-    return address && videoFileExtensions().contains(AddressText::pathExtension(*address));
-}
 
 std::optional<QUrl> addressOf(const std::optional<std::string>& text) {
     return AddressText::parse(RecordConversion::optional(text));
@@ -58,7 +28,7 @@ std::optional<std::string> textOf(const std::optional<QUrl>& address) {
 Channel Channel::fromParser(const ParserType& entry) {
     Channel channel;
     channel.id = QUuid::createUuid();
-    const bool isFilm = isFilmAddress(entry.url);
+    const bool isFilm = ChannelRecordFromParser::isFilmAddress(entry.url);
     channel.channelType = isFilm ? TVKDB::ChannelType::vod : TVKDB::ChannelType::live;
     channel.indexableName = isFilm ? filmIndexableName : QString::fromStdString(entry.indexableName);
     channel.order = entry.order;

@@ -1,6 +1,7 @@
 #include "app/Stores/PlaylistStoreBatch.hpp"
 
-#include "app/Models/Channel.hpp"
+#include "app/Models/ChannelIdSource.hpp"
+#include "app/Models/ChannelRecordFromParser.hpp"
 #include "app/Models/RecordConversion.hpp"
 #include "app/Models/Section.hpp"
 
@@ -19,7 +20,7 @@ PlaylistStoreBatch PlaylistStoreBatch::convert(const std::vector<TVKParser::Pars
                                                const TVKDB::Uuid& playlistId) {
     PlaylistStoreBatch batch;
     batch.sections.reserve(parsed.size());
-    std::vector<QUuid> sectionIds;
+    std::vector<TVKDB::Uuid> sectionIds;
     sectionIds.reserve(parsed.size());
     // Where each section's channels start in the flat channel list.
     std::vector<std::size_t> firstChannel;
@@ -30,8 +31,8 @@ PlaylistStoreBatch PlaylistStoreBatch::convert(const std::vector<TVKParser::Pars
     for (const auto& parsedSection : parsed) {
         auto section = Section::fromParser(parsedSection);
         section.playlistId = owner;
-        sectionIds.push_back(section.id);
         batch.sections.push_back(section.toDao());
+        sectionIds.push_back(batch.sections.back().id);
         firstChannel.push_back(channelCount);
         channelCount += parsedSection.channels.size();
     }
@@ -49,9 +50,9 @@ PlaylistStoreBatch PlaylistStoreBatch::convert(const std::vector<TVKParser::Pars
             while (index >= firstChannel[section] + parsed[section].channels.size()) {
                 ++section;
             }
-            auto channel = Channel::fromParser(parsed[section].channels[index - firstChannel[section]]);
-            channel.sectionId = sectionIds[section];
-            batch.channels[index] = channel.toDao();
+            batch.channels[index] =
+                ChannelRecordFromParser::make(parsed[section].channels[index - firstChannel[section]],
+                                              ChannelIdSource::next(), sectionIds[section]);
         }
     };
 

@@ -13,8 +13,9 @@ struct PlaylistStoreBatch {
     std::vector<TVKDB::SectionDao> sections;
     std::vector<TVKDB::ChannelDao> channels;
 
-    // One pass over the parsed sections through the models' conversions: every section and channel
-    // gets a fresh id, the sections the playlist's id and the channels their section's. Never
+    // One pass over the parsed sections, the sections through their model's conversion and the
+    // channels straight to their records (the same fields as through their model): every section and
+    // channel gets a fresh id, the sections the playlist's id and the channels their section's. Never
     // fails; pure apart from the ids, so it may run on any thread.
     static PlaylistStoreBatch convert(const std::vector<TVKParser::ParserSection>& parsed,
                                       const TVKDB::Uuid& playlistId);

@@ -107,6 +107,35 @@ TEST(PlaylistStoreBatch, ALargePlaylistConvertsAsOnePassWould) {
     }
 }
 
+TEST(PlaylistStoreBatch, HundredThousandChannelIdsAreDistinctRandomVersionFourIds) {
+    std::vector<TVKParser::ParserChannel> channels;
+    for (std::int64_t order = 0; order < 100000; ++order) {
+        channels.push_back(channel("tv", "Channel", order, "http://s/1.ts"));
+    }
+    const auto batch =
+        PlaylistStoreBatch::convert({section(0, "All", std::move(channels))}, TVKDB::Uuid::random());
+
+    ASSERT_EQ(batch.channels.size(), 100000u);
+    std::unordered_set<TVKDB::Uuid> ids;
+    for (const auto& record : batch.channels) {
+        const auto& bytes = record.id.bytes();
+        ASSERT_EQ(bytes[6] >> 4, 4) << record.id.lowercaseString();
+        ASSERT_EQ(bytes[8] >> 6, 2) << "RFC 4122 variant: " << record.id.lowercaseString();
+        ids.insert(record.id);
+    }
+    EXPECT_EQ(ids.size(), batch.channels.size());
+    EXPECT_EQ(ids.count(batch.sections.at(0).id), 0u);
+    // Random bits vary in every other position: no half of an id is shared by every id.
+    std::unordered_set<std::uint8_t> firstBytes;
+    std::unordered_set<std::uint8_t> lastBytes;
+    for (const auto& record : batch.channels) {
+        firstBytes.insert(record.id.bytes()[0]);
+        lastBytes.insert(record.id.bytes()[15]);
+    }
+    EXPECT_EQ(firstBytes.size(), 256u);
+    EXPECT_EQ(lastBytes.size(), 256u);
+}
+
 TEST(PlaylistStoreBatch, NothingParsedGivesNothing) {
     const auto batch = PlaylistStoreBatch::convert({}, TVKDB::Uuid::random());
     EXPECT_TRUE(batch.sections.empty());
