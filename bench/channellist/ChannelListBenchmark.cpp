@@ -152,15 +152,11 @@ int runCase(int argc, char** argv, ChannelType type, int count) {
     int frames = 0;
     QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { ++frames; });
     const auto start = Clock::now();
-    QQmlComponent component(&engine);
-    component.setData(sceneQml, QUrl(QStringLiteral("qrc:/bench/ChannelList.qml")));
-    std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem*>(component.create()));
+    const auto scene =
+        benchsupport::loadScene(engine, window, sceneQml, QStringLiteral("qrc:/bench/ChannelList.qml"));
     if (!scene) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;
     }
-    scene->setParentItem(window.contentItem());
-    scene->setSize(window.size());
     auto* page = scene->property("page").value<QQuickItem*>();
     auto* viewModel = page->property("viewModel").value<CombinedChannelsViewModel*>();
     const auto rowName = type == ChannelType::live ? QStringLiteral("liveRow") : QStringLiteral("posterCell");

@@ -145,15 +145,11 @@ int runCase(int argc, char** argv, std::size_t count) {
     QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { ++frames; });
 
     const auto start = Clock::now();
-    QQmlComponent component(&engine);
-    component.setData(sceneQml, QUrl(QStringLiteral("qrc:/bench/GuideView.qml")));
-    std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem*>(component.create()));
+    const auto scene =
+        benchsupport::loadScene(engine, window, sceneQml, QStringLiteral("qrc:/bench/GuideView.qml"));
     if (!scene) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;
     }
-    scene->setParentItem(window.contentItem());
-    scene->setSize(window.size());
     auto* viewModel = scene->property("viewModel").value<DailyChannelProgrammeGuideViewModel*>();
     // The rows are made with their cells.
     const auto rowsShown = [&] {
