@@ -6,10 +6,9 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# The presets build as CI does (warnings are errors), so that a build here fills the compiler cache
+# that CI's clone reads.
 CMAKE_FLAGS ?=
-ifneq ($(CI),)
-CMAKE_FLAGS += -DTALOVEN_WERROR=ON
-endif
 
 .PHONY: all deps configure build run install test test-endtoend screenshots bench fuzz format clean
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache git
+  build-essential cmake ninja-build pkg-config ccache lld git
   libsqlite3-dev libsqlitecpp-dev libicu-dev
   libcurl4-openssl-dev ca-certificates nlohmann-json3-dev libcpp-httplib-dev libssl-dev
   uuid-dev libtsl-ordered-map-dev libspdlog-dev libfmt-dev

@@ -4,6 +4,8 @@
 #include "parser/tests/TestFiles.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +17,14 @@ namespace TVKParser {
 namespace {
 
 using testing::TemporaryFolder;
+
+// A file of the fixtures folder beside the tests.
+std::filesystem::path fixture(const std::string& name) {
+    if (const char* root = std::getenv("TALOVEN_TEST_DATA")) {
+        return std::filesystem::path(root) / "fixtures" / name;
+    }
+    return std::filesystem::path(TVKPARSER_TEST_FIXTURES) / name;
+}
 
 // "Section(order): order:name=url, …" per section, one section a line.
 std::string summary(const std::vector<ParserSection>& sections) {
@@ -108,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Files, M3UPlusParserPipelineCaseTest, ::testing::Values
                          [](const auto& info) { return info.param.name; });
 
 TEST(M3UPlusParserPipelineTest, ReadsEveryFieldOfARealisticPlaylist) {
-    const auto sections = M3UPlusParser().parse(testing::fixture("sample.m3u"));
+    const auto sections = M3UPlusParser().parse(fixture("sample.m3u"));
 
     ASSERT_EQ(sections.size(), 3U);
     EXPECT_EQ(sections[0].name, "UK");

@@ -45,12 +45,4 @@ inline std::string readFile(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A file of the fixtures folder beside the tests.
-inline std::filesystem::path fixture(const std::string& name) {
-    if (const char* root = std::getenv("TALOVEN_TEST_DATA")) {
-        return std::filesystem::path(root) / "fixtures" / name;
-    }
-    return std::filesystem::path(TVKPARSER_TEST_FIXTURES) / name;
-}
-
 } // namespace TVKParser::testing
