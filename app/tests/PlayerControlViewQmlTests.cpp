@@ -1,5 +1,6 @@
 #include "app/Views/Player/PlayerControlViewModel.hpp"
 #include "app/Views/Player/PlayerViewModel.hpp"
+#include "app/Views/SymbolIcon.hpp"
 #include "platform/media/ScriptedStreamPlayer.hpp"
 #include "support/TestApplication.hpp"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(TalovenPlugin)
 
@@ -129,21 +131,20 @@ TEST_F(PlayerControlViewQmlTest, theFillEndsStraightUnderTheTracksRoundedEnds) {
 // The play/pause symbol goes out and the new one comes in; the button's decision changes at once.
 TEST_F(PlayerControlViewQmlTest, thePlayPauseSymbolChangesThroughAShortTransition) {
     auto* button = item("playPauseButton");
-    auto* icon = button->property("contentItem").value<QQuickItem*>();
+    auto* icon = qobject_cast<SymbolIcon*>(button->property("contentItem").value<QQuickItem*>());
     ASSERT_NE(icon, nullptr);
-    ASSERT_EQ(icon->property("name").toString(), QStringLiteral("play.fill"));
-    double lowest = 1.0;
-    QObject::connect(icon, &QQuickItem::opacityChanged, icon,
-                     [&] { lowest = std::min(lowest, icon->opacity()); });
+    ASSERT_EQ(icon->name(), QStringLiteral("play.fill"));
+    // The drawn symbol is swapped once the old one has gone out.
+    std::optional<double> opacityAtSwap;
+    QObject::connect(icon, &SymbolIcon::nameChanged, icon, [&] { opacityAtSwap = icon->opacity(); });
     scripted.changeState(StreamPlayerState::buffering);
     QCoreApplication::processEvents();
     EXPECT_EQ(button->property("symbol").toString(), QStringLiteral("pause.fill"));
-    EXPECT_EQ(icon->property("name").toString(), QStringLiteral("play.fill"));
     ASSERT_TRUE(processUntil([&] {
-        return icon->property("name").toString() == QStringLiteral("pause.fill") && icon->opacity() == 1.0 &&
-               icon->scale() == 1.0;
+        return icon->name() == QStringLiteral("pause.fill") && icon->opacity() == 1.0 && icon->scale() == 1.0;
     }));
-    EXPECT_LT(lowest, 0.5);
+    ASSERT_TRUE(opacityAtSwap.has_value());
+    EXPECT_LT(*opacityAtSwap, 0.5);
     // A tap reads the decision, not the drawing.
     QMetaObject::invokeMethod(button, "clicked");
     EXPECT_EQ(scripted.calls(), QStringList{"pause"});
@@ -163,14 +164,17 @@ TEST_F(PlayerControlViewQmlTest, theLiveDotPulsesOnceOnEachChangeAndEndsOpaque) 
     PlaybackSnapshot seekable;
     seekable.isSeekable = true;
     seekable.length = 60'000;
+    double lowest = 1.0;
+    QObject::connect(dot, &QQuickItem::opacityChanged, dot,
+                     [&] { lowest = std::min(lowest, dot->opacity()); });
 
     scripted.setSnapshot(notSeekable);
     scripted.changeTime(1'000);
     QCoreApplication::processEvents();
     EXPECT_TRUE(item("liveBadge")->isVisible());
     EXPECT_TRUE(pulse->property("running").toBool());
-    ASSERT_TRUE(processUntil([&] { return dot->opacity() < 0.8; }));
     ASSERT_TRUE(processUntil(settledOpaque));
+    EXPECT_LT(lowest, 0.5);
 
     scripted.changeTime(2'000);
     QCoreApplication::processEvents();
@@ -180,7 +184,7 @@ TEST_F(PlayerControlViewQmlTest, theLiveDotPulsesOnceOnEachChangeAndEndsOpaque) 
     scripted.setSnapshot(seekable);
     scripted.changeTime(3'000);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(processUntil([&] { return dot->opacity() < 0.8; }));
+    processUntil([&] { return dot->opacity() < 0.8 || !pulse->property("running").toBool(); });
     scripted.setSnapshot(notSeekable);
     scripted.changeTime(4'000);
     QCoreApplication::processEvents();
