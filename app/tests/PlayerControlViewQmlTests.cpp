@@ -1,5 +1,6 @@
 #include "app/Views/Player/PlayerControlViewModel.hpp"
 #include "app/Views/Player/PlayerViewModel.hpp"
+#include "app/Views/SymbolIcon.hpp"
 #include "platform/media/ScriptedStreamPlayer.hpp"
 #include "support/TestApplication.hpp"
 
@@ -10,8 +11,10 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(TalovenPlugin)
 
@@ -99,6 +102,93 @@ TEST_F(PlayerControlViewQmlTest, aSeekableFilmShowsTheScrubberAndItsTimes) {
     const auto* track = item("scrubberTrack");
     const auto* fill = item("scrubberFill");
     EXPECT_NEAR(fill->width(), track->width() * 1'000'999.0 / 5'400'999.0, 0.5);
+}
+
+// The fill is straight at its trailing end: what draws it spans the whole track with the track's
+// rounding and is cut at the fill width, so only the track's own ends are round.
+TEST_F(PlayerControlViewQmlTest, theFillEndsStraightUnderTheTracksRoundedEnds) {
+    PlaybackSnapshot snapshot;
+    snapshot.length = 60'000;
+    snapshot.isSeekable = true;
+    scripted.setSnapshot(snapshot);
+    scripted.changeTime(30'000);
+    QCoreApplication::processEvents();
+    const auto* track = item("scrubberTrack");
+    auto* fill = item("scrubberFill");
+    ASSERT_TRUE(track->isVisible());
+    EXPECT_NEAR(fill->width(), track->width() / 2, 0.5);
+    EXPECT_EQ(fill->height(), track->height());
+    EXPECT_TRUE(fill->clip());
+    EXPECT_EQ(fill->property("radius").toDouble(), 0.0);
+    const auto* shape = item("scrubberFillShape");
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->mapToItem(track, QPointF(0, 0)), QPointF(0, 0));
+    EXPECT_EQ(shape->width(), track->width());
+    EXPECT_EQ(shape->height(), track->height());
+    EXPECT_EQ(shape->property("radius").toDouble(), track->property("radius").toDouble());
+}
+
+// The play/pause symbol goes out and the new one comes in; the button's decision changes at once.
+TEST_F(PlayerControlViewQmlTest, thePlayPauseSymbolChangesThroughAShortTransition) {
+    auto* button = item("playPauseButton");
+    auto* icon = qobject_cast<SymbolIcon*>(button->property("contentItem").value<QQuickItem*>());
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->name(), QStringLiteral("play.fill"));
+    // The drawn symbol is swapped once the old one has gone out.
+    std::optional<double> opacityAtSwap;
+    QObject::connect(icon, &SymbolIcon::nameChanged, icon, [&] { opacityAtSwap = icon->opacity(); });
+    scripted.changeState(StreamPlayerState::buffering);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button->property("symbol").toString(), QStringLiteral("pause.fill"));
+    ASSERT_TRUE(processUntil([&] {
+        return icon->name() == QStringLiteral("pause.fill") && icon->opacity() == 1.0 && icon->scale() == 1.0;
+    }));
+    ASSERT_TRUE(opacityAtSwap.has_value());
+    EXPECT_LT(*opacityAtSwap, 0.5);
+    // A tap reads the decision, not the drawing.
+    QMetaObject::invokeMethod(button, "clicked");
+    EXPECT_EQ(scripted.calls(), QStringList{"pause"});
+}
+
+// One pulse on each change of whether the media is seekable; the dot always ends opaque, also when
+// the value changes in the middle of a pulse. Reports that keep the value play nothing.
+TEST_F(PlayerControlViewQmlTest, theLiveDotPulsesOnceOnEachChangeAndEndsOpaque) {
+    auto* dot = item("liveDot");
+    ASSERT_NE(dot, nullptr);
+    auto* pulse = root->findChild<QObject*>(QStringLiteral("liveDotPulse"));
+    ASSERT_NE(pulse, nullptr);
+    const auto settledOpaque = [&] {
+        return !pulse->property("running").toBool() && dot->opacity() == 1.0;
+    };
+    PlaybackSnapshot notSeekable;
+    PlaybackSnapshot seekable;
+    seekable.isSeekable = true;
+    seekable.length = 60'000;
+    double lowest = 1.0;
+    QObject::connect(dot, &QQuickItem::opacityChanged, dot,
+                     [&] { lowest = std::min(lowest, dot->opacity()); });
+
+    scripted.setSnapshot(notSeekable);
+    scripted.changeTime(1'000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(item("liveBadge")->isVisible());
+    EXPECT_TRUE(pulse->property("running").toBool());
+    ASSERT_TRUE(processUntil(settledOpaque));
+    EXPECT_LT(lowest, 0.5);
+
+    scripted.changeTime(2'000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pulse->property("running").toBool());
+
+    // Seekable now; back to not seekable while the dot is dim.
+    scripted.setSnapshot(seekable);
+    scripted.changeTime(3'000);
+    QCoreApplication::processEvents();
+    processUntil([&] { return dot->opacity() < 0.8 || !pulse->property("running").toBool(); });
+    scripted.setSnapshot(notSeekable);
+    scripted.changeTime(4'000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(processUntil(settledOpaque));
 }
 
 TEST_F(PlayerControlViewQmlTest, theTransportRowFadesWhileTheZappingStripShows) {

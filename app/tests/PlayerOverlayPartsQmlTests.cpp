@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
@@ -210,6 +211,124 @@ TEST_F(PlayerOverlayParts, WithoutTracksTheMenusAreHidden) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(find("subtitlesMenu")->isVisible());
     EXPECT_FALSE(find("audioTracksMenu")->isVisible());
+}
+
+// Everything the information row can hold: a live channel and programme with 200-character names,
+// renderers, both track menus and the zapping button.
+TEST_F(PlayerOverlayParts, ALongTitleLeavesEveryControlOfTheInformationRowInTheWindow) {
+    const QString longName = QString(QStringLiteral("Channel ")).repeated(25);
+    ASSERT_EQ(longName.size(), 200);
+    player.setChannel(live(longName, 9));
+    Programme programme;
+    programme.title = QString(QStringLiteral("Programme ")).repeated(20);
+    control->setCurrentProgramme(programme);
+    control->setHasRenderers(true);
+    control->setZappingChannels(channels);
+    PlaybackSnapshot snapshot;
+    snapshot.subtitleTracks = {StreamTrack{-1, "Disable"}, StreamTrack{2, "English"}};
+    snapshot.audioTracks = {StreamTrack{1, "Track 1"}, StreamTrack{4, "Track 2"}};
+    scripted.setSnapshot(snapshot);
+    scripted.changeState(StreamPlayerState::buffering);
+    QCoreApplication::processEvents();
+
+    auto* title = find("informationTitle");
+    auto* caption = find("informationCaption");
+    ASSERT_TRUE(title->isVisible());
+    ASSERT_TRUE(caption->isVisible());
+    EXPECT_EQ(title->property("text").toString(), longName);
+    // The lines take the room the controls leave and elide.
+    EXPECT_TRUE(title->property("truncated").toBool());
+    EXPECT_TRUE(caption->property("truncated").toBool());
+
+    const QRectF window(0, 0, 800, 600);
+    auto* row = find("informationRow");
+    ASSERT_NE(row, nullptr);
+    const QStringList controls{"liveBadge", "renderersMenu", "audioTracksMenu", "subtitlesMenu",
+                               "zappingButton"};
+    for (const auto& name : controls) {
+        auto* part = root->findChild<QQuickItem*>(name);
+        ASSERT_NE(part, nullptr) << name.toStdString();
+        EXPECT_TRUE(row->isAncestorOf(part)) << name.toStdString();
+        EXPECT_TRUE(part->isVisible()) << name.toStdString();
+        const QRectF inScene = part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
+        EXPECT_TRUE(window.contains(inScene))
+            << name.toStdString() << " at " << inScene.x() << ", " << inScene.right();
+        EXPECT_GT(part->width(), 0) << name.toStdString();
+    }
+    // The lines end before the first control.
+    const auto* badge = find("liveBadge");
+    EXPECT_LE(title->mapRectToScene(QRectF(0, 0, title->width(), 1)).right(), badge->mapToScene({0, 0}).x());
+}
+
+// The transparent transport row takes no input while the strip shows: a click where a button sits
+// reaches the background, which toggles the controls. Wide enough that the strip covers none of them.
+TEST_F(PlayerOverlayParts, WhileTheStripShowsAClickOnTheTransportRowReachesTheBackground) {
+    window->resize(1200, 600);
+    root->setSize(QSizeF(1200, 600));
+    openStrip();
+    for (const char* name : {"backButton", "playPauseButton", "forwardButton"}) {
+        QSignalSpy tapped(root.get(), SIGNAL(tapped()));
+        auto* button = find(name);
+        const QPoint centre =
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre);
+        EXPECT_TRUE(processUntil([&] { return tapped.count() == 1; })) << name;
+        EXPECT_TRUE(scripted.calls().isEmpty()) << name << ": " << scripted.calls().join(", ").toStdString();
+    }
+    // Closed again, the row answers.
+    player.setShowingZappingChannels(false);
+    auto* play = find("playPauseButton");
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      play->mapToScene(QPointF(play->width() / 2, play->height() / 2)).toPoint());
+    EXPECT_EQ(scripted.calls().join(QStringLiteral(", ")).toStdString(), "play");
+}
+
+// Only the zapping button grows under the pointer. Each other control is hovered while the zapping
+// button, just left, shrinks back over the same animation time.
+TEST_F(PlayerOverlayParts, OnlyTheZappingButtonScalesOnHover) {
+    control->setHasRenderers(true);
+    control->setZappingChannels(channels);
+    PlaybackSnapshot snapshot;
+    snapshot.subtitleTracks = {StreamTrack{2, "English"}};
+    snapshot.audioTracks = {StreamTrack{1, "Track 1"}};
+    scripted.setSnapshot(snapshot);
+    scripted.changeState(StreamPlayerState::buffering);
+    QCoreApplication::processEvents();
+
+    auto* zapping = find("zappingButton");
+    ASSERT_TRUE(zapping->isVisible());
+    const auto centreOf = [](QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+    const auto scaleOf = [](QQuickItem* item) {
+        auto* content = item->property("contentItem").value<QQuickItem*>();
+        return item->scale() * (content ? content->scale() : 1.0);
+    };
+    struct Control {
+        const char* parent;
+        const char* name;
+    };
+    const Control others[] = {{nullptr, "closeButton"},
+                              {nullptr, "backButton"},
+                              {nullptr, "playPauseButton"},
+                              {nullptr, "forwardButton"},
+                              {"audioTracksMenu", "trackMenuButton"},
+                              {"subtitlesMenu", "trackMenuButton"},
+                              {nullptr, "renderersButton"}};
+    for (const auto& other : others) {
+        auto* owner = other.parent ? find(other.parent) : root.get();
+        auto* button = owner->findChild<QQuickItem*>(QString::fromLatin1(other.name));
+        ASSERT_NE(button, nullptr) << other.name;
+        QTest::mouseMove(window.get(), centreOf(zapping));
+        ASSERT_TRUE(processUntil([&] { return zapping->scale() == 1.5; })) << other.name;
+        QTest::mouseMove(window.get(), centreOf(button));
+        // The cast button takes no hover at all.
+        if (button->property("hoverEnabled").toBool()) {
+            ASSERT_TRUE(processUntil([&] { return button->property("hovered").toBool(); })) << other.name;
+        }
+        ASSERT_TRUE(processUntil([&] { return zapping->scale() == 1.0; })) << other.name;
+        EXPECT_EQ(scaleOf(button), 1.0) << other.name;
+    }
 }
 
 } // namespace

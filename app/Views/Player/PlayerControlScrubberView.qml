@@ -38,12 +38,21 @@ Item {
             NumberAnimation { duration: 200 }
         }
 
-        Rectangle {
+        // The fill ends straight: a white bar as round as the track, cut at the fill width, so only
+        // the track's own ends are round (the track's clip is the bounding rectangle).
+        Item {
             objectName: "scrubberFill"
             height: parent.height
             width: model.fillWidth
-            color: "white"
-            radius: 8
+            clip: true
+
+            Rectangle {
+                objectName: "scrubberFillShape"
+                width: track.width
+                height: track.height
+                radius: track.radius
+                color: "white"
+            }
         }
     }
 

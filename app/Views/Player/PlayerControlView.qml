@@ -70,20 +70,34 @@ Item {
 
                 RowLayout {
                     id: informationRow
+                    objectName: "informationRow"
                     Layout.fillWidth: true
 
-                    Column {
+                    // The lines are as wide as their text up to the room the controls leave, and
+                    // elide past it; the spacer takes what is left.
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        Layout.maximumWidth: implicitWidth
+                        spacing: 0
+
                         Label {
                             objectName: "informationTitle"
+                            Layout.fillWidth: true
                             visible: text.length > 0
                             text: controlModel.informationTitle
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                         }
                         Label {
                             objectName: "informationCaption"
+                            Layout.fillWidth: true
                             visible: text.length > 0
                             text: controlModel.informationCaption
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                             font.pixelSize: 12
                         }
                     }
@@ -97,17 +111,35 @@ Item {
 
                         SymbolIcon {
                             id: liveDot
+                            objectName: "liveDot"
                             anchors.verticalCenter: parent.verticalCenter
                             width: 12
                             height: 12
                             name: "circle.fill"
                             color: "red"
 
-                            SequentialAnimation on opacity {
-                                running: controlModel.pulsingLiveIndicator
-                                loops: Animation.Infinite
-                                NumberAnimation { to: 0.3; duration: 600 }
-                                NumberAnimation { to: 1; duration: 600 }
+                            // One pulse on each change of the value; a pulse cut short by the
+                            // next starts again from where it was, and always ends opaque.
+                            readonly property bool pulsing: controlModel.pulsingLiveIndicator
+                            onPulsingChanged: pulse.restart()
+
+                            SequentialAnimation {
+                                id: pulse
+                                objectName: "liveDotPulse"
+                                NumberAnimation {
+                                    target: liveDot
+                                    property: "opacity"
+                                    to: 0.3
+                                    duration: 400
+                                    easing.type: Easing.InOutSine
+                                }
+                                NumberAnimation {
+                                    target: liveDot
+                                    property: "opacity"
+                                    to: 1
+                                    duration: 400
+                                    easing.type: Easing.InOutSine
+                                }
                             }
                         }
                         Label {
@@ -132,7 +164,6 @@ Item {
                         objectName: "zappingButton"
                         visible: controlModel.showsZappingButton
                         symbol: "list.bullet"
-                        hoverScales: false
                         scale: controlModel.zappingButtonScale
                         onHoveredChanged: controlModel.handleZappingButtonHover(hovered)
                         onClicked: controlModel.toggleZappingChannels()
@@ -186,6 +217,8 @@ Item {
             objectName: "transportRow"
             anchors.centerIn: parent
             opacity: root.player.showingZappingChannels ? 0 : 1
+            // Transparent, it takes no clicks: they reach the background.
+            enabled: !root.player.showingZappingChannels
 
             Behavior on opacity {
                 NumberAnimation { duration: 300 }
@@ -206,6 +239,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 44
                 symbol: controlModel.playPauseSymbol
+                transitionsSymbol: true
                 onClicked: controlModel.togglePlayPause()
             }
             Item {
