@@ -1,5 +1,7 @@
 #include "app/RendererDiscoverer.hpp"
 
+#include "app/Environment/AppEnvironment.hpp"
+#include "app/Views/ScreenReporter.hpp"
 #include "platform/folders/AppFolders.hpp"
 #include "platform/media/VlcInstance.hpp"
 #include "platform/media/VlcRendererDiscovery.hpp"
@@ -8,11 +10,23 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QProcessEnvironment>
+#include <QQmlEngine>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(rendererLog, "taloven.renderers", QtDebugMsg)
 
+using platform::logging::LogLevel;
 using platform::media::RendererItem;
+
+namespace {
+
+constexpr const char* initOperation = "init()";
+constexpr const char* itemAddedOperation = "rendererDiscovererItemAdded(_:item:)";
+constexpr const char* itemDeletedOperation = "rendererDiscovererItemDeleted(_:item:)";
+constexpr const char* castOperation = "cast(rendererName:proxy:)";
+constexpr const char* uncastOperation = "uncast(in:)";
+
+} // namespace
 
 QString RendererDiscoverer::defaultDiscovererName() {
     return QStringLiteral("avahi_renderer");
@@ -31,6 +45,36 @@ RendererDiscoverer::RendererDiscoverer(QObject* parent)
 
 RendererDiscoverer::~RendererDiscoverer() = default;
 
+void RendererDiscoverer::classBegin() {
+    if (m_reporter)
+        return;
+    if (auto* environment = AppEnvironment::of(qmlEngine(this)))
+        m_reporter = environment->screenReporter();
+}
+
+void RendererDiscoverer::log(LogLevel level, const QString& text, const char* function, int line) const {
+    if (m_reporter) {
+        m_reporter->message(level, text.toStdString(), function, sourceFile, line);
+        return;
+    }
+    // Made outside the app: Qt's log, which the app routes into its own, with the same source.
+    const QString located = QStringLiteral("%1 %2:%3 %4")
+                                .arg(QLatin1String(sourceFile), QLatin1String(function))
+                                .arg(line)
+                                .arg(text);
+    switch (level) {
+    case LogLevel::error:
+        qCCritical(rendererLog).noquote() << located;
+        break;
+    case LogLevel::warning:
+        qCWarning(rendererLog).noquote() << located;
+        break;
+    default:
+        qCDebug(rendererLog).noquote() << located;
+        break;
+    }
+}
+
 void RendererDiscoverer::componentComplete() {
     if (m_started)
         return;
@@ -40,7 +84,7 @@ void RendererDiscoverer::componentComplete() {
     } catch (const std::exception&) {
         // No libVLC: the player itself cannot play either; nothing to discover.
         m_started = true;
-        qCCritical(rendererLog).noquote() << "cannot instantiate render discoverer";
+        log(LogLevel::error, QStringLiteral("cannot instantiate render discoverer"), initOperation, __LINE__);
     }
 }
 
@@ -50,11 +94,11 @@ void RendererDiscoverer::start(std::unique_ptr<platform::media::RendererDiscover
         return;
     m_started = true;
     if (!discovery->discovererNames().contains(discovererName)) {
-        qCCritical(rendererLog).noquote() << "cannot find discoverer for " + discovererName;
+        log(LogLevel::error, "cannot find discoverer for " + discovererName, initOperation, __LINE__);
         return;
     }
     if (!discovery->create(discovererName)) {
-        qCCritical(rendererLog).noquote() << "cannot instantiate render discoverer";
+        log(LogLevel::error, QStringLiteral("cannot instantiate render discoverer"), initOperation, __LINE__);
         return;
     }
     m_rendererDiscoverer = std::move(discovery);
@@ -66,11 +110,13 @@ void RendererDiscoverer::start(std::unique_ptr<platform::media::RendererDiscover
 }
 
 void RendererDiscoverer::rendererDiscovererItemAdded(const RendererItem& item) {
-    qCDebug(rendererLog).noquote() << "rendererDiscovererItemAdded: " + item.name();
+    log(LogLevel::debug, "rendererDiscovererItemAdded: " + item.name(), itemAddedOperation, __LINE__);
     if (item.flags() & RendererItem::canRenderAudio)
-        qCDebug(rendererLog).noquote() << "rendererDiscovererItemAdded " + item.name() + " can render audio";
+        log(LogLevel::debug, "rendererDiscovererItemAdded " + item.name() + " can render audio",
+            itemAddedOperation, __LINE__);
     if (item.flags() & RendererItem::canRenderVideo)
-        qCDebug(rendererLog).noquote() << "rendererDiscovererItemAdded " + item.name() + " can render video";
+        log(LogLevel::debug, "rendererDiscovererItemAdded " + item.name() + " can render video",
+            itemAddedOperation, __LINE__);
     if (std::find(m_rendererItems.begin(), m_rendererItems.end(), item) != m_rendererItems.end())
         return;
     m_rendererItems.push_back(item);
@@ -78,7 +124,7 @@ void RendererDiscoverer::rendererDiscovererItemAdded(const RendererItem& item) {
 }
 
 void RendererDiscoverer::rendererDiscovererItemDeleted(const RendererItem& item) {
-    qCDebug(rendererLog).noquote() << "rendererDiscovererItemDeleted: " + item.name();
+    log(LogLevel::debug, "rendererDiscovererItemDeleted: " + item.name(), itemDeletedOperation, __LINE__);
     // The casting state stays, also when the current renderer goes.
     if (std::erase(m_rendererItems, item) > 0)
         emit rendererItemsChanged();
@@ -86,18 +132,18 @@ void RendererDiscoverer::rendererDiscovererItemDeleted(const RendererItem& item)
 
 void RendererDiscoverer::cast(const QString& rendererName, platform::media::StreamPlayerProxy* proxy) {
     if (m_currentRenderer && m_currentRenderer->name() == rendererName) {
-        qCWarning(rendererLog).noquote() << "already casting to " + rendererName + " - skipping";
+        log(LogLevel::warning, "already casting to " + rendererName + " - skipping", castOperation, __LINE__);
         return;
     }
     const auto found = std::find_if(m_rendererItems.begin(), m_rendererItems.end(),
                                     [&](const RendererItem& item) { return item.name() == rendererName; });
     if (found == m_rendererItems.end()) {
-        qCCritical(rendererLog).noquote() << "cannot cast: renderer " + rendererName + " not found";
+        log(LogLevel::error, "cannot cast: renderer " + rendererName + " not found", castOperation, __LINE__);
         return;
     }
     const RendererItem item = *found;
     if (!proxy || !proxy->setRendererItem(item.handle())) {
-        qCCritical(rendererLog).noquote() << "failed to set the player renderer";
+        log(LogLevel::error, QStringLiteral("failed to set the player renderer"), castOperation, __LINE__);
         return;
     }
     if (!m_isCasting) {
@@ -110,7 +156,8 @@ void RendererDiscoverer::cast(const QString& rendererName, platform::media::Stre
 
 void RendererDiscoverer::uncast(platform::media::StreamPlayerProxy* proxy) {
     if (!proxy || !proxy->setRendererItem(nullptr)) {
-        qCCritical(rendererLog).noquote() << "failed to unset the player renderer";
+        log(LogLevel::error, QStringLiteral("failed to unset the player renderer"), uncastOperation,
+            __LINE__);
         return;
     }
     if (m_isCasting) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/logging/LogLevel.hpp"
 #include "platform/media/RendererDiscovery.hpp"
 #include "platform/media/RendererItem.hpp"
 #include "platform/media/StreamPlayerProxy.hpp"
@@ -9,13 +10,17 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
+
+class ScreenReporter;
 
 // The network renderers of one player screen and its casting state. It starts discovering once
 // made (in QML, on completion, with libVLC's discoverer named by the setting; in C++ through
 // start()), keeps the renderers announced and not withdrawn, and casts the player to one of them
-// and back. The discovery stops when the object goes. Main thread only: the discovery announces
-// there.
+// and back. The discovery stops when the object goes. It logs through the app's logger (the
+// screens' reporter of the engine's environment, or the one set), naming its operation. Main thread
+// only: the discovery announces there.
 class RendererDiscoverer : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -29,6 +34,8 @@ public:
     // The setting that names libVLC's discoverer, and its value when unset: the one Debian's
     // libVLC offers for network renderers.
     static constexpr const char* discovererSetting = "TALOVEN_RENDERER_DISCOVERER";
+    // Log lines name this as their source file.
+    static constexpr const char* sourceFile = "RendererDiscoverer";
     static QString defaultDiscovererName();
     // The configured name: the environment wins over the app's settings file.
     static QString configuredDiscovererName();
@@ -60,7 +67,10 @@ public:
     void rendererDiscovererItemAdded(const platform::media::RendererItem& item);
     void rendererDiscovererItemDeleted(const platform::media::RendererItem& item);
 
-    void classBegin() override {}
+    const ScreenReporter* reporter() const noexcept { return m_reporter; }
+    void setReporter(const ScreenReporter* reporter) noexcept { m_reporter = reporter; }
+
+    void classBegin() override;
     void componentComplete() override;
 
 signals:
@@ -70,6 +80,9 @@ signals:
     void rendererItemsChanged();
 
 private:
+    void log(platform::logging::LogLevel level, const QString& text, const char* function, int line) const;
+
+    const ScreenReporter* m_reporter = nullptr;
     // Set when the discoverer runs; kept as long as this object.
     std::unique_ptr<platform::media::RendererDiscovery> m_rendererDiscoverer;
     bool m_isCasting = false;

@@ -22,7 +22,12 @@ void ScreenReporter::log(const std::exception_ptr& error, std::string_view prefi
 
 void ScreenReporter::message(std::string text, std::string_view function, std::string_view file,
                              int line) const {
-    m_log.log(platform::logging::LogLevel::error, std::move(text),
+    message(platform::logging::LogLevel::error, std::move(text), function, file, line);
+}
+
+void ScreenReporter::message(platform::logging::LogLevel level, std::string text, std::string_view function,
+                             std::string_view file, int line) const {
+    m_log.log(level, std::move(text),
               platform::logging::SourceLocation{std::string(file), std::string(function), line});
 }
 

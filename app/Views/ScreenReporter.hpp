@@ -24,6 +24,9 @@ public:
 
     // One error-level line of the given text, for a failure that is no caught error.
     void message(std::string text, std::string_view function, std::string_view file, int line) const;
+    // One line of the given text at that level (the log's level mask decides whether it is written).
+    void message(platform::logging::LogLevel level, std::string text, std::string_view function,
+                 std::string_view file, int line) const;
 
     // The text between double quotes.
     static std::string quoted(const QString& text);

@@ -1,6 +1,7 @@
 #include "PlayerInformationFixture.hpp"
 
 #include <algorithm>
+#include <functional>
 
 namespace playerinformationtests {
 namespace {
@@ -56,6 +57,16 @@ TEST_F(PlayerResume, PausingBufferingAndZappingNeverSeekAgain) {
     screen->scripted.changeTime(400);
     settle();
     EXPECT_EQ(seeks(), QStringList{"setTime 100000"});
+}
+
+TEST_F(PlayerResume, ZappingWhileTheStoredPositionIsReadSeeksNeitherChannel) {
+    const auto secondFilm = addChannel(news, "Second Film", TVKDB::ChannelType::vod, 4);
+    addRecent(breakingFilm, 3000.0);
+    play(channelOf(breakingFilm));
+    // The read of the first film's entry is under way when the user zaps to the second.
+    screen->player.setChannel(channelOf(secondFilm));
+    settle();
+    EXPECT_TRUE(seeks().isEmpty());
 }
 
 TEST_F(PlayerResume, NoEntryOrALiveChannelsEntryGivesNoSeek) {
@@ -145,6 +156,79 @@ TEST_F(PlayerCloseSave, FilmClosedBeforeItsFirstReportKeepsItsPositionAndGetsANe
     const auto second = storedRecent(breakingFilm);
     EXPECT_EQ(second->position, 1234.5);
     EXPECT_EQ(second->id, first->id);
+}
+
+// A film starts with reports of no length and of its first moments; the resume seek comes only after
+// the first playing report and a read of the stored position. Closing it in that window keeps the
+// stored position (and renews the date).
+TEST_F(PlayerCloseSave, FilmClosedBeforeItsResumeLandedKeepsItsStoredPosition) {
+    const auto starting = [](Player& screen) {
+        screen.scripted.setSnapshot(filmSnapshot(0, 0.0f));
+        screen.scripted.changeState(StreamPlayerState::buffering);
+        screen.scripted.changeTime(0);
+    };
+    const auto playingFromTheStart = [starting](Player& screen) {
+        starting(screen);
+        screen.scripted.setSnapshot(filmSnapshot(hour, 0.0001f));
+        screen.scripted.changeTime(250);
+    };
+    struct Case {
+        const char* label;
+        std::function<void(Player&)> script;
+    };
+    const Case cases[] = {
+        {"buffering, no length yet", starting},
+        {"playing at its start, the stored position not read yet", playingFromTheStart},
+        {"seeking, the player not there yet",
+         [playingFromTheStart](Player& screen) {
+             playingFromTheStart(screen);
+             ASSERT_TRUE(spinUntil([&] { return screen.scripted.calls().contains("setTime 3000000"); }));
+             // A time the player sent before it took the seek in.
+             screen.scripted.setSnapshot(filmSnapshot(hour, 0.0002f));
+             screen.scripted.changeTime(700);
+         }},
+    };
+    for (const auto& testCase : cases) {
+        clock = clock + std::chrono::hours(1);
+        addRecent(breakingFilm, 3000.0);
+        const auto first = storedRecent(breakingFilm);
+        clock = clock + std::chrono::hours(1);
+
+        auto screen = openReported(breakingFilm, std::nullopt);
+        testCase.script(*screen);
+        screen->control.close();
+        screen.reset();
+        ASSERT_TRUE(spinUntil([&] {
+            return storedRecent(breakingFilm)->lastModifiedDate > first->lastModifiedDate;
+        })) << testCase.label;
+        EXPECT_EQ(storedRecent(breakingFilm)->position, 3000.0) << testCase.label;
+        settle();
+    }
+}
+
+TEST_F(PlayerCloseSave, FilmClosedAfterItsResumeLandedSavesThePositionReached) {
+    addRecent(breakingFilm, 3000.0);
+    auto screen = openReported(breakingFilm, std::nullopt);
+    screen->scripted.setSnapshot(filmSnapshot(hour, 0.0001f));
+    screen->scripted.changeTime(300);
+    ASSERT_TRUE(spinUntil([&] { return screen->scripted.calls().contains("setTime 3000000"); }));
+    screen->scripted.setSnapshot(filmSnapshot(hour, 0.875f));
+    screen->scripted.changeTime(3'150'000);
+    screen->control.close();
+    EXPECT_TRUE(saved(breakingFilm, 3150.0));
+}
+
+TEST_F(PlayerCloseSave, FilmWithNothingToResumeSavesThePositionReachedOnceTheEntryWasRead) {
+    // A position of 0 is nothing to resume.
+    addRecent(breakingFilm, 0.0);
+    auto screen = openReported(breakingFilm, std::nullopt);
+    screen->scripted.setSnapshot(filmSnapshot(hour, 0.0001f));
+    screen->scripted.changeTime(300);
+    settle();
+    screen->scripted.setSnapshot(filmSnapshot(hour, 0.25f));
+    screen->scripted.changeTime(900'000);
+    screen->control.close();
+    EXPECT_TRUE(saved(breakingFilm, 900.0));
 }
 
 TEST_F(PlayerCloseSave, FilmWithoutEntryClosedBeforeItsFirstReportSavesZero) {

@@ -39,9 +39,51 @@ INSTANTIATE_TEST_SUITE_P(
                       // Closed before the first report: the stored position stays.
                       SaveCase{"film before any report", ChannelType::vod, std::nullopt, std::nullopt},
                       SaveCase{"episode before any report", ChannelType::tvSerie, std::nullopt, std::nullopt},
-                      SaveCase{"unknown position", ChannelType::vod, Reached{-1, -1.0f}, 0.0},
+                      // No length or no place in the media: no position reached.
+                      SaveCase{"no length yet", ChannelType::vod, Reached{0, 0.0f}, std::nullopt},
+                      SaveCase{"no length, a position", ChannelType::tvSerie, Reached{0, 0.4f}, std::nullopt},
+                      SaveCase{"unknown position", ChannelType::vod, Reached{-1, -1.0f}, std::nullopt},
                       SaveCase{"not a number", ChannelType::vod,
-                               Reached{1000, std::numeric_limits<float>::quiet_NaN()}, 0.0},
-                      SaveCase{"negative position", ChannelType::vod, Reached{60'000, -1.0f}, 0.0}));
+                               Reached{1000, std::numeric_limits<float>::quiet_NaN()}, std::nullopt},
+                      SaveCase{"negative position", ChannelType::vod, Reached{60'000, -1.0f}, std::nullopt}));
+
+struct StoreCase {
+    const char* name;
+    ChannelType type;
+    std::optional<Reached> reached;
+    bool resumeSettled;
+    std::optional<double> stored;
+    bool needsStored;
+    double expected;
+};
+
+void PrintTo(const StoreCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class RecentPositionToStore : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(RecentPositionToStore, KeepsTheStoredPositionUntilTheResumeSettled) {
+    const auto& param = GetParam();
+    EXPECT_EQ(RecentSaveRule::needsStoredPosition(param.type, param.reached, param.resumeSettled),
+              param.needsStored);
+    EXPECT_EQ(RecentSaveRule::positionToStore(param.type, param.reached, param.resumeSettled, param.stored),
+              param.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecentPositionToStore,
+    ::testing::Values(
+        StoreCase{"settled, position reached", ChannelType::vod, Reached{3'600'000, 0.5f}, true, 3000.0,
+                  false, 1800.0},
+        StoreCase{"starting, stored kept", ChannelType::vod, Reached{3'600'000, 0.0001f}, false, 3000.0, true,
+                  3000.0},
+        StoreCase{"starting without an entry", ChannelType::vod, Reached{3'600'000, 0.5f}, false,
+                  std::nullopt, true, 1800.0},
+        StoreCase{"no length, stored kept", ChannelType::tvSerie, Reached{0, 0.0f}, true, 3000.0, true,
+                  3000.0},
+        StoreCase{"no length, no entry", ChannelType::vod, Reached{0, 0.0f}, true, std::nullopt, true, 0.0},
+        StoreCase{"no report, no entry", ChannelType::vod, std::nullopt, false, std::nullopt, true, 0.0},
+        StoreCase{"live", ChannelType::live, Reached{0, 0.3f}, false, 55.0, false, 0.0}));
 
 } // namespace

@@ -27,6 +27,7 @@ protected:
         testsupport::application();
         auto scripted = std::make_unique<ScriptedRendererDiscovery>(QStringList{discovererName});
         discovery = scripted.get();
+        discoverer.setReporter(log.reporter());
         discoverer.start(std::move(scripted), discovererName);
         player.attach(&proxy);
         log.take();
@@ -83,6 +84,7 @@ TEST(RendererDiscovererStart, TakesTheConfiguredDiscovererOrLogsWhyNot) {
         QSignalSpy changes(&discoverer, &RendererDiscoverer::rendererDiscovererChanged);
         auto scripted = std::make_unique<ScriptedRendererDiscovery>(testCase.offered, testCase.canCreate);
         auto* discovery = scripted.get();
+        discoverer.setReporter(log.reporter());
         discoverer.start(std::move(scripted), discovererName);
         EXPECT_EQ(discoverer.isDiscovering(), testCase.discovering) << testCase.label;
         EXPECT_EQ(changes.count(), testCase.discovering ? 1 : 0) << testCase.label;
@@ -94,6 +96,56 @@ TEST(RendererDiscovererStart, TakesTheConfiguredDiscovererOrLogsWhyNot) {
         EXPECT_FALSE(discoverer.isCasting());
         EXPECT_FALSE(discoverer.hasRenderers());
     }
+}
+
+// Each line names this file and the operation that wrote it, and none goes to the crash reporter.
+TEST(RendererDiscovererLog, EveryLineNamesItsOperation) {
+    testsupport::application();
+    RendererLogCapture log;
+    RendererDiscoverer discoverer;
+    discoverer.setReporter(log.reporter());
+    auto scripted = std::make_unique<ScriptedRendererDiscovery>(QStringList{discovererName});
+    auto* discovery = scripted.get();
+    discoverer.start(std::move(scripted), discovererName);
+    StreamPlayerProxy proxy;
+    ScriptedStreamPlayer player;
+    player.attach(&proxy);
+    const auto kitchen = RendererItem::scripted(QStringLiteral("Kitchen"), 3);
+
+    const auto operations = [&] {
+        std::vector<std::string> result;
+        for (const auto& record : log.takeRecords()) {
+            EXPECT_EQ(record.source.file, "RendererDiscoverer") << record.text;
+            EXPECT_GT(record.source.line, 0) << record.text;
+            result.push_back(record.source.function);
+        }
+        return result;
+    };
+    using Operations = std::vector<std::string>;
+    discovery->announce(kitchen);
+    EXPECT_EQ(operations(), Operations(3, "rendererDiscovererItemAdded(_:item:)"));
+    discoverer.cast(QStringLiteral("Nowhere"), &proxy);
+    EXPECT_EQ(operations(), Operations{"cast(rendererName:proxy:)"});
+    player.setRendererAnswer(false);
+    discoverer.cast(QStringLiteral("Kitchen"), &proxy);
+    discoverer.uncast(&proxy);
+    EXPECT_EQ(operations(), (Operations{"cast(rendererName:proxy:)", "uncast(in:)"}));
+    player.setRendererAnswer(true);
+    discoverer.cast(QStringLiteral("Kitchen"), &proxy);
+    discoverer.cast(QStringLiteral("Kitchen"), &proxy);
+    EXPECT_EQ(operations(), Operations{"cast(rendererName:proxy:)"});
+    discovery->withdraw(kitchen);
+    EXPECT_EQ(operations(), Operations{"rendererDiscovererItemDeleted(_:item:)"});
+
+    RendererDiscoverer without;
+    without.setReporter(log.reporter());
+    without.start(std::make_unique<ScriptedRendererDiscovery>(QStringList{}), discovererName);
+    RendererDiscoverer unmade;
+    unmade.setReporter(log.reporter());
+    unmade.start(std::make_unique<ScriptedRendererDiscovery>(QStringList{discovererName}, false),
+                 discovererName);
+    EXPECT_EQ(operations(), (Operations{"init()", "init()"}));
+    EXPECT_EQ(log.crashReports(), 0u);
 }
 
 TEST_F(RendererDiscovererTest, AnnouncementsLogTheRendererAndItsCapabilities) {
@@ -247,6 +299,7 @@ TEST_F(RendererDiscovererTest, CastDecisions) {
         RendererDiscoverer subject;
         auto scripted = std::make_unique<ScriptedRendererDiscovery>(QStringList{discovererName});
         auto* script = scripted.get();
+        subject.setReporter(caseLog.reporter());
         subject.start(std::move(scripted), discovererName);
         script->announce(kitchen);
         script->announce(lounge);

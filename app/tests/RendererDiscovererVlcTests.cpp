@@ -30,6 +30,7 @@ TEST_F(RendererDiscovererVlc, theConfiguredDiscovererStartsAndStopsWithTheScreen
     EXPECT_EQ(RendererDiscoverer::configuredDiscovererName(), QStringLiteral("avahi_renderer"));
     {
         RendererDiscoverer discoverer;
+        discoverer.setReporter(log.reporter());
         discoverer.classBegin();
         discoverer.componentComplete();
         EXPECT_TRUE(discoverer.isDiscovering());
@@ -43,6 +44,7 @@ TEST_F(RendererDiscovererVlc, theSettingNamesTheDiscoverer) {
     qputenv(RendererDiscoverer::discovererSetting, "no_such_renderer");
     EXPECT_EQ(RendererDiscoverer::configuredDiscovererName(), QStringLiteral("no_such_renderer"));
     RendererDiscoverer discoverer;
+    discoverer.setReporter(log.reporter());
     discoverer.classBegin();
     discoverer.componentComplete();
     EXPECT_FALSE(discoverer.isDiscovering());
@@ -60,6 +62,7 @@ TEST_F(RendererDiscovererVlc, anUnknownDiscovererLeavesThePlayerPlaying) {
     ASSERT_TRUE(processUntil([&] { return ticks > 0; }));
 
     RendererDiscoverer discoverer;
+    discoverer.setReporter(log.reporter());
     discoverer.start(std::make_unique<VlcRendererDiscovery>(instance()), QStringLiteral("no_such_renderer"));
     EXPECT_EQ(log.take(), QStringList{QStringLiteral("error cannot find discoverer for no_such_renderer")});
     discoverer.cast(QStringLiteral("Kitchen"), &proxy);

@@ -1,27 +1,24 @@
 #include "RendererLogCapture.hpp"
 
-namespace {
-
-QStringList captured;
-
-} // namespace
-
-RendererLogCapture::RendererLogCapture()
-    : m_previous(qInstallMessageHandler(&RendererLogCapture::handle)) {
-    captured.clear();
+RendererLogCapture::RendererLogCapture() {
+    m_log.setLevelMask(~0U);
+    m_log.addSink(m_sink);
 }
 
-RendererLogCapture::~RendererLogCapture() {
-    qInstallMessageHandler(m_previous);
+std::vector<platform::logging::LogRecord> RendererLogCapture::takeRecords() {
+    m_log.flush();
+    auto records = m_sink->records();
+    m_sink->clear();
+    return records;
 }
 
 QStringList RendererLogCapture::take() {
-    return std::exchange(captured, {});
-}
-
-void RendererLogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (qstrcmp(context.category, "taloven.renderers") != 0)
-        return;
-    const char* level = type == QtDebugMsg ? "debug" : type == QtWarningMsg ? "warning" : "error";
-    captured.append(QString::fromLatin1(level) + u' ' + message);
+    QStringList lines;
+    for (const auto& record : takeRecords()) {
+        lines.append(
+            QString::fromUtf8(platform::logging::levelName(record.level).data(),
+                              static_cast<qsizetype>(platform::logging::levelName(record.level).size())) +
+            u' ' + QString::fromStdString(record.text));
+    }
+    return lines;
 }

@@ -53,4 +53,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ResumeCase{"infinite", infinity, ChannelType::vod, hour, std::nullopt},
                       ResumeCase{"beyond any time", 1e300, ChannelType::vod, hour, std::nullopt}));
 
+struct LandingCase {
+    const char* name;
+    std::int64_t targetSeconds;
+    std::int64_t timeMilliseconds;
+    bool landed;
+};
+
+void PrintTo(const LandingCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class ResumeLanding : public ::testing::TestWithParam<LandingCase> {};
+
+TEST_P(ResumeLanding, TheSeekHasLandedNearItsTarget) {
+    const auto& param = GetParam();
+    EXPECT_EQ(ResumeRule::hasLanded(param.targetSeconds, param.timeMilliseconds), param.landed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResumeLanding,
+                         ::testing::Values(LandingCase{"a time from before the seek", 3000, 700, false},
+                                           LandingCase{"on the target", 3000, 3'000'000, true},
+                                           LandingCase{"past the target", 3000, 3'004'000, true},
+                                           LandingCase{"on a key frame 10 seconds early", 3000, 2'990'000,
+                                                       true},
+                                           LandingCase{"further early", 3000, 2'989'999, false},
+                                           // Near the start the slack is half the target.
+                                           LandingCase{"short target, its start", 4, 300, false},
+                                           LandingCase{"short target, half way", 4, 2'000, true}));
+
 } // namespace

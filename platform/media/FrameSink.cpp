@@ -23,6 +23,11 @@ void FrameSink::setFrameReady(std::function<void()> callback) {
     m_frameReady = std::move(callback);
 }
 
+void FrameSink::setFormatChanged(std::function<void()> callback) {
+    std::lock_guard lock(m_mutex);
+    m_formatChanged = std::move(callback);
+}
+
 unsigned FrameSink::format(void** opaque, char* chroma, unsigned* width, unsigned* height, unsigned* pitches,
                            unsigned* lines) {
     auto* self = static_cast<FrameSink*>(*opaque);
@@ -41,6 +46,9 @@ unsigned FrameSink::format(void** opaque, char* chroma, unsigned* width, unsigne
     }
     self->m_scratch->data.resize(bytes);
     self->m_latest.reset();
+    self->m_pictureSize = QSize();
+    if (self->m_formatChanged)
+        self->m_formatChanged();
     return 1;
 }
 
@@ -106,6 +114,16 @@ std::uint64_t FrameSink::displayedFrames() const {
 QSize FrameSink::frameSize() const {
     std::lock_guard lock(m_mutex);
     return m_size;
+}
+
+QSize FrameSink::pictureSize() const {
+    std::lock_guard lock(m_mutex);
+    return m_pictureSize.isEmpty() ? m_size : m_pictureSize;
+}
+
+void FrameSink::setPictureSize(QSize size) {
+    std::lock_guard lock(m_mutex);
+    m_pictureSize = size;
 }
 
 } // namespace platform::media

@@ -25,13 +25,23 @@ public:
 
     // Called (on libVLC's video thread) after each new frame; set to nothing to stop the calls.
     void setFrameReady(std::function<void()> callback);
+    // Called (on libVLC's video thread) when libVLC sets up a new buffer format; the picture's size
+    // is unknown again until setPictureSize().
+    void setFormatChanged(std::function<void()> callback);
 
     // The latest frame when it is newer than the last one taken, else a null image. The image
     // refers to the sink's buffer (no copy) and keeps it from being written while it lives.
     QImage takeLatestFrame();
     // Frames libVLC has displayed so far.
     std::uint64_t displayedFrames() const;
+    // The buffer libVLC writes: it can be taller than the video (decoders round rows up), with the
+    // picture scaled into the whole of it.
     QSize frameSize() const;
+    // The size the picture is shown at: the video's own (its aspect), once known for the current
+    // format, else the buffer's.
+    QSize pictureSize() const;
+    // The video's size, as libVLC reports it for the media; an empty size leaves the buffer's.
+    void setPictureSize(QSize size);
 
 private:
     struct Buffer {
@@ -53,7 +63,9 @@ private:
 
     mutable std::mutex m_mutex;
     std::function<void()> m_frameReady;
+    std::function<void()> m_formatChanged;
     QSize m_size;
+    QSize m_pictureSize;
     std::vector<std::shared_ptr<Buffer>> m_buffers;
     // Written while no pool buffer is free; never shown.
     std::shared_ptr<Buffer> m_scratch = std::make_shared<Buffer>();

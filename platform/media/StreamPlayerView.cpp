@@ -102,15 +102,17 @@ QSGNode* StreamPlayerView::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData
             image->setOwnsTexture(true);
             image->setFiltering(QSGTexture::Linear);
         }
-        // The upload into the texture is the frame's one copy.
+        // The upload into the texture is the frame's one copy. The whole buffer is drawn at the
+        // video's own size: libVLC scales the picture into a buffer that can be taller.
         image->setTexture(window()->createTextureFromImage(frame));
-        image->setRect(fitted(frame.size(), boundingRect()));
+        m_pictureSize = m_sink->pictureSize();
+        image->setRect(fitted(m_pictureSize, boundingRect()));
         // Added only with a texture: the software renderer reads it at once.
         if (added)
             background->appendChildNode(image);
         ++m_presentedFrames;
     } else if (image) {
-        image->setRect(hidePicture ? QRectF() : fitted(image->texture()->textureSize(), boundingRect()));
+        image->setRect(hidePicture ? QRectF() : fitted(m_pictureSize, boundingRect()));
     }
     return background;
 }

@@ -56,6 +56,8 @@ private:
     // Read on the render thread while the main thread waits in the scene graph's sync.
     std::shared_ptr<FrameSink> m_sink;
     bool m_sinkChanged = false;
+    // The size the shown frame is drawn at (render thread).
+    QSize m_pictureSize;
     std::atomic<std::uint64_t> m_presentedFrames{0};
 };
 

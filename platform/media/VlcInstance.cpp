@@ -44,16 +44,19 @@ std::shared_ptr<VlcInstance> VlcInstance::shared(const QStringList& extraArgumen
 
 VlcInstance::VlcInstance(const QStringList& extraArguments) {
     // Frames come through callbacks, so no window of libVLC's own; no title drawn over the video.
-    // Subtitles in white and the system font: libVLC 3 takes the text look per instance only.
+    // Subtitles of 14 points in white and the system font: libVLC 3 takes the text look per
+    // instance only (its size in the video's pixels).
     QStringList arguments{QStringLiteral("--no-video-title-show"), QStringLiteral("--no-xlib"),
-                          QStringLiteral("--freetype-color=16777215")};
+                          QStringLiteral("--freetype-color=16777215"),
+                          QStringLiteral("--freetype-fontsize=14")};
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         arguments.append(QStringLiteral("--freetype-font=") +
                          QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     arguments += extraArguments;
+    m_arguments = arguments;
     std::vector<QByteArray> storage;
     std::vector<const char*> argv;
-    for (const auto& argument : arguments)
+    for (const auto& argument : m_arguments)
         storage.push_back(argument.toUtf8());
     for (const auto& argument : storage)
         argv.push_back(argument.constData());

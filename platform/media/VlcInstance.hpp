@@ -28,6 +28,8 @@ public:
     VlcInstance& operator=(const VlcInstance&) = delete;
 
     libvlc_instance_t* get() const noexcept { return m_instance; }
+    // What libVLC was started with (it refuses options it does not know).
+    const QStringList& arguments() const noexcept { return m_arguments; }
 
     // Runs the job on the stopping thread, after the jobs queued before it. The destructor runs
     // what is still queued, then joins.
@@ -38,6 +40,7 @@ public:
 private:
     void runJobs();
 
+    QStringList m_arguments;
     libvlc_instance_t* m_instance = nullptr;
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vlc/vlc.h>
 
@@ -103,7 +104,11 @@ void VlcStreamPlayer::onEvent(const libvlc_event_t* event, void* data) {
 void VlcStreamPlayer::handleEvent(std::uint64_t generation, EventCopy event) {
     if (generation != m_generation || !m_session)
         return;
+    // The media's tracks can lack the video's size until its decoder has run a while.
+    if (!m_session->pictureSizeKnown)
+        lookUpPictureSize();
     if (event.type == libvlc_MediaPlayerTimeChanged) {
+        restoreTracks();
         reportTimeChanged(event.time);
         return;
     }
@@ -151,6 +156,18 @@ bool VlcStreamPlayer::startSession(const StreamPlayerConfiguration& configuratio
                                       file.toEncoded().constData(), false);
     session->sink = std::make_shared<FrameSink>();
     session->sink->install(session->player);
+    // libVLC's video thread: ask the main thread to look the video's size up again.
+    session->sink->setFormatChanged([receiver = &m_receiver, this, generation = m_generation] {
+        QMetaObject::invokeMethod(
+            receiver,
+            [this, generation] {
+                if (generation == m_generation && m_session) {
+                    m_session->pictureSizeKnown = false;
+                    lookUpPictureSize();
+                }
+            },
+            Qt::QueuedConnection);
+    });
     session->bridge = std::make_unique<EventBridge>(EventBridge{this, &m_receiver, m_generation});
     auto* events = libvlc_media_player_event_manager(session->player);
     for (auto type : reportedEvents)
@@ -173,6 +190,7 @@ void VlcStreamPlayer::dropSession() {
     for (auto type : reportedEvents)
         libvlc_event_detach(events, type, &VlcStreamPlayer::onEvent, session->bridge.get());
     session->sink->setFrameReady(nullptr);
+    session->sink->setFormatChanged(nullptr);
     m_instance->runOffMainThread([player = session->player, media = session->media, sink = session->sink] {
         libvlc_media_player_stop(player);
         libvlc_media_player_release(player);
@@ -182,24 +200,40 @@ void VlcStreamPlayer::dropSession() {
         m_sinkChanged();
 }
 
+void VlcStreamPlayer::queueJob(std::function<void(libvlc_media_player_t*)> job) {
+    auto* player = m_session->player;
+    libvlc_media_player_retain(player);
+    auto queued = m_session->queuedJobs;
+    queued->fetch_add(1);
+    m_instance->runOffMainThread([player, queued, job = std::move(job)] {
+        job(player);
+        libvlc_media_player_release(player);
+        queued->fetch_sub(1);
+    });
+}
+
 void VlcStreamPlayer::play() {
-    if (m_session)
+    if (!m_session)
+        return;
+    // Behind a stop still waiting, or that stop would win.
+    if (hasQueuedJobs())
+        queueJob([](libvlc_media_player_t* player) { libvlc_media_player_play(player); });
+    else
         libvlc_media_player_play(m_session->player);
 }
 
 void VlcStreamPlayer::pause() {
-    if (m_session)
+    if (!m_session)
+        return;
+    if (hasQueuedJobs())
+        queueJob([](libvlc_media_player_t* player) { libvlc_media_player_set_pause(player, 1); });
+    else
         libvlc_media_player_set_pause(m_session->player, 1);
 }
 
 void VlcStreamPlayer::stop() {
-    if (!m_session)
-        return;
-    libvlc_media_player_retain(m_session->player);
-    m_instance->runOffMainThread([player = m_session->player] {
-        libvlc_media_player_stop(player);
-        libvlc_media_player_release(player);
-    });
+    if (m_session)
+        queueJob([](libvlc_media_player_t* player) { libvlc_media_player_stop(player); });
 }
 
 void VlcStreamPlayer::jumpBy(std::int64_t milliseconds) {
@@ -258,18 +292,58 @@ bool VlcStreamPlayer::setRendererItem(libvlc_renderer_item_t* item) {
         return true;
     const bool paused = state == libvlc_Paused;
     const auto time = libvlc_media_player_is_seekable(player) ? libvlc_media_player_get_time(player) : -1;
-    libvlc_media_player_retain(player);
-    m_instance->runOffMainThread([player, paused, time] {
-        libvlc_media_player_stop(player);
-        if (libvlc_media_player_play(player) == 0) {
+    // A new start picks tracks afresh: the ones chosen now are chosen again once it runs.
+    m_session->tracksToRestore = Tracks{libvlc_audio_get_track(player), libvlc_video_get_spu(player)};
+    queueJob([paused, time](libvlc_media_player_t* restarted) {
+        libvlc_media_player_stop(restarted);
+        if (libvlc_media_player_play(restarted) == 0) {
             if (time > 0)
-                libvlc_media_player_set_time(player, time);
+                libvlc_media_player_set_time(restarted, time);
             if (paused)
-                libvlc_media_player_set_pause(player, 1);
+                libvlc_media_player_set_pause(restarted, 1);
         }
-        libvlc_media_player_release(player);
     });
     return true;
+}
+
+void VlcStreamPlayer::restoreTracks() {
+    auto& tracks = m_session->tracksToRestore;
+    // Not before the restart has run, and not before the new start lists the tracks.
+    if (!tracks || hasQueuedJobs())
+        return;
+    auto* player = m_session->player;
+    const auto audio = indexesOf(tracksOf(libvlc_audio_get_track_description(player)));
+    const auto subtitles = indexesOf(tracksOf(libvlc_video_get_spu_description(player)));
+    const bool audioListed = tracks->audio == -1 || audio.contains(tracks->audio);
+    const bool subtitleListed = tracks->subtitle == -1 || subtitles.contains(tracks->subtitle);
+    if (audio.isEmpty() || !audioListed || !subtitleListed)
+        return;
+    libvlc_audio_set_track(player, tracks->audio);
+    libvlc_video_set_spu(player, tracks->subtitle);
+    tracks.reset();
+}
+
+void VlcStreamPlayer::lookUpPictureSize() {
+    libvlc_media_track_t** tracks = nullptr;
+    const unsigned count = libvlc_media_tracks_get(m_session->media, &tracks);
+    QSize size;
+    for (unsigned i = 0; i < count && size.isEmpty(); ++i) {
+        const auto* track = tracks[i];
+        if (track->i_type != libvlc_track_video || track->video->i_width == 0 || track->video->i_height == 0)
+            continue;
+        // Pixels that are not square (anamorphic SD broadcasts) widen or narrow the picture.
+        double width = track->video->i_width;
+        if (track->video->i_sar_num != 0 && track->video->i_sar_den != 0)
+            width = width * track->video->i_sar_num / track->video->i_sar_den;
+        size = QSize(std::max(1, static_cast<int>(std::lround(width))),
+                     static_cast<int>(track->video->i_height));
+    }
+    if (count > 0)
+        libvlc_media_tracks_release(tracks, count);
+    if (size.isEmpty())
+        return;
+    m_session->sink->setPictureSize(size);
+    m_session->pictureSizeKnown = true;
 }
 
 PlaybackSnapshot VlcStreamPlayer::snapshot() const {

@@ -5,7 +5,10 @@
 #include "platform/media/VlcInstance.hpp"
 
 #include <QObject>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 
 struct libvlc_event_t;
 struct libvlc_media_player_t;
@@ -16,8 +19,9 @@ namespace platform::media {
 // The media player over libVLC. Each media gets a new libVLC media player drawing into a new
 // FrameSink. libVLC's events are copied on its threads and queued to the main thread, where they
 // become reports (events of a media player already dropped are ignored). Stopping and releasing
-// a media player run on the instance's own thread, since stopping can block on network streams.
-// Main thread only.
+// a media player run on the instance's own thread, since stopping can block on network streams;
+// while a stop (or a restart) of the current media player waits there, play and pause queue
+// behind it, so that they land in the order they were asked for. Main thread only.
 class VlcStreamPlayer : public StreamPlayerEngine {
 public:
     explicit VlcStreamPlayer(std::shared_ptr<VlcInstance> instance);
@@ -55,15 +59,33 @@ private:
         QObject* receiver = nullptr;
         std::uint64_t generation = 0;
     };
+    // The audio and subtitle tracks to choose again once a restarted media player runs.
+    struct Tracks {
+        int audio = -1;
+        int subtitle = -1;
+    };
     struct Session {
         libvlc_media_t* media = nullptr;
         libvlc_media_player_t* player = nullptr;
         std::shared_ptr<FrameSink> sink;
         std::unique_ptr<EventBridge> bridge;
+        // Jobs of this media player still waiting on the instance's thread (read on the main
+        // thread, counted down there).
+        std::shared_ptr<std::atomic<int>> queuedJobs = std::make_shared<std::atomic<int>>(0);
+        bool pictureSizeKnown = false;
+        std::optional<Tracks> tracksToRestore;
     };
 
     static void onEvent(const libvlc_event_t* event, void* data);
     void handleEvent(std::uint64_t generation, EventCopy event);
+    // Runs the job with the current media player on the instance's thread, after the jobs queued
+    // before it.
+    void queueJob(std::function<void(libvlc_media_player_t*)> job);
+    bool hasQueuedJobs() const { return m_session && m_session->queuedJobs->load() > 0; }
+    // The video's size and aspect from the media's tracks, for the sink's picture.
+    void lookUpPictureSize();
+    // After a restart: the tracks chosen before, once libVLC lists them again.
+    void restoreTracks();
     // False when libVLC refuses the media.
     bool startSession(const StreamPlayerConfiguration& configuration);
     void dropSession();

@@ -94,6 +94,8 @@ void PlayerInformationModel::setControl(PlayerControlViewModel* control) {
                 &PlayerInformationModel::clearNowPlayingInfo);
         connect(control, &PlayerControlViewModel::stateHandled, this,
                 &PlayerInformationModel::handleStateChange);
+        connect(control, &PlayerControlViewModel::ticksHandled, this,
+                &PlayerInformationModel::handleTicksChange);
         connect(control, &PlayerControlViewModel::channelReplaced, this,
                 &PlayerInformationModel::handleChannelChange);
         connect(control, &PlayerControlViewModel::closing, this, &PlayerInformationModel::close);
@@ -187,12 +189,27 @@ void PlayerInformationModel::startInitialSeek(const PlaybackSnapshot& snapshot) 
 
 QCoro::Task<> PlayerInformationModel::setTimeFromRecent(PlaybackSnapshot snapshot) {
     const auto guard = beginAction();
+    const auto resumed = channel().id;
     auto read = resumeSeconds(snapshot.length);
     const auto seconds = co_await std::move(read);
-    if (!guard || !seconds || !m_control || !m_control->player()) {
+    // Zapping meanwhile: the position belongs to the channel that no longer plays.
+    if (!guard || m_resume != Resume::pending || channel().id != resumed) {
         co_return;
     }
+    if (!seconds || !m_control || !m_control->player()) {
+        m_resume = Resume::settled;
+        co_return;
+    }
+    m_resume = Resume::seeking;
+    m_resumeTargetSeconds = *seconds;
     m_control->player()->proxy()->setTime(platform::media::SeekTarget::seconds(*seconds));
+}
+
+void PlayerInformationModel::handleTicksChange() {
+    if (m_resume == Resume::seeking && m_control && m_control->player() &&
+        ResumeRule::hasLanded(m_resumeTargetSeconds, m_control->player()->newTicks())) {
+        m_resume = Resume::settled;
+    }
 }
 
 QCoro::Task<std::optional<std::int64_t>>
@@ -224,6 +241,10 @@ void PlayerInformationModel::handleChannelChange() {
     if (!m_control || !m_control->player()) {
         return;
     }
+    // Once a resume has started, a new channel is never resumed: whatever it reaches is its position.
+    if (m_control->hasSetInitialTime()) {
+        m_resume = Resume::settled;
+    }
     // An address that is none plays as an error; the loader still runs for the channel.
     m_control->player()->proxy()->switchMedia(
         platform::media::StreamPlayerConfiguration::fromAddress(QUrl(channel().url)));
@@ -236,24 +257,28 @@ void PlayerInformationModel::close(const Channel& closed, const std::optional<Pl
         reached = RecentSaveRule::Reached{snapshot->length, snapshot->position};
     }
     // The save outlives the player: it takes only what lives as long as the app.
-    auto save = saveRecent(m_channelsStore, reporter(), closed, reached);
+    auto save = saveRecent(m_channelsStore, reporter(), closed, reached, m_resume == Resume::settled);
 }
 
 QCoro::Task<> PlayerInformationModel::saveRecent(ChannelsStore* store, const ScreenReporter* reporter,
                                                  Channel channel,
-                                                 std::optional<RecentSaveRule::Reached> reached) {
+                                                 std::optional<RecentSaveRule::Reached> reached,
+                                                 bool resumeSettled) {
     if (!store) {
         co_return;
     }
     try {
-        auto seconds = RecentSaveRule::seconds(channel.channelType, reached);
-        if (!seconds) {
-            // Closed before the first report: the stored position stays, only the date is renewed.
+        std::optional<double> stored;
+        if (RecentSaveRule::needsStoredPosition(channel.channelType, reached, resumeSettled)) {
+            // The stored position may stay; the date is renewed in any case.
             auto read = store->getRecent(channel);
             const auto recent = co_await std::move(read);
-            seconds = recent ? recent->position : 0.0;
+            if (recent) {
+                stored = recent->position;
+            }
         }
-        auto save = store->saveRecent(channel, *seconds);
+        auto save = store->saveRecent(
+            channel, RecentSaveRule::positionToStore(channel.channelType, reached, resumeSettled, stored));
         co_await std::move(save);
     } catch (...) {
         if (reporter) {

@@ -66,6 +66,7 @@ public:
     void handleAppear();
     void handleStateChange(platform::media::StreamPlayerState state);
     void handleChannelChange();
+    void handleTicksChange();
     void clearNowPlayingInfo();
     void close(const Channel& channel, const std::optional<platform::media::PlaybackSnapshot>& snapshot);
 
@@ -80,9 +81,10 @@ public:
     QCoro::Task<std::optional<std::int64_t>> resumeSeconds(std::int64_t lengthMilliseconds);
 
     // The close button's save of the channel's recent entry with the position reached (none before
-    // the first report). Runs to its end after the player has gone; a failure is reported.
+    // the first report); until the resume has settled, the stored position stays. Runs to its end
+    // after the player has gone; a failure is reported.
     static QCoro::Task<> saveRecent(ChannelsStore* store, const ScreenReporter* reporter, Channel channel,
-                                    std::optional<RecentSaveRule::Reached> reached);
+                                    std::optional<RecentSaveRule::Reached> reached, bool resumeSettled);
 
 signals:
     void controlChanged();
@@ -94,11 +96,18 @@ private:
     void publish(platform::nowplaying::NowPlayingInfo info);
     void startInitialSeek(const platform::media::PlaybackSnapshot& snapshot);
 
+    // Where the resume of the channel first played stands: the first reports are those of the
+    // media's start, so until its seek has landed (or there is nothing to resume) they are no
+    // position to store.
+    enum class Resume { pending, seeking, settled };
+
     QPointer<PlayerControlViewModel> m_control;
     ChannelsStore* m_channelsStore = nullptr;
     ProgrammesStore* m_programmesStore = nullptr;
     MovieInfoStore* m_movieStore = nullptr;
     platform::nowplaying::NowPlayingCenter* m_nowPlaying = nullptr;
+    Resume m_resume = Resume::pending;
+    std::int64_t m_resumeTargetSeconds = 0;
     // What this overlay published last, so that its end clears only its own publication.
     std::optional<platform::nowplaying::NowPlayingInfo> m_published;
 };

@@ -1,5 +1,6 @@
 #include "app/Views/Player/ResumeRule.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 std::optional<std::int64_t> ResumeRule::seekSeconds(std::optional<double> storedPosition,
@@ -18,4 +19,10 @@ std::optional<std::int64_t> ResumeRule::seekSeconds(std::optional<double> stored
         return std::nullopt;
     }
     return stored;
+}
+
+bool ResumeRule::hasLanded(std::int64_t targetSeconds, std::int64_t timeMilliseconds) {
+    const std::int64_t target = targetSeconds * 1000;
+    const std::int64_t slack = std::min<std::int64_t>(10'000, target / 2);
+    return timeMilliseconds >= target - slack;
 }

@@ -13,4 +13,7 @@ struct ResumeRule {
     static std::optional<std::int64_t> seekSeconds(std::optional<double> storedPosition,
                                                    TVKDB::ChannelType channelType,
                                                    std::int64_t lengthMilliseconds);
+    // Whether a time the player reports shows the seek to the target taken in: the player reports
+    // the times it sent before for a moment, and lands on a key frame up to some seconds early.
+    static bool hasLanded(std::int64_t targetSeconds, std::int64_t timeMilliseconds);
 };

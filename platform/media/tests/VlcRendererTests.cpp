@@ -133,6 +133,45 @@ TEST_F(VlcRendererSwitch, aPlayingMediaRestartsAndGoesBackToWhereItWas) {
     EXPECT_GE(*firstAfter, reached - 500);
 }
 
+TEST_F(VlcRendererSwitch, theRestartKeepsTheChosenAudioAndSubtitleTracks) {
+    proxy.switchMedia(StreamPlayerConfiguration::fromAddress(fixtureUrl()));
+    ASSERT_TRUE(processUntil([&] { return lastTicks() >= 300; }));
+    // The second tone and no subtitles, unlike the automatic choice (first tone, first subtitle).
+    const auto chosen = player->snapshot();
+    ASSERT_EQ(chosen.audioTracks.size(), 3);
+    const int secondTone = chosen.audioTracks[2].index;
+    proxy.selectAudioTrack(TrackSelection::index(secondTone));
+    proxy.selectSubtitleTrack(TrackSelection::index(-1));
+    ASSERT_TRUE(processUntil([&] {
+        const auto now = player->snapshot();
+        return now.currentAudioTrack.index == secondTone && now.currentSubtitleTrack.index == -1;
+    }));
+    const auto before = reports.size();
+
+    ASSERT_TRUE(proxy.setRendererItem(nullptr));
+
+    ASSERT_TRUE(processUntil([&] {
+        const auto stopped = firstState(StreamPlayerState::stopped, before);
+        if (!stopped)
+            return false;
+        for (auto i = *stopped; i < reports.size(); ++i)
+            if (!reports[i].state && reports[i].ticks > 0)
+                return true;
+        return false;
+    }));
+    // libVLC takes a track choice in on its own thread, a moment after playback runs again.
+    EXPECT_TRUE(processUntil(
+        [&] {
+            const auto now = player->snapshot();
+            return now.currentAudioTrack.index == secondTone && now.currentSubtitleTrack.index == -1 &&
+                   now.audioTracks.size() == 3;
+        },
+        std::chrono::seconds(3)));
+    const auto after = player->snapshot();
+    EXPECT_EQ(after.currentAudioTrack.index, secondTone);
+    EXPECT_EQ(after.currentSubtitleTrack.index, -1);
+}
+
 TEST_F(VlcRendererSwitch, aStoppedMediaPlayerTakesTheRendererWithoutRestarting) {
     proxy.switchMedia(StreamPlayerConfiguration::fromAddress(fixtureUrl()));
     ASSERT_TRUE(processUntil([&] { return lastTicks() >= 500; }));

@@ -7,8 +7,10 @@
 #include <QQmlParserStatus>
 #include <QQuickWindow>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace platform::media;
@@ -219,6 +221,47 @@ TEST_F(VlcStreamPlayerTest, stopDoesNotBlockAndReportsStopped) {
     ASSERT_TRUE(processUntil([&] { return reported(StreamPlayerState::stopped); }));
 }
 
+TEST_F(VlcStreamPlayerTest, aStopFollowedAtOnceByPlayEndsPlaying) {
+    play(fixtureUrl());
+    ASSERT_TRUE(processUntil([&] { return reported(StreamPlayerState::playing); }));
+    const auto before = reports.size();
+    proxy.stop();
+    proxy.play();
+    instance()->waitForQueuedJobs();
+    // Playing again means time reports from a new start after the stop.
+    ASSERT_TRUE(processUntil(
+        [&] {
+            const auto stopped =
+                std::find_if(reports.begin() + static_cast<std::ptrdiff_t>(before), reports.end(),
+                             [](const Report& r) { return r.state == StreamPlayerState::stopped; });
+            return stopped != reports.end() && std::any_of(stopped, reports.end(), [](const Report& r) {
+                       return !r.state && r.ticks > 0;
+                   });
+        },
+        std::chrono::seconds(5)));
+}
+
+TEST_F(VlcStreamPlayerTest, theSinksPictureIsTheVideosOwnSize) {
+    play(fixtureUrl());
+    ASSERT_TRUE(processUntil([&] { return reported(StreamPlayerState::playing); }));
+    const auto sink = player->frameSink();
+    ASSERT_TRUE(sink);
+    // libVLC may hand the decoder's taller buffer (rounded up rows) with the picture scaled into it.
+    EXPECT_TRUE(
+        processUntil([&] { return sink->pictureSize() == QSize(1280, 720); }, std::chrono::seconds(5)))
+        << sink->pictureSize().width() << "x" << sink->pictureSize().height();
+}
+
+// libVLC 3 takes the subtitles' look per instance: 14 points, white, in the system font.
+TEST(VlcInstanceTest, subtitlesAreDrawnAt14PointsInWhite) {
+    application();
+    const auto vlc = instance();
+    ASSERT_NE(vlc->get(), nullptr);
+    EXPECT_TRUE(vlc->arguments().contains(QStringLiteral("--freetype-fontsize=14")));
+    EXPECT_TRUE(vlc->arguments().contains(QStringLiteral("--freetype-color=16777215")));
+    EXPECT_EQ(vlc->arguments().filter(QStringLiteral("--freetype-font=")).size(), 1);
+}
+
 // The item: frames reach the scene graph, fitted on black.
 TEST(StreamPlayerViewTest, framesReachTheItem) {
     application();
@@ -244,6 +287,53 @@ TEST(StreamPlayerViewTest, framesReachTheItem) {
     EXPECT_GT(coloured, 20);
     view.reset();
     EXPECT_FALSE(proxy.isAttached());
+    vlc->waitForQueuedJobs();
+}
+
+// A 16:9 picture fitted into 1100 x 720 is 1100 x 619 and sits centred, whatever rows the decoder
+// added to its buffer.
+TEST(StreamPlayerViewTest, thePictureKeepsTheVideosAspectAndSitsCentred) {
+    application();
+    auto vlc = instance();
+    QQuickWindow window;
+    window.resize(1100, 720);
+    StreamPlayerProxy proxy;
+    auto view = std::make_unique<StreamPlayerView>();
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(1100, 720));
+    view->setProxy(&proxy);
+    view->setSource(fixtureUrl());
+    static_cast<QQmlParserStatus*>(view.get())->componentComplete();
+    window.show();
+    // Rows that hold anything but black: the picture (the pattern has no black row of its own).
+    const auto pictureRows = [&] {
+        const QImage shot = window.grabWindow();
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < shot.height(); ++y) {
+            bool dark = true;
+            for (int x = 0; x < shot.width() && dark; x += 4)
+                dark = qGray(shot.pixel(x, y)) < 16;
+            if (!dark) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+        return std::pair{first, last};
+    };
+    std::pair<int, int> rows;
+    ASSERT_TRUE(processUntil(
+        [&] {
+            if (view->presentedFrames() < 3)
+                return false;
+            rows = pictureRows();
+            return rows.first >= 0 && rows.second - rows.first + 1 <= 621;
+        },
+        std::chrono::seconds(10)))
+        << rows.first << ".." << rows.second;
+    EXPECT_NEAR(rows.second - rows.first + 1, 619, 2);
+    EXPECT_NEAR(rows.first, (720 - 619) / 2, 2);
+    view.reset();
     vlc->waitForQueuedJobs();
 }
 
