@@ -106,6 +106,27 @@ TEST_F(GuideViewModelTest, ScrollToNowGoesToTheFirstChannelWithAProgrammeOnAir) 
     EXPECT_EQ(spy.count(), 2);
 }
 
+TEST_F(GuideViewModelTest, ScrollToNowSkipsAProgrammeOnAirThatTheRowDoesNotShow) {
+    // "Late Show" is on air at 12:00 but overlaps "Early Show" and is dropped from its row; no
+    // cell has it, so the scroll to now looks on among the programmes that rows show.
+    add("overlap", "Early Show", at(10), at(11, 55));
+    add("overlap", "Late Show", at(11, 50), at(12, 30));
+    const Channel overlap = channel("Overlap", "overlap");
+    QSignalSpy spy(&viewModel, &DailyChannelProgrammeGuideViewModel::scrollRequested);
+    viewModel.setChannels({overlap});
+    load();
+    ASSERT_EQ(viewModel.cells(0).size(), 1);
+    viewModel.scrollToNow();
+    EXPECT_EQ(spy.count(), 0) << "nothing scrolls to a programme no cell has";
+
+    viewModel.setChannels({overlap, sport});
+    load();
+    viewModel.scrollToNow();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].toInt(), 1);
+    EXPECT_EQ(spy[0][3].toUuid(), QUuid::fromString(viewModel.cells(1)[0].toMap()["id"].toString()));
+}
+
 TEST_F(GuideViewModelTest, AFailedLoadKeepsTheRowsSaysSoAndIsReported) {
     viewModel.setChannels({first, sport});
     appDatabase->write([](platform::sql::Database& c) { c.execute("DROP TABLE \"DbProgramme\""); });

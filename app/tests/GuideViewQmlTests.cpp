@@ -8,6 +8,7 @@
 #include "platform/calendar/MemoryCalendar.hpp"
 #include "support/QmlScene.hpp"
 
+#include <QTest>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -165,6 +166,73 @@ TEST_F(GuideViewQml, TheCellsOfTheVisiblePartAreThereWhereverTheGridIsScrolled) 
         // Not the whole day at once.
         EXPECT_LT(made.size(), int(rows.size()) / 2);
     }
+}
+
+// A programme cell made now whose rectangle holds that point of the window.
+QQuickItem* cellAt(QmlScene& scene, QPointF point) {
+    std::vector<QQuickItem*> cells;
+    collect(scene.window().contentItem(), QStringLiteral("programmeCell"), cells);
+    for (auto* cell : cells) {
+        if (cell->isVisible() && cell->contains(cell->mapFromScene(point))) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(GuideViewQml, ClicksOnTheChannelColumnAndTheRulerOpenNoProgrammeBeneathThem) {
+    // Hourly programmes over the whole of today, so that a cell lies under every point of a row.
+    const auto dayStart = QDate::currentDate().startOfDay();
+    const auto dayEnd = QDate::currentDate().addDays(1).startOfDay();
+    std::vector<TVKDB::ProgrammeDao> rows;
+    for (auto start = dayStart; start < dayEnd; start = start.addSecs(3600)) {
+        rows.emplace_back(TVKDB::Uuid::random(), "abc", start.toString("HH:mm").toStdString(),
+                          TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch())),
+                          TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch() + 3600)), false,
+                          std::nullopt, std::nullopt, std::nullopt);
+    }
+    appDatabase->write([&](platform::sql::Database& c) {
+        c.execute("DELETE FROM DbProgramme");
+        TVKDB::ProgrammeDao::insertBatch(rows, c);
+    });
+    Channel channel = model(abcAlpha);
+    channel.indexableName = "abc";
+    channel.logoURL.reset();
+    ASSERT_TRUE(scene->load(
+        "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"News\"; channels: [] }"));
+    scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
+    auto* guide = scene->root()->property("viewModel").value<DailyChannelProgrammeGuideViewModel*>();
+    QMetaObject::invokeMethod(guide, "loadProgrammes");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !cellTitles(*scene).isEmpty(); }));
+    auto* grid = scene->find("guideGrid");
+    // Noon at the leading edge: the cells of the morning run under the channel column.
+    scrollTo(grid, 3000);
+    QCoreApplication::processEvents();
+    // A tap on a programme sets the selection at once and the sheet follows.
+    const auto opened = [&] {
+        QCoreApplication::processEvents();
+        return scene->root()->property("selection").isValid();
+    };
+    const auto click = [&](QPointF inGrid) {
+        const auto point = grid->mapToScene(inGrid);
+        EXPECT_NE(cellAt(*scene, point), nullptr) << "a programme under " << inGrid.x() << ", " << inGrid.y();
+        QTest::mouseClick(&scene->window(), Qt::LeftButton, {}, point.toPoint());
+    };
+
+    // A channel's cell in the column, over the programmes of its row.
+    click(QPointF(100, 30 + 30));
+    EXPECT_FALSE(opened()) << "the channel column";
+
+    // The ruler, over the row scrolled up under it.
+    grid->setProperty("contentY", grid->property("originY").toReal() + 40);
+    QCoreApplication::processEvents();
+    click(QPointF(500, 15));
+    EXPECT_FALSE(opened()) << "the ruler";
+
+    // The same row's cell beside them opens its programme.
+    click(QPointF(500, 30 + 10));
+    EXPECT_TRUE(opened());
+    EXPECT_TRUE(QmlScene::processUntil([&] { return scene->find("programmeDetailView") != nullptr; }));
 }
 
 TEST_F(GuideViewQml, ALongChannelNameStaysInsideItsCellOfTheColumn) {

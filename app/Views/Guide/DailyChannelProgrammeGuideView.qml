@@ -122,6 +122,11 @@ Page {
             width: 200 + 7200
             height: 30
 
+            // The ruler has no action, but its clicks must not reach the row scrolled under it.
+            MouseArea {
+                anchors.fill: parent
+            }
+
             Rectangle {
                 x: 200
                 width: 7200
@@ -274,6 +279,11 @@ Page {
                 height: 60
                 color: root.Material.dialogColor
                 layer.enabled: false
+                // A channel's cell has no action; it takes the click so that the programme
+                // scrolled under it is not opened.
+                MouseArea {
+                    anchors.fill: parent
+                }
                 LiveChannelListItemView {
                     anchors.fill: parent
                     anchors.leftMargin: 16

@@ -4,15 +4,19 @@
 
 namespace GuideRows {
 
-std::vector<Cell> cells(const std::vector<Programme>& programmes, const QDateTime& origin,
-                        const QDateTime& now) {
+std::vector<int> shown(const std::vector<Programme>& programmes) {
     std::vector<GuideAxis::Span> spans;
     spans.reserve(programmes.size());
     for (const auto& p : programmes) {
         spans.push_back({p.startDate, p.endDate});
     }
+    return GuideAxis::nonOverlapping(spans);
+}
+
+std::vector<Cell> cells(const std::vector<Programme>& programmes, const QDateTime& origin,
+                        const QDateTime& now) {
     std::vector<Cell> result;
-    for (const int i : GuideAxis::nonOverlapping(spans)) {
+    for (const int i : shown(programmes)) {
         const auto& p = programmes[size_t(i)];
         Cell cell;
         cell.programmeIndex = i;
@@ -35,8 +39,9 @@ std::optional<Target> programmeOnAir(const std::vector<Channel>& channels, const
         if (it == loaded.end()) {
             continue;
         }
+        // Only programmes that have a cell: a dropped one has nowhere to scroll to.
         const auto& list = it->second;
-        for (int i = 0; i < int(list.size()); ++i) {
+        for (const int i : shown(list)) {
             if (GuideAxis::isOnAir(list[size_t(i)].startDate, list[size_t(i)].endDate, now)) {
                 return Target{row, i, list[size_t(i)].id};
             }

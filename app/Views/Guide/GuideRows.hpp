@@ -23,12 +23,15 @@ struct Cell {
     double progress = 0;
 };
 
+// The indexes of the programmes that the row shows: the non-overlapping filter, in list order.
+std::vector<int> shown(const std::vector<Programme>& programmes);
+
 // The cells of a channel's programmes, after the non-overlapping filter, measured from `origin`.
 std::vector<Cell> cells(const std::vector<Programme>& programmes, const QDateTime& origin,
                         const QDateTime& now);
 
-// Where "scroll to now" goes: the first channel (in order) with a programme on air, and the first
-// programme on air in that channel's list (start < now < end, strict).
+// Where "scroll to now" goes: the first channel (in order) with a shown programme on air, and the
+// first such programme in that channel's list (start < now < end, strict).
 struct Target {
     int row = 0;
     int programmeIndex = 0;
