@@ -145,11 +145,12 @@ TEST_F(GuideViewModelTest, AFailedLoadKeepsTheRowsSaysSoAndIsReported) {
 TEST_F(GuideViewModelTest, TheSelectionCarriesTheProgrammesOwnIdAndItsChannel) {
     viewModel.setChannels({first});
     load();
-    const auto selection = viewModel.selection(0, 1).value<SelectedProgrammeDecorator>();
+    const auto cell = viewModel.cells(0)[1].toMap();
+    const auto selection = cell["selection"].value<SelectedProgrammeDecorator>();
     EXPECT_EQ(selection.programme.title, "Noon News");
     EXPECT_EQ(selection.id, selection.programme.id);
+    EXPECT_EQ(selection.id, QUuid::fromString(cell["id"].toString()));
     EXPECT_EQ(selection.channel, first);
-    EXPECT_FALSE(viewModel.selection(0, 9).isValid());
 }
 
 class ProgrammeDetailTest : public GuideViewModelTest {

@@ -9,6 +9,7 @@
 #include "support/QmlScene.hpp"
 
 #include <QTest>
+#include <QTextLayout>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -248,6 +249,65 @@ TEST_F(GuideViewQml, ALongChannelNameStaysInsideItsCellOfTheColumn) {
     ASSERT_TRUE(QmlScene::processUntil([&] { return name->property("text").toString() == channel.name; }));
     EXPECT_LE(name->property("lineCount").toInt(), 2);
     EXPECT_TRUE(name->property("truncated").toBool());
+    const auto top = name->mapToItem(cell, QPointF(0, 0)).y();
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + name->height(), cell->height());
+}
+
+// The lines that the text takes when wrapped at word boundaries to that width.
+int wrappedLines(QFont font, int pixelSize, double width, const QString& text) {
+    font.setPixelSize(pixelSize);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (auto line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+TEST_F(GuideViewQml, AChannelNameShrinksToFitTwoLinesBeforeItIsCut) {
+    Channel channel = model(abcAlpha);
+    channel.logoURL.reset();
+    ASSERT_TRUE(scene->load(
+        "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"Sport\"; channels: [] }"));
+    scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return scene->find("liveChannelName") != nullptr; }));
+    auto* name = scene->find("liveChannelName");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return name->width() > 0; }));
+    const auto font = name->property("font").value<QFont>();
+    const int full = font.pixelSize();
+    const int smallest = name->property("minimumPixelSize").toInt();
+    EXPECT_GE(smallest, 0.8 * full);
+    EXPECT_LT(smallest, full);
+
+    // The shortest name that needs three lines at full size and two once shrunk (with a pixel to
+    // spare).
+    const QStringList words{"Sky",    "Sports", "Main", "Event", "Extra", "Plus",
+                            "Cinema", "Drama",  "Kids", "World", "Prime", "Gold"};
+    QString fitting;
+    for (int count = 1; count <= words.size() && fitting.isEmpty(); ++count) {
+        const auto candidate = QStringList(words.mid(0, count)).join(' ');
+        if (wrappedLines(font, full, name->width(), candidate) >= 3 &&
+            wrappedLines(font, smallest + 1, name->width(), candidate) <= 2) {
+            fitting = candidate;
+        }
+    }
+    ASSERT_FALSE(fitting.isEmpty()) << "no name fits two lines only once shrunk, at " << name->width();
+    channel.name = fitting;
+    scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
+    ASSERT_TRUE(QmlScene::processUntil([&] {
+        name = scene->find("liveChannelName");
+        return name && name->property("text").toString() == fitting;
+    }));
+    EXPECT_FALSE(name->property("truncated").toBool()) << fitting.toStdString();
+    EXPECT_LE(name->property("lineCount").toInt(), 2);
+    auto* cell = scene->find("guideChannelCell");
     const auto top = name->mapToItem(cell, QPointF(0, 0)).y();
     EXPECT_GE(top, 0);
     EXPECT_LE(top + name->height(), cell->height());

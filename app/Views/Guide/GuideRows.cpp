@@ -1,6 +1,9 @@
 #include "app/Views/Guide/GuideRows.hpp"
 
 #include "app/Views/Guide/GuideAxis.hpp"
+#include "app/Views/Guide/SelectedProgramme.hpp"
+
+#include <QVariantMap>
 
 namespace GuideRows {
 
@@ -28,6 +31,25 @@ std::vector<Cell> cells(const std::vector<Programme>& programmes, const QDateTim
         cell.onAir = GuideAxis::isOnAir(p.startDate, p.endDate, now);
         cell.progress = p.progress(now);
         result.push_back(std::move(cell));
+    }
+    return result;
+}
+
+QVariantList cellValues(const Channel& channel, const std::vector<Programme>& programmes,
+                        const QDateTime& origin, const QDateTime& now) {
+    QVariantList result;
+    for (const auto& cell : cells(programmes, origin, now)) {
+        const auto& programme = programmes[size_t(cell.programmeIndex)];
+        result.append(QVariantMap{
+            {"index", cell.programmeIndex},
+            {"id", cell.id.toString(QUuid::WithoutBraces)},
+            {"title", cell.title},
+            {"timeText", cell.timeText},
+            {"x", cell.x},
+            {"width", cell.width},
+            {"onAir", cell.onAir},
+            {"progress", cell.progress},
+            {"selection", QVariant::fromValue(SelectedProgrammeDecorator{programme.id, channel, programme})}});
     }
     return result;
 }
