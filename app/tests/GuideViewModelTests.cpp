@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 #include <QTimeZone>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace storestests {
@@ -219,7 +220,19 @@ TEST_F(ProgrammeDetailTest, TheReminderIsFoundByLinkAndProgrammeIdNeverByAnOverl
 TEST_F(ProgrammeDetailTest, ACalendarThatFailsRaisesOopsAndIsReported) {
     calendar.failure = "calendar Taloven.ics: is not an iCalendar file";
     QSignalSpy alert(&details, &ProgrammeDetailViewModel::showEventNotCreatedAlertChanged);
+    // The crash report comes before the alert, the error line after it.
+    size_t reportsAtAlert = 0;
+    bool lineAtAlert = true;
+    QObject::connect(&details, &ProgrammeDetailViewModel::showEventNotCreatedAlertChanged, [&] {
+        reportsAtAlert = crashReporter.captured().size();
+        const auto lines = logged();
+        lineAtAlert = std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+            return line.text.find("adding reminder: ") != std::string::npos;
+        });
+    });
     details.tryAddReminder();
+    EXPECT_EQ(reportsAtAlert, 1u);
+    EXPECT_FALSE(lineAtAlert);
     EXPECT_TRUE(details.showEventNotCreatedAlert());
     EXPECT_EQ(alert.count(), 1);
     EXPECT_FALSE(details.editedEvent());

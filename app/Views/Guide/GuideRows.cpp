@@ -40,16 +40,16 @@ QVariantList cellValues(const Channel& channel, const std::vector<Programme>& pr
     QVariantList result;
     for (const auto& cell : cells(programmes, origin, now)) {
         const auto& programme = programmes[size_t(cell.programmeIndex)];
-        result.append(QVariantMap{
-            {"index", cell.programmeIndex},
-            {"id", cell.id.toString(QUuid::WithoutBraces)},
-            {"title", cell.title},
-            {"timeText", cell.timeText},
-            {"x", cell.x},
-            {"width", cell.width},
-            {"onAir", cell.onAir},
-            {"progress", cell.progress},
-            {"selection", QVariant::fromValue(SelectedProgrammeDecorator{programme.id, channel, programme})}});
+        result.append(QVariantMap{{"index", cell.programmeIndex},
+                                  {"id", cell.id.toString(QUuid::WithoutBraces)},
+                                  {"title", cell.title},
+                                  {"timeText", cell.timeText},
+                                  {"x", cell.x},
+                                  {"width", cell.width},
+                                  {"onAir", cell.onAir},
+                                  {"progress", cell.progress},
+                                  {"selection", QVariant::fromValue(SelectedProgrammeDecorator{
+                                                    programme.id, channel, programme})}});
     }
     return result;
 }
