@@ -142,6 +142,15 @@ TEST_F(GuideViewQml, TheCellsOfTheVisiblePartAreThereWhereverTheGridIsScrolled) 
     ASSERT_TRUE(QmlScene::processUntil([&] { return !cellTitles(*scene).isEmpty(); }));
     auto* grid = scene->find("guideGrid");
 
+    // The marker of now runs through the ruler, the row and the filler, at the same x.
+    std::vector<QQuickItem*> markers;
+    collect(scene->window().contentItem(), QStringLiteral("dailyProgrammeGuideTimeIdicatorView"), markers);
+    ASSERT_EQ(markers.size(), 3u);
+    for (auto* marker : markers) {
+        EXPECT_DOUBLE_EQ(marker->x(), 200 + guide->nowX());
+        EXPECT_EQ(marker->height(), marker->parentItem()->height());
+    }
+
     // 800 wide, 200 of them the channel column: 600 points, two hours of the day are visible.
     const auto visibleHours = [&](double x) {
         QStringList titles;

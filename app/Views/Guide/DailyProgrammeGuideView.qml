@@ -50,15 +50,15 @@ Item {
                     objectName: "programmeCell"
                     onClicked: root.selected(modelData.selection)
 
-                    // Everything that reaches the cell's edges is drawn in its rounded shape (radius 8), which
-                    // clips the cell to it without a layer per cell.
+                    // Everything that reaches the cell's edges is drawn in its rounded shape
+                    // (radius 8): the cell is clipped to it without a layer per cell.
                     background: Item {
                         Rectangle {
                             objectName: "programmeCellFill"
                             anchors.fill: parent
                             radius: 8
-                            // A translucent fill of the text colour: it reads as a cell on the light and the
-                            // dark background alike.
+                            // A translucent fill of the text colour: it reads as a cell on the
+                            // light and the dark background alike.
                             color: Qt.rgba(root.Material.foreground.r, root.Material.foreground.g,
                                            root.Material.foreground.b, cell.down ? 0.14 : 0.07)
                         }
@@ -71,8 +71,8 @@ Item {
                                 radius: 8
                             }
                         }
-                        // The outline, over the progress: 5 wide, half of it outside the cell, so that
-                        // neighbours are parted by one line.
+                        // The outline, over the progress: 5 wide, half of it outside the
+                        // cell, so that neighbours are parted by one line.
                         Rectangle {
                             objectName: "programmeCellOutline"
                             anchors.fill: parent
