@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace storestests {
@@ -295,27 +296,49 @@ TEST_F(GuideViewQml, AChannelNameShrinksToFitTwoLinesBeforeItIsCut) {
     EXPECT_GE(smallest, 0.8 * full);
     EXPECT_LT(smallest, full);
 
-    // The shortest name that needs three lines at full size and two once shrunk (with a pixel to
-    // spare).
+    // Names built from these words, the shortest that meets the condition (measured in the label's
+    // font and width, with a pixel to spare).
     const QStringList words{"Sky",    "Sports", "Main", "Event", "Extra", "Plus",
                             "Cinema", "Drama",  "Kids", "World", "Prime", "Gold"};
-    QString fitting;
-    for (int count = 1; count <= words.size() && fitting.isEmpty(); ++count) {
-        const auto candidate = QStringList(words.mid(0, count)).join(' ');
-        if (wrappedLines(font, full, name->width(), candidate) >= 3 &&
-            wrappedLines(font, smallest + 1, name->width(), candidate) <= 2) {
-            fitting = candidate;
+    const auto shortest = [&](const std::function<bool(const QString&)>& condition) {
+        for (int count = 1; count <= words.size(); ++count) {
+            const auto candidate = QStringList(words.mid(0, count)).join(' ');
+            if (condition(candidate)) {
+                return candidate;
+            }
         }
-    }
-    ASSERT_FALSE(fitting.isEmpty()) << "no name fits two lines only once shrunk, at " << name->width();
-    channel.name = fitting;
-    scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
-    ASSERT_TRUE(QmlScene::processUntil([&] {
-        name = scene->find("liveChannelName");
-        return name && name->property("text").toString() == fitting;
-    }));
-    EXPECT_FALSE(name->property("truncated").toBool()) << fitting.toStdString();
+        return QString();
+    };
+    const auto show = [&](const QString& text) {
+        channel.name = text;
+        scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
+        EXPECT_TRUE(QmlScene::processUntil([&] {
+            name = scene->find("liveChannelName");
+            return name && name->property("text").toString() == text;
+        }));
+    };
+
+    // Three lines at full size, two once shrunk: shrunk, not cut.
+    const auto shrinking = shortest([&](const QString& text) {
+        return wrappedLines(font, full, name->width(), text) >= 3 &&
+               wrappedLines(font, smallest + 1, name->width(), text) <= 2;
+    });
+    ASSERT_FALSE(shrinking.isEmpty()) << "no name fits two lines only once shrunk, at " << name->width();
+    show(shrinking);
+    EXPECT_FALSE(name->property("truncated").toBool()) << shrinking.toStdString();
     EXPECT_LE(name->property("lineCount").toInt(), 2);
+
+    // Two lines at full size (one once shrunk): it keeps its size and its two lines.
+    const auto twoLines = shortest([&](const QString& text) {
+        return wrappedLines(font, full, name->width() - 1, text) == 2 &&
+               wrappedLines(font, full, name->width() + 1, text) == 2 &&
+               wrappedLines(font, smallest, name->width(), text) == 1;
+    });
+    ASSERT_FALSE(twoLines.isEmpty()) << "no name of two lines fits one once shrunk, at " << name->width();
+    show(twoLines);
+    EXPECT_FALSE(name->property("truncated").toBool()) << twoLines.toStdString();
+    EXPECT_EQ(name->property("lineCount").toInt(), 2) << twoLines.toStdString();
+
     auto* cell = scene->find("guideChannelCell");
     const auto top = name->mapToItem(cell, QPointF(0, 0)).y();
     EXPECT_GE(top, 0);

@@ -71,13 +71,13 @@ Item {
 
                 objectName: "liveChannelName"
                 Layout.fillWidth: true
-                // Fitting needs a fixed height: two lines at full size.
-                Layout.preferredHeight: root.fitsName ? Math.ceil(2 * nameMetrics.height) : -1
+                // Fitting works on a fixed height, here that of two lines at full size; a line
+                // limit would make it keep the full size and cut the name.
+                Layout.preferredHeight: root.fitsName ? 2 * Math.ceil(nameMetrics.lineSpacing) : -1
                 verticalAlignment: Text.AlignVCenter
                 text: model.name
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                maximumLineCount: root.fitsName ? 2 : 2147483647
                 elide: root.fitsName ? Text.ElideRight : Text.ElideNone
                 fontSizeMode: root.fitsName ? Text.Fit : Text.FixedSize
                 minimumPixelSize: Math.ceil(font.pixelSize * 0.8)
