@@ -42,6 +42,12 @@ void ScreenModel::reportFailure(const std::exception_ptr& error, std::string_vie
     }
 }
 
+void ScreenModel::captureFailure(const std::exception_ptr& error) const {
+    if (m_reporter) {
+        m_reporter->capture(error);
+    }
+}
+
 void ScreenModel::logFailure(const std::exception_ptr& error, std::string_view prefix,
                              std::string_view function, std::string_view file, int line) const {
     if (m_reporter) {

@@ -37,6 +37,8 @@ protected:
                        std::string_view file, int line) const;
     void logFailure(const std::exception_ptr& error, std::string_view prefix, std::string_view function,
                     std::string_view file, int line) const;
+    // The crash report of reportFailure() alone, for a failure whose line comes later (logFailure()).
+    void captureFailure(const std::exception_ptr& error) const;
 
 private:
     const ScreenReporter* m_reporter = nullptr;

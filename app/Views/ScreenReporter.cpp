@@ -12,6 +12,10 @@ void ScreenReporter::report(const std::exception_ptr& error, std::string_view pr
     m_errorReporter.report(error, prefix, function, file, line);
 }
 
+void ScreenReporter::capture(const std::exception_ptr& error) const {
+    m_errorReporter.capture(error);
+}
+
 void ScreenReporter::log(const std::exception_ptr& error, std::string_view prefix, std::string_view function,
                          std::string_view file, int line) const {
     // The log centre redacts addresses in every text, as the reporter does for its own line.

@@ -21,6 +21,8 @@ public:
                 std::string_view file, int line) const;
     void log(const std::exception_ptr& error, std::string_view prefix, std::string_view function,
              std::string_view file, int line) const;
+    // The crash report alone; log() writes the line afterwards.
+    void capture(const std::exception_ptr& error) const;
 
     // One error-level line of the given text, for a failure that is no caught error.
     void message(std::string text, std::string_view function, std::string_view file, int line) const;

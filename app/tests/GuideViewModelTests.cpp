@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 #include <QTimeZone>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace storestests {
@@ -106,6 +107,27 @@ TEST_F(GuideViewModelTest, ScrollToNowGoesToTheFirstChannelWithAProgrammeOnAir) 
     EXPECT_EQ(spy.count(), 2);
 }
 
+TEST_F(GuideViewModelTest, ScrollToNowSkipsAProgrammeOnAirThatTheRowDoesNotShow) {
+    // "Late Show" is on air at 12:00 but overlaps "Early Show" and is dropped from its row; no
+    // cell has it, so the scroll to now looks on among the programmes that rows show.
+    add("overlap", "Early Show", at(10), at(11, 55));
+    add("overlap", "Late Show", at(11, 50), at(12, 30));
+    const Channel overlap = channel("Overlap", "overlap");
+    QSignalSpy spy(&viewModel, &DailyChannelProgrammeGuideViewModel::scrollRequested);
+    viewModel.setChannels({overlap});
+    load();
+    ASSERT_EQ(viewModel.cells(0).size(), 1);
+    viewModel.scrollToNow();
+    EXPECT_EQ(spy.count(), 0) << "nothing scrolls to a programme no cell has";
+
+    viewModel.setChannels({overlap, sport});
+    load();
+    viewModel.scrollToNow();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].toInt(), 1);
+    EXPECT_EQ(spy[0][3].toUuid(), QUuid::fromString(viewModel.cells(1)[0].toMap()["id"].toString()));
+}
+
 TEST_F(GuideViewModelTest, AFailedLoadKeepsTheRowsSaysSoAndIsReported) {
     viewModel.setChannels({first, sport});
     appDatabase->write([](platform::sql::Database& c) { c.execute("DROP TABLE \"DbProgramme\""); });
@@ -124,11 +146,12 @@ TEST_F(GuideViewModelTest, AFailedLoadKeepsTheRowsSaysSoAndIsReported) {
 TEST_F(GuideViewModelTest, TheSelectionCarriesTheProgrammesOwnIdAndItsChannel) {
     viewModel.setChannels({first});
     load();
-    const auto selection = viewModel.selection(0, 1).value<SelectedProgrammeDecorator>();
+    const auto cell = viewModel.cells(0)[1].toMap();
+    const auto selection = cell["selection"].value<SelectedProgrammeDecorator>();
     EXPECT_EQ(selection.programme.title, "Noon News");
     EXPECT_EQ(selection.id, selection.programme.id);
+    EXPECT_EQ(selection.id, QUuid::fromString(cell["id"].toString()));
     EXPECT_EQ(selection.channel, first);
-    EXPECT_FALSE(viewModel.selection(0, 9).isValid());
 }
 
 class ProgrammeDetailTest : public GuideViewModelTest {
@@ -197,7 +220,19 @@ TEST_F(ProgrammeDetailTest, TheReminderIsFoundByLinkAndProgrammeIdNeverByAnOverl
 TEST_F(ProgrammeDetailTest, ACalendarThatFailsRaisesOopsAndIsReported) {
     calendar.failure = "calendar Taloven.ics: is not an iCalendar file";
     QSignalSpy alert(&details, &ProgrammeDetailViewModel::showEventNotCreatedAlertChanged);
+    // The crash report comes before the alert, the error line after it.
+    size_t reportsAtAlert = 0;
+    bool lineAtAlert = true;
+    QObject::connect(&details, &ProgrammeDetailViewModel::showEventNotCreatedAlertChanged, [&] {
+        reportsAtAlert = crashReporter.captured().size();
+        const auto lines = logged();
+        lineAtAlert = std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+            return line.text.find("adding reminder: ") != std::string::npos;
+        });
+    });
     details.tryAddReminder();
+    EXPECT_EQ(reportsAtAlert, 1u);
+    EXPECT_FALSE(lineAtAlert);
     EXPECT_TRUE(details.showEventNotCreatedAlert());
     EXPECT_EQ(alert.count(), 1);
     EXPECT_FALSE(details.editedEvent());

@@ -8,7 +8,10 @@
 #include "platform/calendar/MemoryCalendar.hpp"
 #include "support/QmlScene.hpp"
 
+#include <QTest>
+#include <QTextLayout>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace storestests {
@@ -140,6 +143,15 @@ TEST_F(GuideViewQml, TheCellsOfTheVisiblePartAreThereWhereverTheGridIsScrolled) 
     ASSERT_TRUE(QmlScene::processUntil([&] { return !cellTitles(*scene).isEmpty(); }));
     auto* grid = scene->find("guideGrid");
 
+    // The marker of now runs through the ruler, the row and the filler, at the same x.
+    std::vector<QQuickItem*> markers;
+    collect(scene->window().contentItem(), QStringLiteral("dailyProgrammeGuideTimeIdicatorView"), markers);
+    ASSERT_EQ(markers.size(), 3u);
+    for (auto* marker : markers) {
+        EXPECT_DOUBLE_EQ(marker->x(), 200 + guide->nowX());
+        EXPECT_EQ(marker->height(), marker->parentItem()->height());
+    }
+
     // 800 wide, 200 of them the channel column: 600 points, two hours of the day are visible.
     const auto visibleHours = [&](double x) {
         QStringList titles;
@@ -167,6 +179,73 @@ TEST_F(GuideViewQml, TheCellsOfTheVisiblePartAreThereWhereverTheGridIsScrolled) 
     }
 }
 
+// A programme cell made now whose rectangle holds that point of the window.
+QQuickItem* cellAt(QmlScene& scene, QPointF point) {
+    std::vector<QQuickItem*> cells;
+    collect(scene.window().contentItem(), QStringLiteral("programmeCell"), cells);
+    for (auto* cell : cells) {
+        if (cell->isVisible() && cell->contains(cell->mapFromScene(point))) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(GuideViewQml, ClicksOnTheChannelColumnAndTheRulerOpenNoProgrammeBeneathThem) {
+    // Hourly programmes over the whole of today, so that a cell lies under every point of a row.
+    const auto dayStart = QDate::currentDate().startOfDay();
+    const auto dayEnd = QDate::currentDate().addDays(1).startOfDay();
+    std::vector<TVKDB::ProgrammeDao> rows;
+    for (auto start = dayStart; start < dayEnd; start = start.addSecs(3600)) {
+        rows.emplace_back(TVKDB::Uuid::random(), "abc", start.toString("HH:mm").toStdString(),
+                          TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch())),
+                          TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch() + 3600)), false,
+                          std::nullopt, std::nullopt, std::nullopt);
+    }
+    appDatabase->write([&](platform::sql::Database& c) {
+        c.execute("DELETE FROM DbProgramme");
+        TVKDB::ProgrammeDao::insertBatch(rows, c);
+    });
+    Channel channel = model(abcAlpha);
+    channel.indexableName = "abc";
+    channel.logoURL.reset();
+    ASSERT_TRUE(scene->load(
+        "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"News\"; channels: [] }"));
+    scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
+    auto* guide = scene->root()->property("viewModel").value<DailyChannelProgrammeGuideViewModel*>();
+    QMetaObject::invokeMethod(guide, "loadProgrammes");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !cellTitles(*scene).isEmpty(); }));
+    auto* grid = scene->find("guideGrid");
+    // Noon at the leading edge: the cells of the morning run under the channel column.
+    scrollTo(grid, 3000);
+    QCoreApplication::processEvents();
+    // A tap on a programme sets the selection at once and the sheet follows.
+    const auto opened = [&] {
+        QCoreApplication::processEvents();
+        return scene->root()->property("selection").isValid();
+    };
+    const auto click = [&](QPointF inGrid) {
+        const auto point = grid->mapToScene(inGrid);
+        EXPECT_NE(cellAt(*scene, point), nullptr) << "a programme under " << inGrid.x() << ", " << inGrid.y();
+        QTest::mouseClick(&scene->window(), Qt::LeftButton, {}, point.toPoint());
+    };
+
+    // A channel's cell in the column, over the programmes of its row.
+    click(QPointF(100, 30 + 30));
+    EXPECT_FALSE(opened()) << "the channel column";
+
+    // The ruler, over the row scrolled up under it.
+    grid->setProperty("contentY", grid->property("originY").toReal() + 40);
+    QCoreApplication::processEvents();
+    click(QPointF(500, 15));
+    EXPECT_FALSE(opened()) << "the ruler";
+
+    // The same row's cell beside them opens its programme.
+    click(QPointF(500, 30 + 10));
+    EXPECT_TRUE(opened());
+    EXPECT_TRUE(QmlScene::processUntil([&] { return scene->find("programmeDetailView") != nullptr; }));
+}
+
 TEST_F(GuideViewQml, ALongChannelNameStaysInsideItsCellOfTheColumn) {
     Channel channel = model(abcAlpha);
     channel.name = "Sky Sports Main Event With A Name Long Enough To Need Four Lines In The Column";
@@ -180,6 +259,87 @@ TEST_F(GuideViewQml, ALongChannelNameStaysInsideItsCellOfTheColumn) {
     ASSERT_TRUE(QmlScene::processUntil([&] { return name->property("text").toString() == channel.name; }));
     EXPECT_LE(name->property("lineCount").toInt(), 2);
     EXPECT_TRUE(name->property("truncated").toBool());
+    const auto top = name->mapToItem(cell, QPointF(0, 0)).y();
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + name->height(), cell->height());
+}
+
+// The lines that the text takes when wrapped at word boundaries to that width.
+int wrappedLines(QFont font, int pixelSize, double width, const QString& text) {
+    font.setPixelSize(pixelSize);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (auto line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+TEST_F(GuideViewQml, AChannelNameShrinksToFitTwoLinesBeforeItIsCut) {
+    Channel channel = model(abcAlpha);
+    channel.logoURL.reset();
+    ASSERT_TRUE(scene->load(
+        "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"Sport\"; channels: [] }"));
+    scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return scene->find("liveChannelName") != nullptr; }));
+    auto* name = scene->find("liveChannelName");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return name->width() > 0; }));
+    const auto font = name->property("font").value<QFont>();
+    const int full = font.pixelSize();
+    const int smallest = name->property("minimumPixelSize").toInt();
+    EXPECT_GE(smallest, 0.8 * full);
+    EXPECT_LT(smallest, full);
+
+    // Names built from these words, the shortest that meets the condition (measured in the label's
+    // font and width, with a pixel to spare).
+    const QStringList words{"Sky",    "Sports", "Main", "Event", "Extra", "Plus",
+                            "Cinema", "Drama",  "Kids", "World", "Prime", "Gold"};
+    const auto shortest = [&](const std::function<bool(const QString&)>& condition) {
+        for (int count = 1; count <= words.size(); ++count) {
+            const auto candidate = QStringList(words.mid(0, count)).join(' ');
+            if (condition(candidate)) {
+                return candidate;
+            }
+        }
+        return QString();
+    };
+    const auto show = [&](const QString& text) {
+        channel.name = text;
+        scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
+        EXPECT_TRUE(QmlScene::processUntil([&] {
+            name = scene->find("liveChannelName");
+            return name && name->property("text").toString() == text;
+        }));
+    };
+
+    // Three lines at full size, two once shrunk: shrunk, not cut.
+    const auto shrinking = shortest([&](const QString& text) {
+        return wrappedLines(font, full, name->width(), text) >= 3 &&
+               wrappedLines(font, smallest + 1, name->width(), text) <= 2;
+    });
+    ASSERT_FALSE(shrinking.isEmpty()) << "no name fits two lines only once shrunk, at " << name->width();
+    show(shrinking);
+    EXPECT_FALSE(name->property("truncated").toBool()) << shrinking.toStdString();
+    EXPECT_LE(name->property("lineCount").toInt(), 2);
+
+    // Two lines at full size (one once shrunk): it keeps its size and its two lines.
+    const auto twoLines = shortest([&](const QString& text) {
+        return wrappedLines(font, full, name->width() - 1, text) == 2 &&
+               wrappedLines(font, full, name->width() + 1, text) == 2 &&
+               wrappedLines(font, smallest, name->width(), text) == 1;
+    });
+    ASSERT_FALSE(twoLines.isEmpty()) << "no name of two lines fits one once shrunk, at " << name->width();
+    show(twoLines);
+    EXPECT_FALSE(name->property("truncated").toBool()) << twoLines.toStdString();
+    EXPECT_EQ(name->property("lineCount").toInt(), 2) << twoLines.toStdString();
+
+    auto* cell = scene->find("guideChannelCell");
     const auto top = name->mapToItem(cell, QPointF(0, 0)).y();
     EXPECT_GE(top, 0);
     EXPECT_LE(top + name->height(), cell->height());

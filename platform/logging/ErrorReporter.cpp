@@ -18,6 +18,11 @@ void ErrorReporter::report(const std::exception& error, std::string_view prefix,
     report(crash::CapturedError::from(error), prefix, function, file, line);
 }
 
+void ErrorReporter::capture(const std::exception_ptr& error) const {
+    const auto captured = crash::CapturedError::from(error);
+    m_crashReporter.capture({captured.type, redaction::redactAddresses(captured.description)});
+}
+
 void ErrorReporter::report(const crash::CapturedError& error, std::string_view prefix,
                            std::string_view function, std::string_view file, int line) const {
     const crash::CapturedError redacted{error.type, redaction::redactAddresses(error.description)};

@@ -19,6 +19,9 @@ public:
                 std::string_view file, int line) const;
     void report(const std::exception& error, std::string_view prefix, std::string_view function,
                 std::string_view file, int line) const;
+    // The crash report alone, for a caller that has something to do before the line, which it then
+    // writes itself.
+    void capture(const std::exception_ptr& error) const;
 
 private:
     void report(const crash::CapturedError& error, std::string_view prefix, std::string_view function,

@@ -4,9 +4,10 @@ import QtQuick.Controls.Material
 import Taloven
 
 // The daily programme guide of a list's live channels: one list that flicks both ways,
-// whose rows carry the sticky channel cell (200 wide) and the channel's programmes on the day's axis,
-// and whose pinned header is the time ruler; so column, rows and ruler scroll together. The
-// current-time marker runs through the ruler and every row. Tapping a programme opens its details.
+// whose rows carry the sticky channel cell (200 wide) and the channel's programme row on the day's
+// axis, and whose pinned header is the time ruler; so column, rows and ruler scroll together. The
+// current-time marker runs through the ruler, every row and the filler. Tapping a programme opens
+// its details.
 Page {
     id: root
 
@@ -21,11 +22,9 @@ Page {
 
     objectName: "dailyChannelProgrammeGuideView"
 
-    function select(row, programmeIndex) {
-        root.selection = viewModel.selection(row, programmeIndex);
-        if (root.selection !== undefined) {
-            detailsSheet.open();
-        }
+    function select(selection) {
+        root.selection = selection;
+        detailsSheet.open();
     }
 
     DailyChannelProgrammeGuideViewModel {
@@ -122,48 +121,23 @@ Page {
             width: 200 + 7200
             height: 30
 
-            Rectangle {
+            DailyProgrammeGuideTimeRulerView {
                 x: 200
-                width: 7200
-                height: 30
-                color: root.Material.dialogColor
-                Repeater {
-                    model: viewModel.rulerMarks
-                    Item {
-                        required property var modelData
-                        x: modelData.x
-                        width: 75
-                        height: 30
-                        Label {
-                            visible: modelData.isLabel
-                            x: -8
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.text
-                            font.pixelSize: 10
-                        }
-                        Rectangle {
-                            visible: !modelData.isLabel
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 2
-                            height: 10
-                            color: root.Material.foreground
-                        }
-                    }
-                }
+                marks: viewModel.rulerMarks
             }
-            Rectangle {
+            DailyProgrammeGuideTimeIdicatorView {
                 x: 200 + viewModel.nowX
-                width: 4
-                height: 30
-                color: "red"
-                opacity: 0.8
             }
-            // The corner above the channel column, sticky like the column.
+            // The corner above the channel column, sticky like the column; like the ruler it takes
+            // its clicks.
             Rectangle {
                 x: grid.contentX - grid.originX
                 width: 200
                 height: 30
                 color: root.Material.dialogColor
+                MouseArea {
+                    anchors.fill: parent
+                }
             }
         }
 
@@ -179,91 +153,16 @@ Page {
             width: 200 + 7200
             height: 60
 
-            // A slot per programme; its cell is made only while the slot is near the visible part.
-            Repeater {
-                model: row.programmes
-                Item {
-                    id: slot
-
-                    required property var modelData
-                    readonly property real start: modelData.x
-                    readonly property real end: modelData.x + modelData.width
-
-                    x: 200 + start
-                    width: modelData.width
-                    height: 60
-
-                    Loader {
-                        anchors.fill: parent
-                        active: slot.end > grid.cellsFrom && slot.start < grid.cellsTo
-                        sourceComponent: AbstractButton {
-                            id: cell
-
-                            readonly property var modelData: slot.modelData
-
-                            objectName: "programmeCell"
-                            onClicked: root.select(row.index, modelData.index)
-                            background: Item {
-                                Rectangle {
-                                    anchors.fill: parent
-                                    radius: 8
-                                    // A translucent fill of the text colour: it reads as a cell on
-                                    // the light and the dark background alike.
-                                    color: Qt.rgba(root.Material.foreground.r, root.Material.foreground.g,
-                                                   root.Material.foreground.b, cell.down ? 0.14 : 0.07)
-                                }
-                                Loader {
-                                    active: cell.modelData.onAir
-                                    anchors.fill: parent
-                                    sourceComponent: PlainProgressViewStyle {
-                                        objectName: "programmeProgress"
-                                        fraction: cell.modelData.progress
-                                    }
-                                }
-                                // The outline, over the progress: 5 wide, half of it outside the cell,
-                                // so that neighbours are parted by one line.
-                                Rectangle {
-                                    anchors.fill: parent
-                                    anchors.margins: -2.5
-                                    radius: 10.5
-                                    color: "transparent"
-                                    border.width: 5
-                                    border.color: root.Material.theme === Material.Dark ? "black" : "white"
-                                }
-                            }
-                            contentItem: Column {
-                                leftPadding: 16
-                                rightPadding: 16
-                                topPadding: 10
-                                spacing: 4
-                                clip: true
-                                Label {
-                                    width: cell.width - 32
-                                    text: cell.modelData.title
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
-                                    fontSizeMode: Text.HorizontalFit
-                                    minimumPixelSize: Math.round(font.pixelSize * 0.8)
-                                }
-                                Label {
-                                    width: cell.width - 32
-                                    text: cell.modelData.timeText
-                                    font.pixelSize: 11
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
-                                }
-                            }
-                        }
-                    }
-                }
+            DailyProgrammeGuideView {
+                x: 200
+                channel: row.channel
+                programmes: row.programmes
+                cellsFrom: grid.cellsFrom
+                cellsTo: grid.cellsTo
+                onSelected: selection => root.select(selection)
             }
-            Rectangle {
+            DailyProgrammeGuideTimeIdicatorView {
                 x: 200 + viewModel.nowX
-                width: 4
-                height: 60
-                color: "red"
-                opacity: 0.8
             }
             // The sticky channel cell: it stays at the visible part's leading edge.
             Rectangle {
@@ -273,7 +172,11 @@ Page {
                 width: 200
                 height: 60
                 color: root.Material.dialogColor
-                layer.enabled: false
+                // A channel's cell has no action; it takes the click so that the programme
+                // scrolled under it is not opened.
+                MouseArea {
+                    anchors.fill: parent
+                }
                 LiveChannelListItemView {
                     anchors.fill: parent
                     anchors.leftMargin: 16
@@ -306,12 +209,8 @@ Page {
             width: 200 + 7200
             height: viewModel.fillerHeight(grid.height)
 
-            Rectangle {
+            DailyProgrammeGuideTimeIdicatorView {
                 x: 200 + viewModel.nowX
-                width: 4
-                height: parent.height
-                color: "red"
-                opacity: 0.8
             }
         }
     }

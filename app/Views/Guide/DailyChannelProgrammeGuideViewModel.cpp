@@ -25,25 +25,14 @@ void GuideRowsModel::reset(const std::vector<Channel>* channels, const Programme
 }
 
 QVariantList GuideRowsModel::cells(int row) const {
-    QVariantList result;
     if (!m_channels || !m_loaded || row < 0 || row >= int(m_channels->size())) {
-        return result;
+        return {};
     }
     const auto it = m_loaded->find((*m_channels)[size_t(row)]);
     if (it == m_loaded->end()) {
-        return result;
+        return {};
     }
-    for (const auto& cell : GuideRows::cells(it->second, m_origin, m_now)) {
-        result.append(QVariantMap{{"index", cell.programmeIndex},
-                                  {"id", cell.id.toString(QUuid::WithoutBraces)},
-                                  {"title", cell.title},
-                                  {"timeText", cell.timeText},
-                                  {"x", cell.x},
-                                  {"width", cell.width},
-                                  {"onAir", cell.onAir},
-                                  {"progress", cell.progress}});
-    }
-    return result;
+    return GuideRows::cellValues(it->first, it->second, m_origin, m_now);
 }
 
 QVariant GuideRowsModel::data(const QModelIndex& index, int role) const {
@@ -196,16 +185,4 @@ void DailyChannelProgrammeGuideViewModel::scrollToNow() {
 
 double DailyChannelProgrammeGuideViewModel::fillerHeight(double availableHeight) const {
     return GuideAxis::fillerHeight(availableHeight, m_emptyRows);
-}
-
-QVariant DailyChannelProgrammeGuideViewModel::selection(int row, int programmeIndex) const {
-    if (row < 0 || row >= int(m_channels.size())) {
-        return {};
-    }
-    const auto it = m_loaded.find(m_channels[size_t(row)]);
-    if (it == m_loaded.end() || programmeIndex < 0 || programmeIndex >= int(it->second.size())) {
-        return {};
-    }
-    const auto& programme = it->second[size_t(programmeIndex)];
-    return QVariant::fromValue(SelectedProgrammeDecorator{programme.id, it->first, programme});
 }

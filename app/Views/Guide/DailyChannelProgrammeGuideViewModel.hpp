@@ -29,7 +29,7 @@ public:
 
     void reset(const std::vector<Channel>* channels, const ProgrammesByChannel* loaded, QDateTime origin,
                QDateTime now);
-    // The cells of a row as QML reads them (id, title, timeText, x, width, onAir, progress, index).
+    // The cells of a row as QML reads them (GuideRows::cellValues).
     QVariantList cells(int row) const;
 
 private:
@@ -86,8 +86,6 @@ public:
     Q_INVOKABLE void scrollToNow();
     // max(0, H + 30 − 60 × E).
     Q_INVOKABLE double fillerHeight(double availableHeight) const;
-    // The decorator of a row's programme (index in the channel's loaded list) for the details sheet.
-    Q_INVOKABLE QVariant selection(int row, int programmeIndex) const;
     Q_INVOKABLE QVariantList cells(int row) const { return m_rows.cells(row); }
 
 signals:

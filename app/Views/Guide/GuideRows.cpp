@@ -1,18 +1,25 @@
 #include "app/Views/Guide/GuideRows.hpp"
 
 #include "app/Views/Guide/GuideAxis.hpp"
+#include "app/Views/Guide/SelectedProgramme.hpp"
+
+#include <QVariantMap>
 
 namespace GuideRows {
 
-std::vector<Cell> cells(const std::vector<Programme>& programmes, const QDateTime& origin,
-                        const QDateTime& now) {
+std::vector<int> shown(const std::vector<Programme>& programmes) {
     std::vector<GuideAxis::Span> spans;
     spans.reserve(programmes.size());
     for (const auto& p : programmes) {
         spans.push_back({p.startDate, p.endDate});
     }
+    return GuideAxis::nonOverlapping(spans);
+}
+
+std::vector<Cell> cells(const std::vector<Programme>& programmes, const QDateTime& origin,
+                        const QDateTime& now) {
     std::vector<Cell> result;
-    for (const int i : GuideAxis::nonOverlapping(spans)) {
+    for (const int i : shown(programmes)) {
         const auto& p = programmes[size_t(i)];
         Cell cell;
         cell.programmeIndex = i;
@@ -28,6 +35,25 @@ std::vector<Cell> cells(const std::vector<Programme>& programmes, const QDateTim
     return result;
 }
 
+QVariantList cellValues(const Channel& channel, const std::vector<Programme>& programmes,
+                        const QDateTime& origin, const QDateTime& now) {
+    QVariantList result;
+    for (const auto& cell : cells(programmes, origin, now)) {
+        const auto& programme = programmes[size_t(cell.programmeIndex)];
+        result.append(QVariantMap{{"index", cell.programmeIndex},
+                                  {"id", cell.id.toString(QUuid::WithoutBraces)},
+                                  {"title", cell.title},
+                                  {"timeText", cell.timeText},
+                                  {"x", cell.x},
+                                  {"width", cell.width},
+                                  {"onAir", cell.onAir},
+                                  {"progress", cell.progress},
+                                  {"selection", QVariant::fromValue(SelectedProgrammeDecorator{
+                                                    programme.id, channel, programme})}});
+    }
+    return result;
+}
+
 std::optional<Target> programmeOnAir(const std::vector<Channel>& channels, const ProgrammesByChannel& loaded,
                                      const QDateTime& now) {
     for (int row = 0; row < int(channels.size()); ++row) {
@@ -35,8 +61,9 @@ std::optional<Target> programmeOnAir(const std::vector<Channel>& channels, const
         if (it == loaded.end()) {
             continue;
         }
+        // Only programmes that have a cell: a dropped one has nowhere to scroll to.
         const auto& list = it->second;
-        for (int i = 0; i < int(list.size()); ++i) {
+        for (const int i : shown(list)) {
             if (GuideAxis::isOnAir(list[size_t(i)].startDate, list[size_t(i)].endDate, now)) {
                 return Target{row, i, list[size_t(i)].id};
             }

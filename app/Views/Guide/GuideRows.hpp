@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
+#include <QVariantList>
 #include <optional>
 #include <vector>
 
@@ -23,12 +24,20 @@ struct Cell {
     double progress = 0;
 };
 
+// The indexes of the programmes that the row shows: the non-overlapping filter, in list order.
+std::vector<int> shown(const std::vector<Programme>& programmes);
+
 // The cells of a channel's programmes, after the non-overlapping filter, measured from `origin`.
 std::vector<Cell> cells(const std::vector<Programme>& programmes, const QDateTime& origin,
                         const QDateTime& now);
 
-// Where "scroll to now" goes: the first channel (in order) with a programme on air, and the first
-// programme on air in that channel's list (start < now < end, strict).
+// The cells as a row reads them in QML: a map per cell with index, id, title, timeText, x, width,
+// onAir, progress and selection (the SelectedProgrammeDecorator that a tap hands on).
+QVariantList cellValues(const Channel& channel, const std::vector<Programme>& programmes,
+                        const QDateTime& origin, const QDateTime& now);
+
+// Where "scroll to now" goes: the first channel (in order) with a shown programme on air, and the
+// first such programme in that channel's list (start < now < end, strict).
 struct Target {
     int row = 0;
     int programmeIndex = 0;

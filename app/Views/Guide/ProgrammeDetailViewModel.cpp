@@ -124,9 +124,11 @@ void ProgrammeDetailViewModel::tryAddReminder() {
         emit editorEventChanged();
     } catch (...) {
         // The crash report, the alert, then the error line.
-        reportFailure(std::current_exception(), "adding reminder: ", "tryAddReminder()",
-                      "Views/Guide/ProgrammeDetailView", __LINE__);
+        const auto error = std::current_exception();
+        captureFailure(error);
         setShowEventNotCreatedAlert(!m_showEventNotCreatedAlert);
+        logFailure(error, "adding reminder: ", "tryAddReminder()", "Views/Guide/ProgrammeDetailView",
+                   __LINE__);
     }
 }
 

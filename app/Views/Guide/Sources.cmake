@@ -12,6 +12,9 @@ target_include_directories(taloven_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Views
 qt_target_qml_sources(taloven_app
   QML_FILES
     Views/Guide/DailyChannelProgrammeGuideView.qml
+    Views/Guide/DailyProgrammeGuideTimeIdicatorView.qml
+    Views/Guide/DailyProgrammeGuideTimeRulerView.qml
+    Views/Guide/DailyProgrammeGuideView.qml
     Views/Guide/EventEditorDialog.qml
     Views/Guide/ProgrammeDetailView.qml
 )

@@ -60,6 +60,22 @@ TEST(ErrorReporter, PanelAddressInErrorIsRedactedInTheLogLine) {
               "cannot open http://panel.tv:8080/get.php?username=***&password=***");
 }
 
+TEST(ErrorReporter, CaptureAloneSendsTheRedactedReportAndWritesNoLine) {
+    auto sink = std::make_shared<logging::CapturingSink>();
+    logging::LogCenter log;
+    log.addSink(sink);
+    crash::RecordingCrashReporter crashReporter;
+    logging::ErrorReporter reporter(log, crashReporter);
+    reporter.capture(std::make_exception_ptr(
+        DownloadFailed("cannot open http://panel.tv:8080/get.php?username=al&password=pw")));
+    log.flush();
+    EXPECT_TRUE(sink->records().empty());
+    ASSERT_EQ(crashReporter.captured().size(), 1u);
+    EXPECT_EQ(crashReporter.captured()[0].type, "(anonymous namespace)::DownloadFailed");
+    EXPECT_EQ(crashReporter.captured()[0].description,
+              "cannot open http://panel.tv:8080/get.php?username=***&password=***");
+}
+
 TEST(ErrorReporter, NonStandardThrowableIsUnknownError) {
     auto sink = std::make_shared<logging::CapturingSink>();
     logging::LogCenter log;

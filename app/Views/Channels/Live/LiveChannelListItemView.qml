@@ -12,8 +12,8 @@ Item {
 
     required property var channel
     required property bool withProgrammes
-    // In a cell of fixed height (the guide's channel column) a long name ends with an ellipsis on
-    // its second line instead of growing past the cell.
+    // In a cell of fixed height (the guide's channel column) a long name shrinks to 0.8 of its size
+    // to fit two lines, and then ends with an ellipsis instead of growing past the cell.
     property bool fitsName: false
 
     implicitWidth: row.implicitWidth
@@ -67,13 +67,26 @@ Item {
             spacing: 2
 
             Label {
+                id: name
+
                 objectName: "liveChannelName"
                 Layout.fillWidth: true
+                // Fitting works on a fixed height, here that of two lines at full size; a line
+                // limit would make it keep the full size and cut the name.
+                Layout.preferredHeight: root.fitsName ? 2 * Math.ceil(nameMetrics.lineSpacing) : -1
+                verticalAlignment: Text.AlignVCenter
                 text: model.name
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                maximumLineCount: root.fitsName ? 2 : 2147483647
                 elide: root.fitsName ? Text.ElideRight : Text.ElideNone
+                fontSizeMode: root.fitsName ? Text.Fit : Text.FixedSize
+                minimumPixelSize: Math.ceil(font.pixelSize * 0.8)
+
+                FontMetrics {
+                    id: nameMetrics
+
+                    font: name.font
+                }
             }
             Label {
                 objectName: "liveChannelCurrentProgramme"
