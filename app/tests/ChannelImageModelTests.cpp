@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <memory>
 #include <stdexcept>
 
@@ -205,6 +206,82 @@ TEST_F(ChannelImageModelTest, ADownloadWithoutAnAnswerChangesNothing) {
     EXPECT_TRUE(again->request()) << "the cached address is tried again";
     EXPECT_EQ(again->request()->url(), gone);
     EXPECT_EQ(fetcher.calls, 1);
+}
+
+// A 2xx answer whose body never arrives whole is a failed transfer, not a refusal of the address.
+TEST_F(ChannelImageModelTest, APictureCutOffAfterItsAnswerIsTriedAgainNextTime) {
+    const auto bytes = png();
+    server.route("/logos/cut.png", [bytes](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(bytes.size() + 100000, "image/png",
+                                 [bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset > 0) {
+                                         return false; // the connection drops after the first part
+                                     }
+                                     sink.write(bytes.data(), bytes.size() / 2);
+                                     return true;
+                                 });
+    });
+    ScriptedFetcher fetcher;
+    fetcher.answer = picture("/logos/cut.png");
+    auto model = appear(bbc, fetcher);
+    EXPECT_TRUE(model->failed());
+    EXPECT_FALSE(model->hasImage());
+    EXPECT_EQ(model->cachedLogo(), (ChannelLogo{fetcher.answer.value(), ChannelLogoState::valid}));
+    EXPECT_EQ(record(bbc), (ChannelLogo{fetcher.answer.value(), ChannelLogoState::valid}))
+        << "no notFound for an answer that was not refused";
+    auto again = appear(bbc, fetcher);
+    EXPECT_TRUE(again->request()) << "the address is downloaded again";
+    EXPECT_EQ(server.requestCount(), 2u);
+}
+
+// What each way a download ends counts as: only a status outside 200-299 refuses the address.
+TEST_F(ChannelImageModelTest, OnlyAStatusOutside2xxIsARefusal) {
+    const auto bytes = png();
+    server.route("/cut", [bytes](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(bytes.size() + 1000, "image/png",
+                                 [bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset > 0) {
+                                         return false;
+                                     }
+                                     sink.write(bytes.data(), bytes.size());
+                                     return true;
+                                 });
+    });
+    using Failure = PictureDownload::Failure;
+    const struct {
+        const char* path;
+        std::optional<ScriptedAnswer> answer;
+        Failure failure;
+        std::optional<int> status;
+    } cases[] = {
+        {"/whole", ScriptedAnswer::bytes(200, bytes, "image/png"), Failure::none, 200},
+        {"/cut", std::nullopt, Failure::transport, 200},
+        {"/text", ScriptedAnswer::bytes(200, "not a picture", "text/plain"), Failure::undecodable, 200},
+        {"/empty", ScriptedAnswer::bytes(204, "", "image/png"), Failure::undecodable, 204},
+        {"/missing", ScriptedAnswer::bytes(404, "no", "text/plain"), Failure::refused, 404},
+        {"/forbidden", ScriptedAnswer::bytes(403, "no", "text/plain"), Failure::refused, 403},
+        {"/broken", ScriptedAnswer::bytes(500, "no", "text/plain"), Failure::refused, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.answer) {
+            server.enqueue(*c.answer);
+        }
+        const auto result =
+            runTask(PictureDownload::fetch(manager, PictureDownload::request(picture(c.path), {})));
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.image.isNull(), c.failure != Failure::none);
+    }
+
+    QUrl gone;
+    {
+        LoopbackServer closed; // its port refuses connections once it is gone
+        gone = QUrl(QString::fromStdString(closed.url("/logo.png")));
+    }
+    const auto unanswered = runTask(PictureDownload::fetch(manager, PictureDownload::request(gone, {})));
+    EXPECT_EQ(unanswered.failure, Failure::transport);
+    EXPECT_EQ(unanswered.status, std::nullopt);
 }
 
 TEST_F(ChannelImageModelTest, StoredRecordsWithoutStateAreValidAndWithAnUnknownStateAreLogged) {
