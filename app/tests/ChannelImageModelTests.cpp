@@ -48,9 +48,9 @@ protected:
     void takeEnvironment(const AppEnvironment&) override {}
 };
 
-std::string png() {
+std::string png(Qt::GlobalColor colour = Qt::blue) {
     QImage image(8, 12, QImage::Format_ARGB32);
-    image.fill(Qt::blue);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -365,6 +365,57 @@ TEST_F(ChannelImageModelTest, AnAddressThatIsNoRemotePictureIsNeverLoadedNorMark
         EXPECT_EQ(record(shown)->state, ChannelLogoState::valid);
     }
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// A view on screen given another channel loads that channel's picture; what was on the way for the
+// first one is dropped, and neither stored as refused nor shown.
+TEST_F(ChannelImageModelTest, AViewGivenAnotherChannelLoadsItsPictureAndDropsTheEarlierOne) {
+    ScriptedFetcher fetcher;
+    fetcher.answer = picture("/logos/first.png");
+    server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::bytes(404, "no", "text/plain")));
+    server.route("/logos/second.png",
+                 [second = png(Qt::red)](const httplib::Request&, httplib::Response& res) {
+                     res.set_content(second, "image/png");
+                 });
+    ChannelImageModel model;
+    model.setReporter(&reporter);
+    model.setStore(&store);
+    model.setNetworkManager(&manager);
+    model.setFetcher(&fetcher);
+    model.setChannel(bbc);
+    model.load();
+    const QDeadlineTimer requested(20000);
+    while (server.requestCount() == 0 && !requested.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_EQ(server.requestCount(), 1u);
+    ASSERT_TRUE(model.isLoading());
+
+    const auto other = channel("CNN", ChannelType::live, "cnn");
+    fetcher.answer = picture("/logos/second.png");
+    model.setChannel(other);
+    server.release();
+    const QDeadlineTimer deadline(20000);
+    while ((model.isLoading() || !model.hasImage()) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(model.hasImage());
+    EXPECT_EQ(model.image().pixelColor(4, 4), QColor(Qt::red));
+    EXPECT_FALSE(model.failed());
+    ASSERT_TRUE(model.request());
+    EXPECT_EQ(model.request()->url(), picture("/logos/second.png"));
+    EXPECT_EQ(record(other), (ChannelLogo{picture("/logos/second.png"), ChannelLogoState::valid}));
+    EXPECT_EQ(record(bbc), (ChannelLogo{picture("/logos/first.png"), ChannelLogoState::valid}))
+        << "the dropped answer marks nothing";
+
+    // The same channel with other facts (a favourite mark) loads nothing again.
+    auto marked = other;
+    marked.isFavourite = true;
+    const auto asked = server.requestCount();
+    model.setChannel(marked);
+    EXPECT_FALSE(model.isLoading());
+    EXPECT_TRUE(model.hasImage());
+    EXPECT_EQ(server.requestCount(), asked);
 }
 
 TEST_F(ChannelImageModelTest, AViewClosedDuringItsDownloadIsLeftAlone) {

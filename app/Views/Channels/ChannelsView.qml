@@ -115,6 +115,7 @@ Item {
                         contentItem: LiveChannelListItemView {
                             channel: row.channel
                             withProgrammes: true
+                            programmeMemory: viewModel.rows.programmeMemory
                         }
                         onClicked: viewModel.trigger("play", row.channel)
                         onPressAndHold: area.openAt(pressX, pressY)
