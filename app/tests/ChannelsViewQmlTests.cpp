@@ -12,6 +12,7 @@
 #include "support/QmlScene.hpp"
 
 #include <QBuffer>
+#include <QFont>
 #include <QImage>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -308,8 +309,7 @@ TEST_F(ChannelsViewQml, TheHeaderOfTheSectionScrolledIntoStaysPinnedAtTheTop) {
     const auto shown = all(list, "channelsSectionHeader");
     std::vector<std::pair<QString, qreal>> headers;
     for (auto* header : shown) {
-        // The label sits in the header pane's content.
-        const auto top = header->parentItem()->parentItem()->mapToItem(list, QPointF(0, 0)).y();
+        const auto top = header->mapToItem(list, QPointF(0, 0)).y();
         if (top > -header->height() && top < list->height()) {
             headers.emplace_back(header->property("text").toString(), top);
         }
@@ -317,6 +317,64 @@ TEST_F(ChannelsViewQml, TheHeaderOfTheSectionScrolledIntoStaysPinnedAtTheTop) {
     ASSERT_FALSE(headers.empty());
     EXPECT_EQ(headers[0].first, "Movies");
     EXPECT_DOUBLE_EQ(headers[0].second, 0.0) << "pinned at the list's top";
+}
+
+// Each group is headed by the group header of the sections list: its title upper-cased in the caption
+// size and the secondary colour over a translucent bar, the width of the list.
+TEST_F(ChannelsViewQml, EachGroupIsHeadedByTheGroupHeader) {
+    load("search");
+    binding->setValue({{ChannelType::live, {listed(abcAlpha)}}, {ChannelType::vod, {listed(heat)}}});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return headers().size() == 2; }));
+    EXPECT_EQ(headers(), (std::vector<QString>{"Live", "Movies"}));
+    for (auto* header : all(list, "channelsSectionHeader")) {
+        EXPECT_TRUE(header->inherits("QQuickPane"));
+        EXPECT_EQ(header->width(), list->width());
+        EXPECT_EQ(header->property("topPadding").toReal(), 8);
+        QQuickItem* label = nullptr;
+        for (auto* child : header->findChildren<QQuickItem*>()) {
+            if (child->inherits("QQuickText")) {
+                label = child;
+            }
+        }
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->property("text").toString(), header->property("text").toString());
+        const auto font = label->property("font").value<QFont>();
+        EXPECT_EQ(font.capitalization(), QFont::AllUppercase);
+        EXPECT_EQ(font.pixelSize(), 12);
+        EXPECT_FALSE(font.bold());
+        auto* bar = header->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(bar);
+        EXPECT_GT(bar->opacity(), 0.5);
+        EXPECT_LT(bar->opacity(), 1.0) << "translucent";
+    }
+}
+
+// The scroll indicator is shown while the list has more than fits, without being scrolled first.
+TEST_F(ChannelsViewQml, TheScrollIndicatorIsShownWhileThereIsMoreThanFits) {
+    load("search");
+    auto* bar = scene->find("channelsScrollBar");
+    ASSERT_TRUE(bar);
+    binding->setValue({{ChannelType::live, {listed(abcAlpha)}}});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return all(list, "liveRow").size() == 1; }));
+    settle();
+    constexpr int alwaysOn = 2; // ScrollBar.AlwaysOn
+    EXPECT_NE(bar->property("policy").toInt(), alwaysOn) << "nothing to scroll";
+
+    std::vector<Channel> live;
+    for (int number = 0; number < 30; ++number) {
+        live.push_back(listed(abcAlpha));
+        live.back().id = QUuid::createUuid();
+    }
+    binding->setValue({{ChannelType::live, live}});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return bar->property("policy").toInt() == alwaysOn; }));
+    auto* handle = bar->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(QmlScene::processUntil([&] { return handle->opacity() == 1.0; }))
+        << "shown without scrolling";
+    EXPECT_LT(bar->property("size").toReal(), 1.0);
+    EXPECT_GT(handle->height(), 0);
+    EXPECT_GT(handle->width(), 0);
 }
 
 // The list is given other channels at the same positions, then the first ones again: each row
