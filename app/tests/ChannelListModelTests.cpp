@@ -253,6 +253,28 @@ TEST_F(ChannelListModelTest, RandomListsOfLiveChannelsAreAnnouncedByChannel) {
     EXPECT_EQ(heard.inPlaceSwaps(), 0);
 }
 
+// What the live rows loaded is kept while their channel is listed, and forgotten once it is not.
+TEST_F(ChannelListModelTest, TheProgrammeMemoryKeepsTheChannelsListed) {
+    const auto live = channels(ChannelType::live, 3);
+    const auto films = channels(ChannelType::vod, 2);
+    apply({{ChannelType::live, live}, {ChannelType::vod, films}}, 2);
+    auto& memory = *model.programmeMemory();
+    Programme programme;
+    programme.title = "News";
+    for (const auto& channel : live) {
+        memory.remember(channel.id, {programme, std::nullopt});
+    }
+    memory.remember(films[0].id, {programme, std::nullopt});
+    apply({{ChannelType::live, {live[2], live[0]}}, {ChannelType::vod, films}}, 2);
+    EXPECT_TRUE(memory.holds(live[0].id));
+    EXPECT_FALSE(memory.holds(live[1].id));
+    EXPECT_TRUE(memory.holds(live[2].id));
+    EXPECT_FALSE(memory.holds(films[0].id)) << "no live row";
+    EXPECT_EQ(memory.lines(live[0].id).current->title, "News");
+    apply({}, 2);
+    EXPECT_TRUE(memory.isEmpty());
+}
+
 TEST_F(ChannelListModelTest, ANewColumnCountRechunksThePostersInPlace) {
     const auto films = channels(ChannelType::vod, 12);
     apply({{ChannelType::vod, films}}, 3);

@@ -21,13 +21,17 @@ void ChannelListModel::setRows(std::vector<ChannelListRow> rows) {
         next = end;
         position += applySection(position, type, std::move(wanted));
     }
-    QSet<QUuid> live;
+    // The live rows come first; only the few channels remembered are looked up.
+    QSet<QUuid> listed;
     for (const auto& row : m_rows) {
-        if (row.type == TVKDB::ChannelType::live && !row.channels.empty()) {
-            live.insert(row.channels.front().id);
+        if (row.type != TVKDB::ChannelType::live || m_programmeMemory.isEmpty()) {
+            break;
+        }
+        if (!row.channels.empty() && m_programmeMemory.holds(row.channels.front().id)) {
+            listed.insert(row.channels.front().id);
         }
     }
-    m_programmeMemory.retain(live);
+    m_programmeMemory.retain(listed);
 }
 
 std::size_t ChannelListModel::heldRows(std::size_t position, TVKDB::ChannelType type) const {
@@ -106,7 +110,7 @@ std::vector<bool> longestIncreasing(const std::vector<std::ptrdiff_t>& values) {
     return kept;
 }
 
-// Runs of equal flags that are set, as [first, end) pairs.
+// The runs of set flags, as [first, end) pairs.
 std::vector<std::pair<std::size_t, std::size_t>> runsOf(const std::vector<bool>& flags) {
     std::vector<std::pair<std::size_t, std::size_t>> runs;
     for (std::size_t index = 0; index < flags.size();) {

@@ -26,6 +26,8 @@ public:
 
     // Empty lines for a channel nothing was loaded for.
     Lines lines(const QUuid& channel) const { return m_lines.value(channel); }
+    bool holds(const QUuid& channel) const { return m_lines.contains(channel); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
     void remember(const QUuid& channel, const Lines& lines);
     // Forgets the channels that are not listed any more.
     void retain(const QSet<QUuid>& channels);
