@@ -4,7 +4,8 @@ import Taloven
 // The one view of a channel's picture. Give it the channel and a fetcher; its children are the
 // content, drawn from the picture's state: `image` with `hasImage`, `failed` (a failed download or
 // an address on record as refused) and `isLoading`. With none of them the content shows nothing.
-// The load runs each time the view is made (comes on screen), never on a later channel change.
+// The load runs each time the view is made (comes on screen), and again when it is given another
+// channel (a reused delegate): it never shows the picture of a channel it no longer stands for.
 Item {
     id: root
 

@@ -35,8 +35,12 @@ void ChannelImageModel::setChannel(const Channel& channel) {
     if (channel == m_channel) {
         return;
     }
+    const bool another = channel.id != m_channel.id;
     m_channel = channel;
     emit channelChanged();
+    if (another && m_shown) {
+        load(); // the picture of the previous channel is not this view's any more
+    }
 }
 
 void ChannelImageModel::setFetcher(ChannelImageFetcher* fetcher) {
@@ -56,11 +60,18 @@ void ChannelImageModel::setStore(ChannelImageStore* store) {
 }
 
 void ChannelImageModel::load() {
+    m_shown = true;
     loadTask();
 }
 
 QCoro::Task<> ChannelImageModel::loadTask() {
     const auto guard = beginLoad();
+    // Starts from nothing: a download still running for an earlier channel ends unheard.
+    abortDownload();
+    m_cachedLogo.reset();
+    m_request.reset();
+    clearPicture();
+    emit stateChanged();
     const Channel channel = m_channel;
     const QPointer<ChannelImageStore> store = m_store;
     const bool usesCache = store && ChannelImageStore::isCached(channel);

@@ -40,8 +40,9 @@ public:
     // The download asked for, once the address is known.
     const std::optional<QNetworkRequest>& request() const noexcept { return m_request; }
 
-    // Each time the view comes on screen: cache, fetcher, download. Never throws; a failure is
-    // logged and the state reached stays.
+    // Each time the view comes on screen, and for each other channel (by id) it is given after:
+    // cache, fetcher, download, from an empty state. Never throws; a failure is logged and the state
+    // reached stays.
     Q_INVOKABLE void load();
     QCoro::Task<> loadTask();
 
@@ -59,4 +60,5 @@ private:
     QPointer<ChannelImageStore> m_store;
     std::optional<ChannelLogo> m_cachedLogo;
     std::optional<QNetworkRequest> m_request;
+    bool m_shown = false;
 };

@@ -13,6 +13,7 @@ target_sources(taloven_app PRIVATE
   Views/RemotePictureModel.cpp Views/RemotePictureModel.hpp
   Views/Channels/Live/LiveChannelListItemModel.cpp Views/Channels/Live/LiveChannelListItemModel.hpp
   Views/Channels/Live/LiveChannelLogoFetcher.cpp Views/Channels/Live/LiveChannelLogoFetcher.hpp
+  Views/Channels/Live/LiveProgrammeMemory.cpp Views/Channels/Live/LiveProgrammeMemory.hpp
   Views/Channels/PosterFetcher.cpp Views/Channels/PosterFetcher.hpp
   Views/Channels/Vod/VodPosterFetcher.cpp Views/Channels/Vod/VodPosterFetcher.hpp
   Views/Channels/TvSeries/TvSeriePosterFetcher.cpp Views/Channels/TvSeries/TvSeriePosterFetcher.hpp

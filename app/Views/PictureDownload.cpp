@@ -64,9 +64,10 @@ QCoro::Task<PictureDownload> PictureDownload::fetch(QNetworkAccessManager& manag
         result.status = status.toInt();
     }
     if (reply->error() != QNetworkReply::NoError) {
-        // An unfollowed redirect (3xx) is no refusal of the picture.
-        const bool answered = result.status && (*result.status < 300 || *result.status >= 400);
-        result.failure = answered ? Failure::refused : Failure::transport;
+        // Only a status outside 200-299 refuses the picture. A 2xx whose body is cut or times out is a
+        // failed transfer, and so is an unfollowed redirect (3xx).
+        const bool refused = result.status && (*result.status < 200 || *result.status >= 400);
+        result.failure = refused ? Failure::refused : Failure::transport;
         co_return result;
     }
     if (!result.image.loadFromData(reply->readAll())) {

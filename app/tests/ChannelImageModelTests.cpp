@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <memory>
 #include <stdexcept>
 
@@ -47,9 +48,9 @@ protected:
     void takeEnvironment(const AppEnvironment&) override {}
 };
 
-std::string png() {
+std::string png(Qt::GlobalColor colour = Qt::blue) {
     QImage image(8, 12, QImage::Format_ARGB32);
-    image.fill(Qt::blue);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -207,6 +208,82 @@ TEST_F(ChannelImageModelTest, ADownloadWithoutAnAnswerChangesNothing) {
     EXPECT_EQ(fetcher.calls, 1);
 }
 
+// A 2xx answer whose body never arrives whole is a failed transfer, not a refusal of the address.
+TEST_F(ChannelImageModelTest, APictureCutOffAfterItsAnswerIsTriedAgainNextTime) {
+    const auto bytes = png();
+    server.route("/logos/cut.png", [bytes](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(bytes.size() + 100000, "image/png",
+                                 [bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset > 0) {
+                                         return false; // the connection drops after the first part
+                                     }
+                                     sink.write(bytes.data(), bytes.size() / 2);
+                                     return true;
+                                 });
+    });
+    ScriptedFetcher fetcher;
+    fetcher.answer = picture("/logos/cut.png");
+    auto model = appear(bbc, fetcher);
+    EXPECT_TRUE(model->failed());
+    EXPECT_FALSE(model->hasImage());
+    EXPECT_EQ(model->cachedLogo(), (ChannelLogo{fetcher.answer.value(), ChannelLogoState::valid}));
+    EXPECT_EQ(record(bbc), (ChannelLogo{fetcher.answer.value(), ChannelLogoState::valid}))
+        << "no notFound for an answer that was not refused";
+    auto again = appear(bbc, fetcher);
+    EXPECT_TRUE(again->request()) << "the address is downloaded again";
+    EXPECT_EQ(server.requestCount(), 2u);
+}
+
+// What each way a download ends counts as: only a status outside 200-299 refuses the address.
+TEST_F(ChannelImageModelTest, OnlyAStatusOutside2xxIsARefusal) {
+    const auto bytes = png();
+    server.route("/cut", [bytes](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(bytes.size() + 1000, "image/png",
+                                 [bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset > 0) {
+                                         return false;
+                                     }
+                                     sink.write(bytes.data(), bytes.size());
+                                     return true;
+                                 });
+    });
+    using Failure = PictureDownload::Failure;
+    const struct {
+        const char* path;
+        std::optional<ScriptedAnswer> answer;
+        Failure failure;
+        std::optional<int> status;
+    } cases[] = {
+        {"/whole", ScriptedAnswer::bytes(200, bytes, "image/png"), Failure::none, 200},
+        {"/cut", std::nullopt, Failure::transport, 200},
+        {"/text", ScriptedAnswer::bytes(200, "not a picture", "text/plain"), Failure::undecodable, 200},
+        {"/empty", ScriptedAnswer::bytes(204, "", "image/png"), Failure::undecodable, 204},
+        {"/missing", ScriptedAnswer::bytes(404, "no", "text/plain"), Failure::refused, 404},
+        {"/forbidden", ScriptedAnswer::bytes(403, "no", "text/plain"), Failure::refused, 403},
+        {"/broken", ScriptedAnswer::bytes(500, "no", "text/plain"), Failure::refused, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.answer) {
+            server.enqueue(*c.answer);
+        }
+        const auto result =
+            runTask(PictureDownload::fetch(manager, PictureDownload::request(picture(c.path), {})));
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.image.isNull(), c.failure != Failure::none);
+    }
+
+    QUrl gone;
+    {
+        LoopbackServer closed; // its port refuses connections once it is gone
+        gone = QUrl(QString::fromStdString(closed.url("/logo.png")));
+    }
+    const auto unanswered = runTask(PictureDownload::fetch(manager, PictureDownload::request(gone, {})));
+    EXPECT_EQ(unanswered.failure, Failure::transport);
+    EXPECT_EQ(unanswered.status, std::nullopt);
+}
+
 TEST_F(ChannelImageModelTest, StoredRecordsWithoutStateAreValidAndWithAnUnknownStateAreLogged) {
     {
         platform::cache::JsonCache cache({ChannelImageStore::cacheName, caches.path().toStdString()});
@@ -288,6 +365,57 @@ TEST_F(ChannelImageModelTest, AnAddressThatIsNoRemotePictureIsNeverLoadedNorMark
         EXPECT_EQ(record(shown)->state, ChannelLogoState::valid);
     }
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// A view on screen given another channel loads that channel's picture; what was on the way for the
+// first one is dropped, and neither stored as refused nor shown.
+TEST_F(ChannelImageModelTest, AViewGivenAnotherChannelLoadsItsPictureAndDropsTheEarlierOne) {
+    ScriptedFetcher fetcher;
+    fetcher.answer = picture("/logos/first.png");
+    server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::bytes(404, "no", "text/plain")));
+    server.route("/logos/second.png",
+                 [second = png(Qt::red)](const httplib::Request&, httplib::Response& res) {
+                     res.set_content(second, "image/png");
+                 });
+    ChannelImageModel model;
+    model.setReporter(&reporter);
+    model.setStore(&store);
+    model.setNetworkManager(&manager);
+    model.setFetcher(&fetcher);
+    model.setChannel(bbc);
+    model.load();
+    const QDeadlineTimer requested(20000);
+    while (server.requestCount() == 0 && !requested.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_EQ(server.requestCount(), 1u);
+    ASSERT_TRUE(model.isLoading());
+
+    const auto other = channel("CNN", ChannelType::live, "cnn");
+    fetcher.answer = picture("/logos/second.png");
+    model.setChannel(other);
+    server.release();
+    const QDeadlineTimer deadline(20000);
+    while ((model.isLoading() || !model.hasImage()) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(model.hasImage());
+    EXPECT_EQ(model.image().pixelColor(4, 4), QColor(Qt::red));
+    EXPECT_FALSE(model.failed());
+    ASSERT_TRUE(model.request());
+    EXPECT_EQ(model.request()->url(), picture("/logos/second.png"));
+    EXPECT_EQ(record(other), (ChannelLogo{picture("/logos/second.png"), ChannelLogoState::valid}));
+    EXPECT_EQ(record(bbc), (ChannelLogo{picture("/logos/first.png"), ChannelLogoState::valid}))
+        << "the dropped answer marks nothing";
+
+    // The same channel with other facts (a favourite mark) loads nothing again.
+    auto marked = other;
+    marked.isFavourite = true;
+    const auto asked = server.requestCount();
+    model.setChannel(marked);
+    EXPECT_FALSE(model.isLoading());
+    EXPECT_TRUE(model.hasImage());
+    EXPECT_EQ(server.requestCount(), asked);
 }
 
 TEST_F(ChannelImageModelTest, AViewClosedDuringItsDownloadIsLeftAlone) {

@@ -6,7 +6,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -127,6 +129,150 @@ TEST_F(ChannelListModelTest, ChangesAreTheSmallestPerSection) {
     auto gone = apply({{ChannelType::vod, films}, {ChannelType::tvSerie, series}}, 4);
     EXPECT_EQ(gone.removed, (std::vector<std::pair<int, int>>{{0, 3}}));
     EXPECT_EQ(gone.resets, 0);
+}
+
+// What a view knows of the live rows: the channel it last heard of at each position, kept up to date
+// from the model's signals alone. A change announced in place must keep the row's channel.
+class HeardRows {
+public:
+    explicit HeardRows(ChannelListModel& model)
+        : m_model(model) {
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_context,
+                         [this](auto&, int from, int to) {
+                             for (int row = from; row <= to; ++row) {
+                                 m_ids.insert(m_ids.begin() + row, id(row));
+                             }
+                         });
+        QObject::connect(
+            &model, &QAbstractItemModel::rowsRemoved, &m_context,
+            [this](auto&, int from, int to) { m_ids.erase(m_ids.begin() + from, m_ids.begin() + to + 1); });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &m_context,
+                         [this](auto& top, auto& bottom) {
+                             for (int row = top.row(); row <= bottom.row(); ++row) {
+                                 if (m_ids[std::size_t(row)] != id(row)) {
+                                     ++m_inPlaceSwaps;
+                                 }
+                             }
+                         });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_context, [this] {
+            m_ids.clear();
+            for (int row = 0; row < m_model.rowCount(); ++row) {
+                m_ids.push_back(id(row));
+            }
+        });
+    }
+
+    // The ids the model holds now.
+    std::vector<QUuid> held() const {
+        std::vector<QUuid> ids;
+        for (int row = 0; row < m_model.rowCount(); ++row) {
+            ids.push_back(id(row));
+        }
+        return ids;
+    }
+    const std::vector<QUuid>& heard() const { return m_ids; }
+    // Rows announced as changed while another channel took their place.
+    int inPlaceSwaps() const { return m_inPlaceSwaps; }
+
+private:
+    QUuid id(int row) const { return m_model.rows()[std::size_t(row)].channels.front().id; }
+
+    ChannelListModel& m_model;
+    QObject m_context;
+    std::vector<QUuid> m_ids;
+    int m_inPlaceSwaps = 0;
+};
+
+TEST_F(ChannelListModelTest, ALiveRowIsItsChannelAnotherChannelThereIsARemovalAndAnInsertion) {
+    HeardRows heard(model);
+    const auto pool = channels(ChannelType::live, 6);
+    const auto live = [&](std::initializer_list<int> picked) {
+        std::vector<Channel> result;
+        for (const int index : picked) {
+            result.push_back(pool[std::size_t(index)]);
+        }
+        return std::vector<ChannelsViewSection>{{ChannelType::live, result}};
+    };
+    apply(live({0, 1}), 3);
+
+    // Two other channels at the same positions.
+    const auto others = apply(live({2, 3}), 3);
+    EXPECT_TRUE(others.changed.empty());
+    EXPECT_FALSE(others.removed.empty());
+    EXPECT_FALSE(others.inserted.empty());
+    EXPECT_TRUE(heard.heard() == heard.held()) << "a row changed its channel unannounced";
+    apply(live({0, 1}), 3);
+    EXPECT_TRUE(heard.heard() == heard.held()) << "a row changed its channel unannounced";
+
+    // Swapped, narrowed as by a search, widened again, moved by a reload.
+    for (const auto& picked : std::vector<std::vector<int>>{
+             {1, 0}, {1}, {0, 1, 2, 3, 4, 5}, {5, 0, 1, 2, 3, 4}, {0, 2, 4}, {4, 2, 0}, {}, {3}}) {
+        std::vector<Channel> wanted;
+        for (const int index : picked) {
+            wanted.push_back(pool[std::size_t(index)]);
+        }
+        apply({{ChannelType::live, wanted}}, 3);
+        EXPECT_TRUE(heard.heard() == heard.held()) << "a row changed its channel unannounced";
+    }
+    EXPECT_EQ(heard.inPlaceSwaps(), 0);
+}
+
+TEST_F(ChannelListModelTest, RandomListsOfLiveChannelsAreAnnouncedByChannel) {
+    HeardRows heard(model);
+    std::mt19937 random(20240310);
+    auto pool = channels(ChannelType::live, 300);
+    const auto films = channels(ChannelType::vod, 5);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<Channel> wanted;
+        switch (round % 4) {
+        case 0: // a subset in order, as a search narrows the list
+            std::copy_if(pool.begin(), pool.end(), std::back_inserter(wanted),
+                         [&](const Channel&) { return random() % 3 == 0; });
+            break;
+        case 1: // everything, a few moved
+            wanted = pool;
+            for (int move = 0; move < 3; ++move) {
+                std::swap(wanted[random() % wanted.size()], wanted[random() % wanted.size()]);
+            }
+            break;
+        case 2: // shuffled
+            wanted = pool;
+            std::shuffle(wanted.begin(), wanted.end(), random);
+            wanted.resize(random() % wanted.size());
+            break;
+        default: // one channel patched, one removed
+            wanted = pool;
+            wanted[random() % wanted.size()].isFavourite ^= true;
+            wanted.erase(wanted.begin() + long(random() % wanted.size()));
+            break;
+        }
+        apply({{ChannelType::live, wanted}, {ChannelType::vod, films}}, 2);
+        EXPECT_TRUE(heard.heard() == heard.held()) << "a row changed its channel unannounced";
+    }
+    EXPECT_EQ(heard.inPlaceSwaps(), 0);
+}
+
+// What the live rows loaded is kept while their channel is listed, and forgotten once it is not.
+TEST_F(ChannelListModelTest, TheProgrammeMemoryKeepsTheChannelsListed) {
+    const auto live = channels(ChannelType::live, 3);
+    const auto films = channels(ChannelType::vod, 2);
+    apply({{ChannelType::live, live}, {ChannelType::vod, films}}, 2);
+    auto& memory = *model.programmeMemory();
+    Programme programme;
+    programme.title = "News";
+    for (const auto& channel : live) {
+        memory.remember(channel.id, {programme, std::nullopt});
+    }
+    memory.remember(films[0].id, {programme, std::nullopt});
+    apply({{ChannelType::live, {live[2], live[0]}}, {ChannelType::vod, films}}, 2);
+    EXPECT_TRUE(memory.holds(live[0].id));
+    EXPECT_FALSE(memory.holds(live[1].id));
+    EXPECT_TRUE(memory.holds(live[2].id));
+    EXPECT_FALSE(memory.holds(films[0].id)) << "no live row";
+    EXPECT_EQ(memory.lines(live[0].id).current->title, "News");
+    apply({}, 2);
+    EXPECT_TRUE(memory.isEmpty());
 }
 
 TEST_F(ChannelListModelTest, ANewColumnCountRechunksThePostersInPlace) {

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 Q_IMPORT_QML_PLUGIN(TalovenPlugin)
@@ -24,9 +25,9 @@ using platform::http::testing::LoopbackServer;
 using platform::http::testing::ScriptedAnswer;
 using testsupport::QmlScene;
 
-std::string png() {
+std::string png(Qt::GlobalColor colour = Qt::green) {
     QImage image(10, 10, QImage::Format_ARGB32);
-    image.fill(Qt::green);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -149,6 +150,41 @@ TEST_F(ChannelViewsTest, ARowWithoutProgrammesShowsItsLogoAndNameOnly) {
     EXPECT_FALSE(visible("liveChannelCurrentProgramme"));
     EXPECT_FALSE(visible("liveChannelNextProgramme"));
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+// A row that stays on screen and is given another channel (a reused delegate) shows that channel's
+// logo and programme, and the first one's again when given it back.
+TEST_F(ChannelViewsTest, ARowGivenAnotherChannelShowsThatChannelsLogoAndLine) {
+    for (const auto& [path, colour] :
+         {std::pair{"/logos/abc.png", Qt::red}, std::pair{"/logos/tabloid.png", Qt::blue}}) {
+        server.route(path, [picture = png(colour)](const httplib::Request&, httplib::Response& res) {
+            res.set_content(picture, "image/png");
+        });
+    }
+    auto abc = model(abcAlpha);
+    abc.logoURL = picture("/logos/abc.png");
+    auto gossip = model(tabloid, true);
+    gossip.logoURL = picture("/logos/tabloid.png");
+    // The title in the current programme's line, after its start time.
+    const auto programme = [&] {
+        const auto line = scene.find("liveChannelCurrentProgramme")->property("text").toString();
+        return line.section(' ', 1);
+    };
+    const auto shows = [&](const Channel& channel, QColor colour, const QString& line) {
+        return QmlScene::processUntil([&] {
+            const auto image = scene.find("liveChannelLogo")->property("image").value<QImage>();
+            return scene.find("liveChannelName")->property("text").toString() == channel.name &&
+                   !image.isNull() && image.pixelColor(5, 5) == colour && programme() == line &&
+                   visible("liveChannelLock") == channel.isLocked;
+        });
+    };
+    ASSERT_TRUE(show("LiveChannelListItemView { width: 300; channel: shown; withProgrammes: true }", abc));
+    EXPECT_TRUE(shows(abc, Qt::red, ""));
+    scene.root()->setProperty("shown", QVariant::fromValue(gossip));
+    EXPECT_TRUE(shows(gossip, Qt::blue, "<i>Gossip</i>"));
+    scene.root()->setProperty("shown", QVariant::fromValue(abc));
+    EXPECT_TRUE(shows(abc, Qt::red, ""));
+    EXPECT_FALSE(visible("liveChannelCurrentProgramme")) << "no line of the channel before";
 }
 
 TEST_F(ChannelViewsTest, ASpinnerShowsWhileTheLogoLoads) {

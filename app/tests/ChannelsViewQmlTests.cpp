@@ -6,14 +6,22 @@
 #include "app/Stores/ProgrammesStore.hpp"
 #include "app/Views/Channels/ChannelsViewModel.hpp"
 #include "app/Views/Channels/CombinedChannelsViewModel.hpp"
+#include "database/ProgrammeDao.hpp"
+#include "platform/http/tests/support/LoopbackServer.hpp"
+#include "platform/images/ImagePipeline.hpp"
 #include "support/QmlScene.hpp"
 
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <iostream>
 #include <set>
 
@@ -22,6 +30,7 @@ Q_IMPORT_QML_PLUGIN(TalovenPlugin)
 namespace storestests {
 namespace {
 
+using namespace std::chrono_literals;
 using testsupport::QmlScene;
 using TVKDB::ChannelType;
 
@@ -81,6 +90,125 @@ protected:
         stores.channelImageStore = &imageStore;
         scene = std::make_unique<QmlScene>(stores, QSize(480, 640));
         scene->environment().setScreenReporter(&screenReporter);
+        scene->engine().setNetworkAccessManagerFactory(&pipeline);
+    }
+
+    // A live channel with a logo of its own colour on the picture server and, when `programme` is
+    // given, that programme on air now (and another after it).
+    Channel liveChannel(const QString& name, const QString& programme = {}) {
+        Channel channel;
+        channel.id = QUuid::createUuid();
+        channel.name = name;
+        channel.channelType = ChannelType::live;
+        channel.indexableName = "row." + channel.id.toString(QUuid::WithoutBraces);
+        channel.logoURL = logo(channel.indexableName, programme);
+        programmes[channel.indexableName] = programme;
+        return channel;
+    }
+    // The same for a channel of the database.
+    void giveLogo(const TVKDB::ChannelDao& row, const QString& programme = {}) {
+        const auto indexableName = QString::fromStdString(row.indexableName);
+        const auto address = logo(indexableName, programme).toString().toStdString();
+        appDatabase->write([&](platform::sql::Database& c) {
+            c.execute("UPDATE DbChannel SET LogoUrl=? WHERE Id=?", {address, row.id});
+        });
+        programmes[indexableName] = programme;
+    }
+    QUrl logo(const QString& indexableName, const QString& programme) {
+        const auto number = int(colours.size());
+        const auto colour = QColor::fromHsv((number * 47) % 360, 200, 160 + (number * 13) % 90);
+        colours[indexableName] = colour.rgb();
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const auto path = "/logos/" + std::to_string(number) + ".png";
+        pictures.route(path, [png = bytes.toStdString()](const httplib::Request&, httplib::Response& res) {
+            res.set_content(png, "image/png");
+        });
+        if (!programme.isEmpty()) {
+            const auto now = TVKDB::ProgrammeDao::currentDate();
+            const auto name = indexableName.toStdString();
+            appDatabase->write([&](platform::sql::Database& c) {
+                TVKDB::ProgrammeDao::insertBatch(
+                    {TVKDB::ProgrammeDao(TVKDB::Uuid::random(), name, programme.toStdString(), now - 10min,
+                                         now + 50min, false, "", std::nullopt, std::nullopt),
+                     TVKDB::ProgrammeDao(TVKDB::Uuid::random(), name, "Later", now + 50min, now + 110min,
+                                         false, "", std::nullopt, std::nullopt)},
+                    c);
+            });
+        }
+        return QUrl(QString::fromStdString(pictures.url(path)));
+    }
+
+    // The live rows shown, top to bottom.
+    std::vector<QQuickItem*> liveRows(QQuickItem* in) const {
+        auto rows = all(in, "liveRow");
+        std::sort(rows.begin(), rows.end(), [in](QQuickItem* a, QQuickItem* b) {
+            return a->mapToItem(in, QPointF()).y() < b->mapToItem(in, QPointF()).y();
+        });
+        return rows;
+    }
+    // Empty when every live row shown has its channel's name, logo and programme line, and (when
+    // given) the rows are these channels in this order; otherwise what is wrong first.
+    std::string rowsMismatch(QQuickItem* in, const std::optional<std::vector<QString>>& names) const {
+        const auto rows = liveRows(in);
+        std::vector<QString> shown;
+        for (auto* row : rows) {
+            const auto channel =
+                row->property("contentItem").value<QQuickItem*>()->property("channel").value<Channel>();
+            shown.push_back(channel.name);
+            const auto part = [row](const char* name) {
+                std::vector<QQuickItem*> found;
+                collect(row, name, found);
+                return found.empty() ? nullptr : found.front();
+            };
+            const auto what = channel.name.toStdString() + ": ";
+            if (part("liveChannelName")->property("text").toString() != channel.name) {
+                return what + "the name of " +
+                       part("liveChannelName")->property("text").toString().toStdString();
+            }
+            const auto colour = colours.find(channel.indexableName);
+            if (colour == colours.end()) {
+                continue; // a channel of the seed, without a picture of its own
+            }
+            const auto image = part("liveChannelLogo")->property("image").value<QImage>();
+            if (image.isNull() || image.pixel(8, 8) != colour->second) {
+                return what + (image.isNull() ? "no logo" : "the logo of another channel");
+            }
+            const auto expected = programmes.at(channel.indexableName);
+            const auto line = part("liveChannelCurrentProgramme")->property("text").toString();
+            if (expected.isEmpty() ? !line.isEmpty() : !line.endsWith(" " + expected)) {
+                return what + "the programme line \"" + line.toStdString() + "\"";
+            }
+        }
+        if (names && shown != *names) {
+            std::string text = "rows:";
+            for (const auto& name : shown) {
+                text += " [" + name.toStdString() + "]";
+            }
+            return text;
+        }
+        return {};
+    }
+    // Waits until the rows show these channels (or whichever they are), each as its own.
+    void expectRows(QQuickItem* in, const std::optional<std::vector<QString>>& names) {
+        QmlScene::processUntil([&] { return rowsMismatch(in, names).empty(); });
+        EXPECT_EQ(rowsMismatch(in, names), "");
+    }
+    void type(QQuickItem* field, const QString& keys) {
+        field->forceActiveFocus();
+        for (const QChar key : keys) {
+            QTest::keyClick(&scene->window(), key.toLatin1());
+        }
+    }
+    void erase(QQuickItem* field, int count) {
+        field->forceActiveFocus();
+        for (int key = 0; key < count; ++key) {
+            QTest::keyClick(&scene->window(), Qt::Key_Backspace);
+        }
     }
 
     void load(const char* viewType) {
@@ -111,8 +239,17 @@ protected:
     }
     void settle() { QTest::qWait(30); }
 
-    ProgrammesStore programmesStore{*database};
+    // Counts the programme reads: each read asks the clock once.
+    std::atomic<int> programmeReads{0};
+    ProgrammesStore programmesStore{*database, [this] {
+                                        ++programmeReads;
+                                        return ProgrammesStore::systemClock()();
+                                    }};
     ChannelImageStore imageStore{(m_root.path() + "/caches").toStdString()};
+    platform::http::testing::LoopbackServer pictures;
+    platform::images::ImagePipeline pipeline{m_root.path() + "/pictures"};
+    std::map<QString, QRgb> colours;
+    std::map<QString, QString> programmes;
     std::unique_ptr<QmlScene> scene;
     GroupedChannelsBinding* binding = nullptr;
     ChannelTypeFilter* filter = nullptr;
@@ -172,8 +309,7 @@ TEST_F(ChannelsViewQml, TheHeaderOfTheSectionScrolledIntoStaysPinnedAtTheTop) {
     const auto shown = all(list, "channelsSectionHeader");
     std::vector<std::pair<QString, qreal>> headers;
     for (auto* header : shown) {
-        // The label sits in the header pane's content.
-        const auto top = header->parentItem()->parentItem()->mapToItem(list, QPointF(0, 0)).y();
+        const auto top = header->mapToItem(list, QPointF(0, 0)).y();
         if (top > -header->height() && top < list->height()) {
             headers.emplace_back(header->property("text").toString(), top);
         }
@@ -181,6 +317,122 @@ TEST_F(ChannelsViewQml, TheHeaderOfTheSectionScrolledIntoStaysPinnedAtTheTop) {
     ASSERT_FALSE(headers.empty());
     EXPECT_EQ(headers[0].first, "Movies");
     EXPECT_DOUBLE_EQ(headers[0].second, 0.0) << "pinned at the list's top";
+}
+
+// Each group is headed by the group header of the sections list: its title upper-cased in the caption
+// size and the secondary colour over a translucent bar, the width of the list.
+TEST_F(ChannelsViewQml, EachGroupIsHeadedByTheGroupHeader) {
+    load("search");
+    binding->setValue({{ChannelType::live, {listed(abcAlpha)}}, {ChannelType::vod, {listed(heat)}}});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return headers().size() == 2; }));
+    EXPECT_EQ(headers(), (std::vector<QString>{"Live", "Movies"}));
+    for (auto* header : all(list, "channelsSectionHeader")) {
+        EXPECT_TRUE(header->inherits("QQuickPane"));
+        EXPECT_EQ(header->width(), list->width());
+        EXPECT_EQ(header->property("topPadding").toReal(), 8);
+        QQuickItem* label = nullptr;
+        for (auto* child : header->findChildren<QQuickItem*>()) {
+            if (child->inherits("QQuickText")) {
+                label = child;
+            }
+        }
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->property("text").toString(), header->property("text").toString());
+        const auto font = label->property("font").value<QFont>();
+        EXPECT_EQ(font.capitalization(), QFont::AllUppercase);
+        EXPECT_EQ(font.pixelSize(), 12);
+        EXPECT_FALSE(font.bold());
+        auto* bar = header->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(bar);
+        EXPECT_GT(bar->opacity(), 0.5);
+        EXPECT_LT(bar->opacity(), 1.0) << "translucent";
+    }
+}
+
+// The scroll indicator is shown while the list has more than fits, without being scrolled first.
+TEST_F(ChannelsViewQml, TheScrollIndicatorIsShownWhileThereIsMoreThanFits) {
+    load("search");
+    auto* bar = scene->find("channelsScrollBar");
+    ASSERT_TRUE(bar);
+    binding->setValue({{ChannelType::live, {listed(abcAlpha)}}});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return all(list, "liveRow").size() == 1; }));
+    settle();
+    constexpr int alwaysOn = 2; // ScrollBar.AlwaysOn
+    EXPECT_NE(bar->property("policy").toInt(), alwaysOn) << "nothing to scroll";
+
+    std::vector<Channel> live;
+    for (int number = 0; number < 30; ++number) {
+        live.push_back(listed(abcAlpha));
+        live.back().id = QUuid::createUuid();
+    }
+    binding->setValue({{ChannelType::live, live}});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return bar->property("policy").toInt() == alwaysOn; }));
+    auto* handle = bar->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(QmlScene::processUntil([&] { return handle->opacity() == 1.0; }))
+        << "shown without scrolling";
+    EXPECT_LT(bar->property("size").toReal(), 1.0);
+    EXPECT_GT(handle->height(), 0);
+    EXPECT_GT(handle->width(), 0);
+}
+
+// The list is given other channels at the same positions, then the first ones again: each row
+// shows its own channel's logo and programme, not what the row showed before.
+TEST_F(ChannelsViewQml, EachLiveRowShowsItsOwnChannelWhateverTheListHeldBefore) {
+    load("search");
+    const auto a = liveChannel("Aish TV", "Torah Talk");
+    const auto b = liveChannel("Adesso TV", "Telegiornale");
+    const auto c = liveChannel("AgroBrasil TV", "Campo Hoje");
+    const auto d = liveChannel("Nova TV Agrotour"); // no guide data
+    binding->setValue({{ChannelType::live, {a, b}}});
+    expectRows(list, std::vector<QString>{"Aish TV", "Adesso TV"});
+    binding->setValue({{ChannelType::live, {c, d}}});
+    expectRows(list, std::vector<QString>{"AgroBrasil TV", "Nova TV Agrotour"});
+    binding->setValue({{ChannelType::live, {a, b}}});
+    expectRows(list, std::vector<QString>{"Aish TV", "Adesso TV"});
+    binding->setValue({{ChannelType::live, {b, c, a}}});
+    expectRows(list, std::vector<QString>{"Adesso TV", "AgroBrasil TV", "Aish TV"});
+}
+
+// Rows scrolled away and back read no programme they had already loaded.
+TEST_F(ChannelsViewQml, ARowScrolledAwayAndBackReadsNoProgrammeAgain) {
+    load("search");
+    std::vector<Channel> live;
+    for (int number = 0; number < 40; ++number) {
+        live.push_back(
+            liveChannel(QStringLiteral("Channel %1").arg(number), QStringLiteral("Show %1").arg(number)));
+    }
+    binding->setValue({{ChannelType::live, live}});
+    expectRows(list, std::nullopt);
+    const auto rowsAtTop = liveRows(list).size();
+    ASSERT_LT(rowsAtTop, live.size()) << "the end of the list is not made yet";
+
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    ASSERT_TRUE(QmlScene::processUntil([&] {
+        const auto rows = liveRows(list);
+        return !rows.empty() && rowsMismatch(list, std::nullopt).empty() &&
+               rows.back()
+                       ->property("contentItem")
+                       .value<QQuickItem*>()
+                       ->property("channel")
+                       .value<Channel>()
+                       .id == live.back().id;
+    }));
+    const auto readsAfterTheEnd = programmeReads.load();
+
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    expectRows(list, std::nullopt);
+    ASSERT_EQ(liveRows(list)
+                  .front()
+                  ->property("contentItem")
+                  .value<QQuickItem*>()
+                  ->property("channel")
+                  .value<Channel>()
+                  .id,
+              live.front().id);
+    settle();
+    EXPECT_EQ(programmeReads.load(), readsAfterTheEnd) << "the rows made again remembered their lines";
 }
 
 TEST_F(ChannelsViewQml, ALockedRowAsksAndARefusalShowsTheAlert) {
@@ -393,6 +645,33 @@ TEST_F(CombinedChannelsViewQml, EachFilterShowsTheHeaderOfItsType) {
     }
 }
 
+// Typed into the section's search and cleared again: every row keeps to its own channel.
+TEST_F(CombinedChannelsViewQml, TheSectionsSearchLeavesEachRowWithItsOwnChannel) {
+    const auto world = addSection(alpha, "World", 4);
+    const std::vector<std::pair<const char*, const char*>> listed{
+        {"Aish TV", "Torah Talk"},       {"Adesso TV", "Telegiornale"},
+        {"AgroBrasil TV", "Campo Hoje"}, {"Bloomberg", "Markets"},
+        {"Nova TV Agrotour", ""},        {"Zee One", "Film"},
+        {"Eurosport 1", "Tennis"},       {"Rai 1", ""},
+    };
+    std::vector<QString> everyone;
+    for (std::size_t order = 0; order < listed.size(); ++order) {
+        giveLogo(addChannel(world, listed[order].first, ChannelType::live, std::int64_t(order),
+                            "world." + std::to_string(order)),
+                 QString::fromUtf8(listed[order].second));
+        everyone.push_back(QString::fromUtf8(listed[order].first));
+    }
+    ASSERT_TRUE(loadSection(section(world, "World")));
+    auto* list = scene->find("channelsList");
+    expectRows(list, everyone);
+
+    auto* search = scene->find("combinedChannelsSearch");
+    type(search, "Agro");
+    expectRows(list, std::vector<QString>{"AgroBrasil TV", "Nova TV Agrotour"});
+    erase(search, 4);
+    expectRows(list, everyone);
+}
+
 TEST_F(CombinedChannelsViewQml, ARefusedLockedSectionShowsTheLockedPlaceholderAlone) {
     answer(false);
     ASSERT_TRUE(loadSection(section(series, "Series", true)));
@@ -414,6 +693,45 @@ TEST_F(CombinedChannelsViewQml, AnEmptySectionSaysSo) {
     ASSERT_TRUE(QmlScene::processUntil([&] { return viewModel->runningTasks() == 0; }));
     ASSERT_TRUE(shows("combinedChannelsPlaceholder"));
     EXPECT_EQ(scene->find("combinedChannelsPlaceholder")->property("title").toString(), "No channels");
+}
+
+const char* searchScene = R"qml(
+import QtQuick
+import QtQuick.Controls
+import Taloven
+
+StackView {
+    initialItem: SearchChannelsView {}
+}
+)qml";
+
+// The search tab as typed into, key by key: each row shows its own channel's logo and programme.
+TEST_F(ChannelsViewQml, TheSearchTabsRowsShowTheirOwnChannelsKeyByKey) {
+    const auto world = addSection(beta, "World", 2);
+    const std::vector<std::pair<const char*, const char*>> listed{
+        {"Aish TV", "Torah Talk"}, {"Adesso TV", "Telegiornale"}, {"AgroBrasil TV", "Campo Hoje"},
+        {"Nova TV Agrotour", ""},  {"Zapping TV", "Jazz"},
+    };
+    for (std::size_t order = 0; order < listed.size(); ++order) {
+        giveLogo(addChannel(world, listed[order].first, ChannelType::live, std::int64_t(order),
+                            "world." + std::to_string(order)),
+                 QString::fromUtf8(listed[order].second));
+    }
+    ASSERT_TRUE(scene->load(searchScene));
+    auto* list = scene->find("channelsList");
+    auto* search = scene->find("tabSearch");
+    ASSERT_TRUE(list && search);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return liveRows(list).size() == 1; }))
+        << "the recent live channel";
+
+    type(search, "A");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return liveRows(list).size() > 4; }));
+    expectRows(list, std::nullopt);
+    type(search, "gro");
+    expectRows(list, std::vector<QString>{"AgroBrasil TV", "Nova TV Agrotour"});
+    erase(search, 3);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return liveRows(list).size() > 4; }));
+    expectRows(list, std::nullopt);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "platform/crash/RecordingCrashReporter.hpp"
 #include "platform/logging/CapturingSink.hpp"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLocale>
 #include <atomic>
 #include <stdexcept>
@@ -106,6 +108,65 @@ TEST_F(LiveChannelListItemTest, LoadedLinesStayAndAreNotReadAgain) {
     EXPECT_EQ(reads, 2);
     EXPECT_EQ(model->currentProgramme()->title, "Morning");
     EXPECT_EQ(model->nextProgramme()->title, "Noon");
+}
+
+// A row on screen given another channel drops the lines it had and what was on the way for the first
+// channel, and reads the other's.
+TEST_F(LiveChannelListItemTest, ARowGivenAnotherChannelShowsThatChannelsLines) {
+    add("abc.news", "Morning", referenceDate() - 30min, referenceDate() + 30min);
+    add("tabloid.tv", "Gossip", referenceDate() - 5min, referenceDate() + 25min);
+    add("tabloid.tv", "Scandal", referenceDate() + 25min, referenceDate() + 85min);
+    auto model = row(abcAlpha);
+    model->load(); // the read of ABC News is on its way
+    model->setChannel(this->model(tabloid, true));
+    EXPECT_EQ(model->currentProgrammeLine(), "") << "nothing of the channel before";
+    const QDeadlineTimer deadline(20000);
+    while ((reads < 3 || !model->nextProgramme()) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(model->currentProgramme());
+    EXPECT_EQ(model->currentProgramme()->title, "Gossip");
+    ASSERT_TRUE(model->nextProgramme());
+    EXPECT_EQ(model->nextProgramme()->title, "Scandal");
+    EXPECT_TRUE(model->isLocked());
+    EXPECT_EQ(model->name(), "Tabloid TV");
+
+    // The same channel with other facts reads nothing again.
+    const auto before = reads.load();
+    auto unlocked = this->model(tabloid, false);
+    model->setChannel(unlocked);
+    run(model->loadTask());
+    EXPECT_EQ(reads, before);
+    EXPECT_FALSE(model->isLocked());
+    EXPECT_EQ(model->currentProgramme()->title, "Gossip");
+}
+
+// What a row loaded outlives it in its list's memory: a row made again for the channel reads nothing
+// it had, until the list stops listing the channel.
+TEST_F(LiveChannelListItemTest, ARowMadeAgainReadsOnlyWhatTheListsMemoryLacks) {
+    add("abc.news", "Morning", referenceDate() - 30min, referenceDate() + 30min);
+    add("abc.news", "Noon", referenceDate() + 30min, referenceDate() + 90min);
+    add("tabloid.tv", "Gossip", referenceDate() - 5min, referenceDate() + 25min);
+    LiveProgrammeMemory memory;
+    const auto made = [&](const TVKDB::ChannelDao& record) {
+        auto model = row(record);
+        model->setMemory(&memory);
+        run(model->loadTask());
+        return model;
+    };
+    made(abcAlpha);
+    made(tabloid);
+    EXPECT_EQ(reads, 4);
+    auto again = made(abcAlpha);
+    EXPECT_EQ(reads, 4) << "both lines remembered";
+    EXPECT_EQ(again->currentProgramme()->title, "Morning");
+    EXPECT_EQ(again->nextProgramme()->title, "Noon");
+    made(tabloid);
+    EXPECT_EQ(reads, 5) << "only the missing next programme is read again";
+
+    memory.retain({this->model(tabloid).id});
+    made(abcAlpha);
+    EXPECT_EQ(reads, 7) << "a channel no longer listed is read afresh";
 }
 
 TEST_F(LiveChannelListItemTest, AFailedCurrentReadSkipsTheNextAndIsReported) {

@@ -2,6 +2,8 @@
 
 #include "app/Views/Channels/ChannelTypeDisplay.hpp"
 
+#include <QHash>
+#include <QSet>
 #include <QVariantList>
 #include <algorithm>
 #include <iterator>
@@ -19,14 +21,32 @@ void ChannelListModel::setRows(std::vector<ChannelListRow> rows) {
         next = end;
         position += applySection(position, type, std::move(wanted));
     }
+    // The live rows come first; only the few channels remembered are looked up.
+    QSet<QUuid> listed;
+    for (const auto& row : m_rows) {
+        if (row.type != TVKDB::ChannelType::live || m_programmeMemory.isEmpty()) {
+            break;
+        }
+        if (!row.channels.empty() && m_programmeMemory.holds(row.channels.front().id)) {
+            listed.insert(row.channels.front().id);
+        }
+    }
+    m_programmeMemory.retain(listed);
+}
+
+std::size_t ChannelListModel::heldRows(std::size_t position, TVKDB::ChannelType type) const {
+    const auto first = m_rows.begin() + long(position);
+    return std::size_t(
+        std::find_if(first, m_rows.end(), [type](const ChannelListRow& row) { return row.type != type; }) -
+        first);
 }
 
 std::size_t ChannelListModel::applySection(std::size_t position, TVKDB::ChannelType type,
                                            std::vector<ChannelListRow> wanted) {
-    const auto first = m_rows.begin() + long(position);
-    const auto held = std::size_t(
-        std::find_if(first, m_rows.end(), [type](const ChannelListRow& row) { return row.type != type; }) -
-        first);
+    if (type == TVKDB::ChannelType::live) {
+        return applyLiveSection(position, std::move(wanted));
+    }
+    const auto held = heldRows(position, type);
     const auto common = std::min(held, wanted.size());
 
     std::size_t head = 0;
@@ -42,7 +62,145 @@ std::size_t ChannelListModel::applySection(std::size_t position, TVKDB::ChannelT
     const auto replaced = std::min(heldMiddle, wantedMiddle);
     const auto middle = position + head;
 
-    // Rows present on both sides change in place, in runs of rows that differ.
+    // A row of posters is a place in the grid, not a channel: its cells are made anew from the
+    // channels it is given, so rows present on both sides change in place.
+    updateInPlace(middle, wanted.begin() + long(head), replaced);
+
+    const auto from = middle + replaced;
+    if (wantedMiddle > heldMiddle) {
+        const auto source = wanted.begin() + long(head + replaced);
+        insert(from, source, source + long(wantedMiddle - heldMiddle));
+    } else if (heldMiddle > wantedMiddle) {
+        remove(from, heldMiddle - wantedMiddle);
+    }
+    return wanted.size();
+}
+
+namespace {
+
+QUuid channelOf(const ChannelListRow& row) {
+    return row.channels.empty() ? QUuid() : row.channels.front().id;
+}
+
+// The positions of the longest run of increasing values (-1 values are skipped), as flags.
+std::vector<bool> longestIncreasing(const std::vector<std::ptrdiff_t>& values) {
+    std::vector<std::size_t> tails; // index of the smallest last value of a run of each length
+    std::vector<std::ptrdiff_t> previous(values.size(), -1);
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        if (values[index] < 0) {
+            continue;
+        }
+        const auto place =
+            std::lower_bound(tails.begin(), tails.end(), values[index],
+                             [&](std::size_t held, std::ptrdiff_t value) { return values[held] < value; });
+        if (place != tails.begin()) {
+            previous[index] = std::ptrdiff_t(*(place - 1));
+        }
+        if (place == tails.end()) {
+            tails.push_back(index);
+        } else {
+            *place = index;
+        }
+    }
+    std::vector<bool> kept(values.size(), false);
+    for (auto index = tails.empty() ? std::ptrdiff_t(-1) : std::ptrdiff_t(tails.back()); index >= 0;
+         index = previous[std::size_t(index)]) {
+        kept[std::size_t(index)] = true;
+    }
+    return kept;
+}
+
+// The runs of set flags, as [first, end) pairs.
+std::vector<std::pair<std::size_t, std::size_t>> runsOf(const std::vector<bool>& flags) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t index = 0; index < flags.size();) {
+        if (!flags[index]) {
+            ++index;
+            continue;
+        }
+        const auto first = index;
+        while (index < flags.size() && flags[index]) {
+            ++index;
+        }
+        runs.emplace_back(first, index);
+    }
+    return runs;
+}
+
+} // namespace
+
+std::size_t ChannelListModel::applyLiveSection(std::size_t position, std::vector<ChannelListRow> wanted) {
+    const auto held = heldRows(position, TVKDB::ChannelType::live);
+    const auto common = std::min(held, wanted.size());
+    const auto same = [](const ChannelListRow& a, const ChannelListRow& b) {
+        return channelOf(a) == channelOf(b);
+    };
+
+    // A live row is its channel: it stays, and changes in place, only for the same channel.
+    std::size_t head = 0;
+    while (head < common && same(m_rows[position + head], wanted[head])) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < common - head &&
+           same(m_rows[position + held - 1 - tail], wanted[wanted.size() - 1 - tail])) {
+        ++tail;
+    }
+    updateInPlace(position, wanted.begin(), head);
+    const auto heldMiddle = held - head - tail;
+    const auto wantedMiddle = wanted.size() - head - tail;
+    const auto middle = position + head;
+    const auto wantedFirst = wanted.begin() + long(head);
+
+    // The channels on both sides that keep their order stay; the others go, and come back where
+    // they are wanted.
+    QHash<QUuid, std::vector<std::size_t>> wantedAt;
+    for (auto index = wantedMiddle; index-- > 0;) {
+        wantedAt[channelOf(wantedFirst[long(index)])].push_back(index);
+    }
+    std::vector<std::ptrdiff_t> target(heldMiddle, -1);
+    for (std::size_t index = 0; index < heldMiddle; ++index) {
+        const auto found = wantedAt.find(channelOf(m_rows[middle + index]));
+        if (found != wantedAt.end() && !found->empty()) {
+            target[index] = std::ptrdiff_t(found->back()); // duplicates pair up in order
+            found->pop_back();
+        }
+    }
+    const auto kept = longestIncreasing(target);
+    std::vector<bool> gone(heldMiddle), added(wantedMiddle, true);
+    for (std::size_t index = 0; index < heldMiddle; ++index) {
+        gone[index] = !kept[index];
+        if (kept[index]) {
+            added[std::size_t(target[index])] = false;
+        }
+    }
+    auto removals = runsOf(gone);
+    auto insertions = runsOf(added);
+    // Each run costs a pass over the rows: past a few, the middle is replaced whole.
+    constexpr std::size_t mostRuns = 32;
+    if (removals.size() + insertions.size() > mostRuns) {
+        std::fill(gone.begin(), gone.end(), true);
+        std::fill(added.begin(), added.end(), true);
+        removals = runsOf(gone);
+        insertions = runsOf(added);
+    }
+
+    for (auto run = removals.rbegin(); run != removals.rend(); ++run) {
+        remove(middle + run->first, run->second - run->first);
+    }
+    // What stays is in the wanted order now: insert around it, and update it in place.
+    std::size_t done = 0;
+    for (const auto& [first, end] : insertions) {
+        updateInPlace(middle + done, wantedFirst + long(done), first - done);
+        insert(middle + first, wantedFirst + long(first), wantedFirst + long(end));
+        done = end;
+    }
+    updateInPlace(middle + done, wantedFirst + long(done), wantedMiddle - done);
+    updateInPlace(middle + wantedMiddle, wantedFirst + long(wantedMiddle), tail);
+    return wanted.size();
+}
+
+void ChannelListModel::updateInPlace(std::size_t position, Wanted wanted, std::size_t count) {
     std::optional<std::size_t> runStart;
     const auto flush = [&](std::size_t end) {
         if (runStart) {
@@ -50,34 +208,37 @@ std::size_t ChannelListModel::applySection(std::size_t position, TVKDB::ChannelT
             runStart.reset();
         }
     };
-    for (std::size_t offset = 0; offset < replaced; ++offset) {
-        auto& row = m_rows[middle + offset];
-        if (row == wanted[head + offset]) {
-            flush(middle + offset);
+    for (std::size_t offset = 0; offset < count; ++offset) {
+        auto& row = m_rows[position + offset];
+        if (row == wanted[long(offset)]) {
+            flush(position + offset);
             continue;
         }
-        row = std::move(wanted[head + offset]);
+        row = std::move(wanted[long(offset)]);
         if (!runStart) {
-            runStart = middle + offset;
+            runStart = position + offset;
         }
     }
-    flush(middle + replaced);
+    flush(position + count);
+}
 
-    const auto from = middle + replaced;
-    if (wantedMiddle > heldMiddle) {
-        const auto count = wantedMiddle - heldMiddle;
-        beginInsertRows({}, int(from), int(from + count - 1));
-        const auto source = wanted.begin() + long(head + replaced);
-        m_rows.insert(m_rows.begin() + long(from), std::make_move_iterator(source),
-                      std::make_move_iterator(source + long(count)));
-        endInsertRows();
-    } else if (heldMiddle > wantedMiddle) {
-        const auto count = heldMiddle - wantedMiddle;
-        beginRemoveRows({}, int(from), int(from + count - 1));
-        m_rows.erase(m_rows.begin() + long(from), m_rows.begin() + long(from + count));
-        endRemoveRows();
+void ChannelListModel::insert(std::size_t position, Wanted first, Wanted end) {
+    if (first == end) {
+        return;
     }
-    return wanted.size();
+    beginInsertRows({}, int(position), int(position + std::size_t(end - first) - 1));
+    m_rows.insert(m_rows.begin() + long(position), std::make_move_iterator(first),
+                  std::make_move_iterator(end));
+    endInsertRows();
+}
+
+void ChannelListModel::remove(std::size_t position, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    beginRemoveRows({}, int(position), int(position + count - 1));
+    m_rows.erase(m_rows.begin() + long(position), m_rows.begin() + long(position + count));
+    endRemoveRows();
 }
 
 int ChannelListModel::rowCount(const QModelIndex& parent) const {

@@ -64,8 +64,11 @@ Item {
         section.labelPositioning: ViewSection.InlineLabels | ViewSection.CurrentLabelAtStart
         section.delegate: sectionHeader
 
+        // The scroll indicator stays shown while there is anything to scroll, not only while
+        // scrolling; a list that fits shows none.
         ScrollBar.vertical: ScrollBar {
-            policy: ScrollBar.AsNeeded
+            objectName: "channelsScrollBar"
+            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             minimumSize: 0.04
         }
 
@@ -115,6 +118,7 @@ Item {
                         contentItem: LiveChannelListItemView {
                             channel: row.channel
                             withProgrammes: true
+                            programmeMemory: viewModel.rows.programmeMemory
                         }
                         onClicked: viewModel.trigger("play", row.channel)
                         onPressAndHold: area.openAt(pressX, pressY)
@@ -186,26 +190,21 @@ Item {
     Component {
         id: sectionHeader
 
-        // The text comes from the list's `section` context property, not a required property: when a
-        // surrounding screen has a `section` of its own (CombinedChannelsView has), the list relabels
-        // a reused or pinned header through that context property only, and a required property
-        // would keep the old section's title.
-        Pane {
-            id: header
-
+        // The text comes from the list's `section` context property, bound here, not a required
+        // property: when a surrounding screen has a `section` of its own (CombinedChannelsView has),
+        // the list relabels a reused or pinned header through that context property only, and a
+        // required property would keep the old section's title. The list gives that context property
+        // only to a delegate without required properties, hence the plain item around the header.
+        Item {
             width: ListView.view ? ListView.view.width : root.width
-            padding: 0
-            leftPadding: root.horizontalPadding
-            topPadding: 12
-            bottomPadding: 8
-            Material.elevation: 0
+            height: header.implicitHeight
 
-            Label {
+            SectionHeaderView {
+                id: header
+
                 objectName: "channelsSectionHeader"
+                width: parent.width
                 text: section
-                textFormat: Text.PlainText
-                font.pixelSize: 20
-                font.bold: true
             }
         }
     }

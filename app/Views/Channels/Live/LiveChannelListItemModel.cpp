@@ -16,8 +16,45 @@ void LiveChannelListItemModel::setChannel(const Channel& channel) {
     if (channel == m_channel) {
         return;
     }
+    const bool another = channel.id != m_channel.id;
     m_channel = channel;
     emit channelChanged();
+    if (!another) {
+        return;
+    }
+    beginLoad(); // an answer for the previous channel is not this row's any more
+    m_currentProgramme.reset();
+    m_nextProgramme.reset();
+    recall();
+    emit programmesChanged();
+    if (m_shown) {
+        load();
+    }
+}
+
+void LiveChannelListItemModel::setMemory(LiveProgrammeMemory* memory) {
+    if (memory == m_memory) {
+        return;
+    }
+    m_memory = memory;
+    emit memoryChanged();
+    if (!m_currentProgramme || !m_nextProgramme) {
+        recall();
+        emit programmesChanged();
+    }
+}
+
+void LiveChannelListItemModel::recall() {
+    if (!m_memory || m_channel.id.isNull()) {
+        return;
+    }
+    auto remembered = m_memory->lines(m_channel.id);
+    if (!m_currentProgramme) {
+        m_currentProgramme = std::move(remembered.current);
+    }
+    if (!m_nextProgramme) {
+        m_nextProgramme = std::move(remembered.next);
+    }
 }
 
 void LiveChannelListItemModel::setWithProgrammes(bool value) {
@@ -51,6 +88,7 @@ QString LiveChannelListItemModel::shortTime(const QDateTime& date) {
 }
 
 void LiveChannelListItemModel::load() {
+    m_shown = true;
     loadTask();
 }
 
@@ -70,6 +108,7 @@ QCoro::Task<> LiveChannelListItemModel::loadTask() {
             }
             if (current) {
                 m_currentProgramme = std::move(current);
+                remember();
                 emit programmesChanged();
             }
         }
@@ -81,6 +120,7 @@ QCoro::Task<> LiveChannelListItemModel::loadTask() {
             }
             if (next) {
                 m_nextProgramme = std::move(next);
+                remember();
                 emit programmesChanged();
             }
         }
@@ -90,5 +130,11 @@ QCoro::Task<> LiveChannelListItemModel::loadTask() {
                           "loading programmes for channel " + channel.indexableName.toStdString() + ": ",
                           "body", sourceFile, __LINE__);
         }
+    }
+}
+
+void LiveChannelListItemModel::remember() {
+    if (m_memory) {
+        m_memory->remember(m_channel.id, {m_currentProgramme, m_nextProgramme});
     }
 }

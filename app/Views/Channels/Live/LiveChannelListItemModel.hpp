@@ -3,6 +3,7 @@
 #include "app/Models/Channel.hpp"
 #include "app/Models/Programme.hpp"
 #include "app/Stores/ProgrammesStore.hpp"
+#include "app/Views/Channels/Live/LiveProgrammeMemory.hpp"
 #include "app/Views/ScreenModel.hpp"
 
 #include <QPointer>
@@ -11,7 +12,10 @@
 #include <optional>
 
 // The state of one live channel row: the channel's name and lock mark and, when the row shows them,
-// the programme on air and the next one, each loaded once and then kept while the row lives.
+// the programme on air and the next one, each loaded once and then kept while the row lives. The
+// lines belong to the channel: given another channel (by id), the row drops them and an answer still
+// on the way for the previous one, and once shown loads again. With a memory, what a row loaded
+// outlives the row, so a row made again for the channel reads only what is still missing.
 // Display lines are the programme's start as a short local time, a blank and its title. Main thread
 // only.
 class LiveChannelListItemModel : public ScreenModel {
@@ -20,6 +24,7 @@ class LiveChannelListItemModel : public ScreenModel {
     Q_PROPERTY(QVariant channel READ channelValue WRITE setChannelValue NOTIFY channelChanged)
     Q_PROPERTY(bool withProgrammes READ withProgrammes WRITE setWithProgrammes NOTIFY withProgrammesChanged)
     Q_PROPERTY(ProgrammesStore* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(LiveProgrammeMemory* memory READ memory WRITE setMemory NOTIFY memoryChanged)
     Q_PROPERTY(QString name READ name NOTIFY channelChanged)
     Q_PROPERTY(bool isLocked READ isLocked NOTIFY channelChanged)
     Q_PROPERTY(QString currentProgrammeLine READ currentProgrammeLine NOTIFY programmesChanged)
@@ -36,6 +41,8 @@ public:
     void setWithProgrammes(bool value);
     ProgrammesStore* store() const { return m_store; }
     void setStore(ProgrammesStore* store);
+    LiveProgrammeMemory* memory() const { return m_memory; }
+    void setMemory(LiveProgrammeMemory* memory);
 
     QString name() const { return m_channel.name; }
     bool isLocked() const { return m_channel.isLocked; }
@@ -49,8 +56,8 @@ public:
     // A time of day alone, in the locale's short style, in the device's time zone.
     static QString shortTime(const QDateTime& date);
 
-    // Each time the row comes on screen: reads what is still missing, current before next; the first
-    // failure is reported and ends the run.
+    // Each time the row comes on screen, and for each other channel it is given after: reads what is
+    // still missing, current before next; the first failure is reported and ends the run.
     Q_INVOKABLE void load();
     QCoro::Task<> loadTask();
 
@@ -58,12 +65,20 @@ signals:
     void channelChanged();
     void withProgrammesChanged();
     void storeChanged();
+    void memoryChanged();
     void programmesChanged();
 
 private:
+    // Fills the empty lines with what the memory holds for the channel.
+    void recall();
+    // Tells the memory what the row holds for the channel.
+    void remember();
+
     Channel m_channel;
     bool m_withProgrammes = true;
     QPointer<ProgrammesStore> m_store;
+    QPointer<LiveProgrammeMemory> m_memory;
+    bool m_shown = false;
     std::optional<Programme> m_currentProgramme;
     std::optional<Programme> m_nextProgramme;
 };

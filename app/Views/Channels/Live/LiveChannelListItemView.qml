@@ -6,12 +6,16 @@ import Taloven
 
 // The row of one live channel: its logo in a 50 × 50 frame, its name (never cut) with, when asked,
 // the programme on air and the next one (one line each, dimmed), and a lock mark at the trailing
-// edge for a locked channel. The whole row takes input, so a button may use it as its content.
+// edge for a locked channel. The whole row takes input, so a button may use it as its content. Its
+// loads follow the channel: given another one, the row loads that channel's logo and lines.
 Item {
     id: root
 
     required property var channel
     required property bool withProgrammes
+    // A list's memory of what its rows loaded, by channel: a row made again reads only what is
+    // missing.
+    property LiveProgrammeMemory programmeMemory: null
     // In a cell of fixed height (the guide's channel column) a long name shrinks to 0.8 of its size
     // to fit two lines, and then ends with an ellipsis instead of growing past the cell.
     property bool fitsName: false
@@ -25,6 +29,7 @@ Item {
         channel: root.channel
         withProgrammes: root.withProgrammes
         store: AppEnvironment.programmesStore
+        memory: root.programmeMemory
     }
 
     Component.onCompleted: model.load()
