@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -407,16 +408,16 @@ TEST_F(ImportedPlaylistTest, ItsMenuOffersNeitherEditNorReloadToTheKeys) {
         QQuickItem* item = nullptr;
         QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item),
                                   Q_ARG(int, menu->property("currentIndex").toInt()));
-        return item ? item->objectName() : QString();
+        return item ? item->objectName().toStdString() : std::string();
     };
 
     row->forceActiveFocus();
     press(Qt::Key_Menu);
     ASSERT_TRUE(QmlScene::processUntil([menu] { return menu->property("opened").toBool(); }));
     press(Qt::Key_Down);
-    EXPECT_EQ(current(), QStringLiteral("menuShare"));
+    EXPECT_EQ(current(), "menuShare");
     press(Qt::Key_Down);
-    EXPECT_EQ(current(), QStringLiteral("menuLock"));
+    EXPECT_EQ(current(), "menuLock");
     press(Qt::Key_Return);
     ASSERT_TRUE(QmlScene::processUntil([&] {
         return viewModel->playlists()->index(0).data(PlaylistListModel::IsLockedRole).toBool();
@@ -450,6 +451,10 @@ const FormCase formCases[] = {
      {{"nameField", "Panel"}, {"baseURLField", ""}, {"usernameField", "ann"}, {"passwordField", "pw"}},
      {Qt::EnterKeyNext, Qt::EnterKeyNext, Qt::EnterKeyNext, Qt::EnterKeyDone}},
 };
+
+void PrintTo(const FormCase& form, std::ostream* out) {
+    *out << form.menuEntry;
+}
 
 class PlaylistFormTest : public PlaylistsViewTest, public ::testing::WithParamInterface<FormCase> {
 protected:

@@ -222,7 +222,7 @@ TEST_F(SettingsViewTest, ASuccessGoesBackOnlyFromTheFormThatSent) {
     clickAt(find("backButton"));
     ASSERT_TRUE(QmlScene::processUntil([this] { return depth() == 1; }));
 
-    auto* second = openFilledForm();
+    const QPointer<QQuickItem> second = openFilledForm();
     ASSERT_TRUE(second);
     in(second, "summaryField")->setProperty("text", QStringLiteral("Second thoughts"));
     EXPECT_FALSE(find("sendButton")->isEnabled()) << "one request at a time";
@@ -232,7 +232,8 @@ TEST_F(SettingsViewTest, ASuccessGoesBackOnlyFromTheFormThatSent) {
     auto* alert = scene->findObject(QStringLiteral("reportIdAlert"));
     ASSERT_TRUE(QmlScene::processUntil([alert] { return alert->property("visible").toBool(); }));
     EXPECT_EQ(depth(), 2);
-    EXPECT_EQ(stack->property("currentItem").value<QQuickItem*>(), second);
+    ASSERT_TRUE(second) << "the new form stays";
+    EXPECT_EQ(stack->property("currentItem").value<QQuickItem*>(), second.data());
     EXPECT_EQ(in(second, "summaryField")->property("text").toString(), QStringLiteral("Second thoughts"));
     EXPECT_TRUE(QmlScene::processUntil([this] { return find("sendButton")->isEnabled(); }));
 }
