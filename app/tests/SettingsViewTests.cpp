@@ -238,6 +238,20 @@ TEST_F(SettingsViewTest, ASuccessGoesBackOnlyFromTheFormThatSent) {
     EXPECT_TRUE(QmlScene::processUntil([this] { return find("sendButton")->isEnabled(); }));
 }
 
+// Send pressed twice in a row: one request goes to the tracker.
+TEST_F(SettingsViewTest, ADoubleClickOnSendFilesOneRequest) {
+    ASSERT_TRUE(openFilledForm());
+    serveTracker();
+    auto* send = find("sendButton");
+    QTest::mouseDClick(&scene->window(), Qt::LeftButton, {},
+                       send->mapToScene(QPointF(send->width() / 2, send->height() / 2)).toPoint());
+    auto* alert = scene->findObject(QStringLiteral("reportIdAlert"));
+    ASSERT_TRUE(QmlScene::processUntil([alert] { return alert->property("visible").toBool(); }));
+    ASSERT_TRUE(QmlScene::processUntil([this] { return !viewModel->isSending(); }));
+    EXPECT_EQ(server.requestCount(), 3u) << "one request with its two attachments";
+    EXPECT_EQ(depth(), 1);
+}
+
 // A failure shows in the form that sent; a form opened afterwards starts clean.
 TEST_F(SettingsViewTest, AFailureStaysWithItsFormAndANewFormStartsClean) {
     auto* first = openFilledForm();
