@@ -40,6 +40,7 @@ TalovenApp::TalovenApp(AppPlatform platform, QObject* parent)
                                               QString::fromLatin1(lastOnBoardingSeenKey), m_platform.bundle);
     openDatabase();
     makeDatabaseStores();
+    failInterruptedProcessing();
     m_programmeUpdater = makeProgrammeUpdater();
     // The last store; a cache folder that cannot be made stops the start-up.
     m_channelImageStore = std::make_unique<ChannelImageStore>(m_platform.folders.caches.toStdString());
@@ -116,6 +117,20 @@ void TalovenApp::makeDatabaseStores() {
     m_movieInfoStore =
         std::make_unique<MovieInfoStore>(*m_database, MovieServiceKey::defaultValue(services), m_backend,
                                          m_platform.folders.caches.toStdString(), m_log, *m_errorReporter);
+}
+
+void TalovenApp::failInterruptedProcessing() {
+    // Only the instance that owns the data: another one still running may be working on them.
+    m_instanceLock.emplace(m_platform.folders.data);
+    if (!m_instanceLock->owns()) {
+        return;
+    }
+    try {
+        m_playlistStore->failInterruptedProcessing();
+    } catch (...) {
+        m_errorReporter->report(std::current_exception(), "marking interrupted playlists: ", "init()",
+                                sourceFile, __LINE__);
+    }
 }
 
 std::unique_ptr<OpenIssueHelper> TalovenApp::makeOpenIssueHelper() {

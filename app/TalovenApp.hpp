@@ -6,6 +6,7 @@
 #include "app/DetachableLog.hpp"
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Environment/DefaultServices.hpp"
+#include "app/Instance/InstanceLock.hpp"
 #include "app/OpenIssueHelper.hpp"
 #include "app/ProgrammeUpdater.hpp"
 #include "app/ProgrammeUpdaterRuns.hpp"
@@ -97,12 +98,15 @@ private:
     void logLocation();
     void openDatabase();
     void makeDatabaseStores();
+    void failInterruptedProcessing();
     std::unique_ptr<OpenIssueHelper> makeOpenIssueHelper();
     void writeRootEnvironment();
     void startLaunchTask();
     std::unique_ptr<ProgrammeUpdater> makeProgrammeUpdater();
 
     AppPlatform m_platform;
+    // Held while the app lives, from the start-up on, once it is this instance's.
+    std::optional<InstanceLock> m_instanceLock;
     platform::logging::LogCenter m_log;
     std::unique_ptr<platform::logging::ErrorReporter> m_errorReporter;
     std::unique_ptr<ScreenReporter> m_screenReporter;

@@ -401,6 +401,11 @@ QCoro::Task<std::vector<Playlist>> PlaylistStore::lockUnlock(Playlist playlist,
     co_return playlists;
 }
 
+std::int64_t PlaylistStore::failInterruptedProcessing() {
+    return m_database.database().write(
+        [](platform::sql::Database& database) { return PlaylistStoreRecords::failUnfinished(database); });
+}
+
 QCoro::Task<std::vector<Playlist>> PlaylistStore::getPlaylists() {
     QPointer<PlaylistStore> self(this);
     auto list = [](platform::sql::Database& c) {

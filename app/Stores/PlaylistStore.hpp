@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -79,6 +80,13 @@ public:
 
     // Every stored playlist with its lock state; the channel count only for playlists in state none.
     QCoro::Task<std::vector<Playlist>> getPlaylists();
+
+    // For the start-up of the instance that owns the data, before anything lists the playlists: a
+    // playlist left in a state of work under way by a run that has ended (the app was killed while
+    // it worked) is stored as error, so that its row offers Reload and Delete instead of showing
+    // work that is not happening. Its sections and channels stay as they are. Waits for the
+    // database's writer; answers how many playlists changed; throws the database's error.
+    std::int64_t failInterruptedProcessing();
 
     // Where a download of the address goes: the upper-case UUID text, a dot and the address's
     // extension (1 to 16 ASCII letters or digits, else none) in the temporary folder.

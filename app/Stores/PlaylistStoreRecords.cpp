@@ -28,6 +28,9 @@ constexpr const char* updateSql =
     "  PlaylistProcessingState=:state, UpdateFrequency=:updateFrequency, LocalPath=:localPath\n"
     "WHERE Id = :id";
 
+constexpr const char* failUnfinishedSql = "UPDATE DbPlaylist SET PlaylistProcessingState = :error\n"
+                                          "WHERE PlaylistProcessingState IN (:working)";
+
 platform::sql::Arguments columnsOf(const TVKDB::PlaylistDao& record) {
     return platform::sql::Arguments::named({
         {"id", record.id},
@@ -74,4 +77,14 @@ void PlaylistStoreRecords::update(platform::sql::Database& database, const TVKDB
     }
     ensureNoClash(database, record);
     database.execute(updateSql, columnsOf(record));
+}
+
+std::int64_t PlaylistStoreRecords::failUnfinished(platform::sql::Database& database) {
+    using State = TVKDB::PlaylistProcesingState;
+    platform::sql::Arguments arguments;
+    arguments.set("error", State::error);
+    arguments.setList("working", {State::downloading, State::retrieving, State::parsing, State::processing,
+                                  State::reloading, State::saving});
+    database.execute(failUnfinishedSql, arguments);
+    return database.changesCount();
 }

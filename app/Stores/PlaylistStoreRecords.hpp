@@ -3,6 +3,8 @@
 #include "database/PlaylistDao.hpp"
 #include "platform/sql/Database.hpp"
 
+#include <cstdint>
+
 // How the playlist store writes its playlist record: keyed by the record's own id only. The
 // database's general save rule would update whichever stored row shares the name, share code or
 // address, overwriting another playlist; here such a clash fails instead and touches nothing.
@@ -19,4 +21,8 @@ struct PlaylistStoreRecords {
 
     // The same check alone.
     static void ensureNoClash(platform::sql::Database& database, const TVKDB::PlaylistDao& record);
+
+    // Stores every playlist in a state of work under way (downloading, retrieving, parsing,
+    // processing, reloading, saving) as error, changing nothing else; answers how many.
+    static std::int64_t failUnfinished(platform::sql::Database& database);
 };

@@ -169,6 +169,23 @@ TEST(AddPlaylistByURLForm, DoneHandsTheBuiltPlaylistToTheCompletionOnce) {
     EXPECT_EQ(playlist.m3uUrl, QStringLiteral("http://h.test/a.m3u"));
 }
 
+// Done pressed again while the sheet closes: each form hands its playlist over once only.
+template <typename Form>
+void expectOneHandOverFor(const char* form) {
+    Form model;
+    QSignalSpy completed(&model, &Form::completed);
+    model.done();
+    model.done();
+    model.done();
+    EXPECT_EQ(completed.count(), 1) << form;
+}
+
+TEST(AddPlaylistForms, ARepeatedDoneHandsThePlaylistOverOnce) {
+    expectOneHandOverFor<AddPlaylistByURLViewModel>("address");
+    expectOneHandOverFor<AddPlaylistByCodeViewModel>("share code");
+    expectOneHandOverFor<AddPlaylistByXtreamCodesViewModel>("panel login");
+}
+
 TEST(AddPlaylistByCodeForm, BuildsANewPlaylistWithTheMarkerAddressAndTheTextsAsTyped) {
     AddPlaylistByCodeViewModel form;
     form.setProperty("name", QStringLiteral(" Shared "));

@@ -1,3 +1,4 @@
+#include "app/Models/RecordConversion.hpp"
 #include "app/ProgrammeUpdater.hpp"
 #include "app/TalovenApp.hpp"
 #include "app/Views/Playlists/PlaylistsViewModel.hpp"
@@ -12,10 +13,17 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(TalovenPlugin)
@@ -137,6 +145,18 @@ protected:
         ASSERT_FALSE(image.isNull());
         const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR", platform.root());
         EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
+
+    void clickAt(QQuickItem* item) {
+        QTest::mouseClick(app->window(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    void press(Qt::Key key) { QTest::keyClick(app->window(), key); }
+
+    // A playlist stored before the screen first lists the playlists.
+    void store(TVKDB::PlaylistDao record) {
+        testsupport::runTask(app->database()->write(
+            [record](platform::sql::Database& database) { platform::sql::save(database, record); }));
     }
 
     QString statusLineShown(const QString& row) const {
@@ -342,12 +362,165 @@ TEST_F(PlaylistsViewTest, ShareAsksForAPasswordAndShowsTheCodeWithTheName) {
         QStringLiteral(
             "Your playlist Home has been shared.\nUse the code 7KQ2-M9 and your password to retrieve it"));
     EXPECT_EQ(server.requests().back().parts[0].content, "my share pw");
+    auto* message = find(QStringLiteral("shareResultMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("horizontalAlignment").toInt(), Qt::AlignHCenter);
+    EXPECT_EQ(message->property("text").toString(), result->property("message").toString());
     picture(QStringLiteral("playlists-share-result"));
-    ASSERT_TRUE(QMetaObject::invokeMethod(result, "accept"));
+    // "Super Cool!!!" has the cancel role: it rejects the alert, as Escape does.
+    QSignalSpy accepted(result, SIGNAL(accepted()));
+    QSignalSpy rejected(result, SIGNAL(rejected()));
+    auto* close = find(QStringLiteral("shareResultClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->property("text").toString(), QStringLiteral("Super Cool!!!"));
+    clickAt(close);
     EXPECT_TRUE(QmlScene::processUntil([&] { return !visible("shareResult"); }));
+    EXPECT_EQ(rejected.count(), 1);
+    EXPECT_EQ(accepted.count(), 0);
     EXPECT_EQ(viewModel->sharingTicketId(), QString());
     EXPECT_EQ(viewModel->sharingPassword(), QStringLiteral("my share pw")) << "kept for the next share";
 }
+
+// The row's context menu of a playlist imported by code, driven by keys: Edit and Reload are not
+// offered, so the keys pass them by and Down, Down reaches Lock.
+class ImportedPlaylistTest : public PlaylistsViewTest {
+protected:
+    void SetUp() override {
+        TVKDB::PlaylistDao record;
+        record.id = RecordConversion::uuid(QUuid::createUuid());
+        record.name = "Shared";
+        record.ticketId = "abc";
+        record.m3uUrl = "http://shared-playlist.invalid/" +
+                        QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        record.localPath =
+            (std::filesystem::path(app->platform().folders.documents.toStdString()) / "shared.m3u").string();
+        store(record);
+        PlaylistsViewTest::SetUp();
+    }
+};
+
+TEST_F(ImportedPlaylistTest, ItsMenuOffersNeitherEditNorReloadToTheKeys) {
+    ASSERT_TRUE(QmlScene::processUntil([&] { return find(QStringLiteral("playlistRow_Shared")); }));
+    auto* row = find(QStringLiteral("playlistRow_Shared"));
+    auto* menu = row->findChild<QObject*>(QStringLiteral("playlistMenu"));
+    ASSERT_NE(menu, nullptr);
+    const auto current = [menu] {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item),
+                                  Q_ARG(int, menu->property("currentIndex").toInt()));
+        return item ? item->objectName().toStdString() : std::string();
+    };
+
+    row->forceActiveFocus();
+    press(Qt::Key_Menu);
+    ASSERT_TRUE(QmlScene::processUntil([menu] { return menu->property("opened").toBool(); }));
+    press(Qt::Key_Down);
+    EXPECT_EQ(current(), "menuShare");
+    press(Qt::Key_Down);
+    EXPECT_EQ(current(), "menuLock");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::processUntil([&] {
+        return viewModel->playlists()->index(0).data(PlaylistListModel::IsLockedRole).toBool();
+    })) << "Return ran Lock";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.requestCount(), 0u) << "nothing was reloaded";
+    EXPECT_EQ(statusLineShown(QStringLiteral("Shared")), QStringLiteral("0 channels"));
+    EXPECT_FALSE(visible("editSheet"));
+}
+
+struct FormCase {
+    const char* menuEntry;
+    const char* sheet;
+    // Field and text, in the order shown; the address fields get the server's address.
+    std::vector<std::pair<const char*, const char*>> fields;
+    // The return key of each field, in the same order.
+    std::vector<Qt::EnterKeyType> returnKeys;
+};
+
+const FormCase formCases[] = {
+    {"addViaURL",
+     "addByURLSheet",
+     {{"nameField", "Home"}, {"urlField", "/home.m3u"}},
+     {Qt::EnterKeyNext, Qt::EnterKeyDone}},
+    {"addFromCode",
+     "addByCodeSheet",
+     {{"nameField", "Shared"}, {"codeField", "abc"}, {"passwordField", "pw"}},
+     {Qt::EnterKeyNext, Qt::EnterKeyNext, Qt::EnterKeyDone}},
+    {"addViaXtreamCodes",
+     "addByXtreamCodesSheet",
+     {{"nameField", "Panel"}, {"baseURLField", ""}, {"usernameField", "ann"}, {"passwordField", "pw"}},
+     {Qt::EnterKeyNext, Qt::EnterKeyNext, Qt::EnterKeyNext, Qt::EnterKeyDone}},
+};
+
+void PrintTo(const FormCase& form, std::ostream* out) {
+    *out << form.menuEntry;
+}
+
+class PlaylistFormTest : public PlaylistsViewTest, public ::testing::WithParamInterface<FormCase> {
+protected:
+    // Opens the form from the add menu; answers the form in its sheet.
+    QQuickItem* openForm() {
+        trigger(QString::fromLatin1(GetParam().menuEntry));
+        auto* sheet = findObject(QString::fromLatin1(GetParam().sheet));
+        if (!sheet || !QmlScene::processUntil([sheet] {
+                return sheet->property("opened").toBool() && sheet->property("item").value<QQuickItem*>();
+            })) {
+            return nullptr;
+        }
+        return sheet->property("item").value<QQuickItem*>();
+    }
+    static QQuickItem* field(QQuickItem* form, const char* name) {
+        return findIn(form, QString::fromLatin1(name));
+    }
+};
+
+TEST_P(PlaylistFormTest, EveryFieldButTheLastHasTheNextReturnKey) {
+    auto* form = openForm();
+    ASSERT_NE(form, nullptr);
+    const auto& fields = GetParam().fields;
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        auto* item = field(form, fields[index].first);
+        ASSERT_NE(item, nullptr) << fields[index].first;
+        EXPECT_EQ(item->inputMethodQuery(Qt::ImEnterKeyType).toInt(), GetParam().returnKeys[index])
+            << fields[index].first;
+    }
+}
+
+// Done pressed twice in a row, as the sheet closes: the form hands its playlist over once.
+TEST_P(PlaylistFormTest, ADoubleClickOnDoneHandsTheFormOverOnce) {
+    server.setFallback(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    auto* form = openForm();
+    ASSERT_NE(form, nullptr);
+    for (const auto& [name, text] : GetParam().fields) {
+        auto value = QString::fromUtf8(text);
+        if (std::string_view(name) == "urlField") {
+            value = QString::fromStdString(server.url(text));
+        } else if (std::string_view(name) == "baseURLField") {
+            value = QString::fromStdString(server.baseUrl());
+        }
+        field(form, name)->setProperty("text", value);
+    }
+    QSignalSpy completions(form, SIGNAL(completion(QVariant)));
+    auto* done = field(form, "formDone");
+    ASSERT_NE(done, nullptr);
+    QTest::mouseDClick(app->window(), Qt::LeftButton, {},
+                       done->mapToScene(QPointF(done->width() / 2, done->height() / 2)).toPoint());
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !visible(QString::fromLatin1(GetParam().sheet)); }));
+    ASSERT_TRUE(QmlScene::processUntil([&] {
+        return viewModel->playlists()->count() == 1 &&
+               !viewModel->playlists()->index(0).data(PlaylistListModel::IsProcessingRole).toBool();
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(completions.count(), 1);
+    EXPECT_EQ(viewModel->playlists()->count(), 1);
+    if (std::string_view(GetParam().menuEntry) != "addFromCode") {
+        EXPECT_FALSE(visible("failureBanner"))
+            << find("failureMessage")->property("text").toString().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PlaylistFormTest, ::testing::ValuesIn(formCases),
+                         [](const auto& info) { return std::string(info.param.menuEntry); });
 
 struct RowCase {
     bool locked;

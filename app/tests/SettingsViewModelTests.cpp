@@ -94,11 +94,13 @@ TEST_F(SettingsViewModelTest, ASuccessfulSendThanksWithTheIdAndRemovesTheAttachm
 TEST_F(SettingsViewModelTest, AFailedSendKeepsTheFormOpenWithItsFailureAndWritesOneLine) {
     server.setFallback(ScriptedAnswer::json(500, "{}"));
     QSignalSpy sent(&screen, &SettingsViewModel::reportSent);
+    QSignalSpy failed(&screen, &SettingsViewModel::reportFailed);
     runTask(screen.sendReport(ticket()));
     EXPECT_EQ(sent.count(), 0);
     EXPECT_FALSE(screen.showingReportIdAlert());
     EXPECT_FALSE(screen.isSending());
-    EXPECT_FALSE(screen.sendFailure().isEmpty());
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_FALSE(failed.at(0).at(0).toString().isEmpty());
     const auto lines = errorLines(SettingsViewModel::sourceFile);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("sendReport(ticket:) | sending report: ", 0), 0u) << lines[0];
@@ -110,7 +112,7 @@ TEST_F(SettingsViewModelTest, AFailedSendKeepsTheFormOpenWithItsFailureAndWrites
     serveTracker();
     runTask(screen.sendReport(ticket()));
     EXPECT_EQ(sent.count(), 1);
-    EXPECT_TRUE(screen.sendFailure().isEmpty());
+    EXPECT_EQ(failed.count(), 1);
 }
 
 TEST_F(SettingsViewModelTest, AFailingCleanUpStillThanksAndIsLogged) {
@@ -140,6 +142,7 @@ TEST_F(SettingsViewModelTest, ASecondSendWhileOneRunsIsNotStarted) {
     server.enqueue(ScriptedAnswer::json(200, attached));
     auto first = screen.sendReport(ticket());
     EXPECT_TRUE(screen.isSending());
+    EXPECT_FALSE(screen.send(QVariant::fromValue(ticket()))) << "the form's Send is refused";
     runTask(screen.sendReport(ticket()));
     server.release();
     runTask(std::move(first));

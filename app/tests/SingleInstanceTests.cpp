@@ -4,8 +4,12 @@
 #include "app/Instance/LinkForwarder.hpp"
 #include "app/Instance/LinkServer.hpp"
 #include "app/Instance/PeerCredentials.hpp"
+#include "database/AppDatabase.hpp"
+#include "database/PlaylistDao.hpp"
+#include "platform/sql/Record.hpp"
 #include "support/TestApplication.hpp"
 
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -52,6 +56,67 @@ TEST_F(SingleInstanceTest, ALaterStartForwardsItsLinkAndEndsWithZero) {
     EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
     ASSERT_TRUE(received.count() == 1 || received.wait(5000));
     EXPECT_EQ(received.at(0).at(0).toString(), link);
+}
+
+// The real app over a database that a killed run left with a playlist in state saving: the start
+// stores it as error. While that instance runs and works on a playlist, a later start that hands
+// its link over leaves that work alone.
+TEST_F(SingleInstanceTest, OnlyTheRunningInstanceEndsTheWorkOfAKilledRun) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert("HOME", runtime.path());
+    environment.insert("XDG_DATA_HOME", runtime.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", runtime.filePath("config"));
+    environment.insert("XDG_CACHE_HOME", runtime.filePath("cache"));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+
+    TVKDB::AppDatabaseSettings settings;
+    settings.baseDirectory = runtime.filePath("data/taloven").toStdString();
+    settings.log = [](TVKDB::LogLevel, std::string_view) {
+    };
+    const auto database = TVKDB::AppDatabase::open(settings);
+    const auto stateOf = [&database](const TVKDB::Uuid& id) {
+        return database.read([&id](platform::sql::Database& connection) {
+            return connection.fetchInt("SELECT PlaylistProcessingState FROM DbPlaylist WHERE Id = ?", {id})
+                .value_or(-1);
+        });
+    };
+    TVKDB::PlaylistDao cutOff;
+    cutOff.id = TVKDB::Uuid::random();
+    cutOff.name = "Big";
+    cutOff.m3uUrl = "http://lists.test/big.m3u";
+    cutOff.playlistProcessingState = TVKDB::PlaylistProcesingState::saving;
+    database.write(
+        [&cutOff](platform::sql::Database& connection) { platform::sql::save(connection, cutOff); });
+
+    QProcess running;
+    running.setProcessEnvironment(environment);
+    running.start(TALOVEN_BINARY, {});
+    ASSERT_TRUE(running.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(cutOff.id) == 1; }, 20000)) << "stored as error";
+    // It listens for later starts once its window is up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socketPath); }, 20000));
+
+    // The running instance is downloading a playlist now.
+    TVKDB::PlaylistDao atWork = cutOff;
+    atWork.id = TVKDB::Uuid::random();
+    atWork.name = "Home";
+    atWork.m3uUrl = "http://lists.test/home.m3u";
+    atWork.playlistProcessingState = TVKDB::PlaylistProcesingState::downloading;
+    database.write(
+        [&atWork](platform::sql::Database& connection) { platform::sql::save(connection, atWork); });
+
+    QProcess later;
+    later.setProcessEnvironment(environment);
+    later.start(TALOVEN_BINARY, {"taloven://play?channelId=0f8fad5b-d9cb-469f-a165-70867728950e"});
+    ASSERT_TRUE(later.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+    EXPECT_EQ(stateOf(atWork.id), 4) << "still downloading";
+    EXPECT_EQ(running.state(), QProcess::Running);
+
+    running.kill();
+    ASSERT_TRUE(running.waitForFinished(10000));
 }
 
 TEST_F(SingleInstanceTest, WithoutARunningInstanceNothingIsForwarded) {

@@ -1,12 +1,21 @@
+#include "app/Instance/InstanceLock.hpp"
 #include "app/TalovenApp.hpp"
+#include "database/PlaylistDao.hpp"
+#include "database/SectionDao.hpp"
 #include "support/RunTask.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
 
 #include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -174,6 +183,131 @@ TEST(StartUp, TheDatabaseIsOpenedInTheDataFolder) {
     EXPECT_EQ(tables, 1);
     EXPECT_TRUE(
         std::filesystem::exists(QDir(platform.root()).filePath("data/Database/Kivo.sqlite").toStdString()));
+}
+
+using State = TVKDB::PlaylistProcesingState;
+
+TVKDB::PlaylistDao playlistIn(State state) {
+    TVKDB::PlaylistDao record;
+    record.id = TVKDB::Uuid::random();
+    record.name = "Playlist in state " + std::to_string(static_cast<int>(state));
+    record.m3uUrl = "http://lists.test/" + std::to_string(static_cast<int>(state)) + ".m3u";
+    record.lastRetrieveDate = TVKDB::Date(std::chrono::seconds(1'700'000'000 + static_cast<int>(state)));
+    record.playlistProcessingState = state;
+    return record;
+}
+
+// The app's start-up over a database that the last run left with these playlists, each with one
+// section.
+class LeftPlaylists {
+public:
+    explicit LeftPlaylists(std::vector<State> states) {
+        for (const auto state : states) {
+            playlists.push_back(playlistIn(state));
+        }
+    }
+
+    // Wraps the opening of the database so that it holds the playlists before the start-up goes on.
+    void seedOnOpen(AppPlatform& made) {
+        made.openDatabase = [open = made.openDatabase, this](TVKDB::AppDatabaseSettings settings) {
+            auto database = open(std::move(settings));
+            database.write([this](platform::sql::Database& connection) {
+                for (const auto& playlist : playlists) {
+                    platform::sql::save(connection, playlist);
+                    platform::sql::save(connection,
+                                        TVKDB::SectionDao{TVKDB::Uuid::random(), "News", 1, playlist.id});
+                }
+            });
+            return database;
+        };
+    }
+
+    static std::vector<TVKDB::PlaylistDao> stored(TalovenApp& app) {
+        return runTask(app.database()->read(
+            [](platform::sql::Database& connection) { return TVKDB::PlaylistDao::allWithLock(connection); }));
+    }
+    static std::int64_t sections(TalovenApp& app) {
+        return runTask(app.database()->read([](platform::sql::Database& connection) {
+            return connection.fetchInt("SELECT COUNT(*) FROM DbSection").value_or(-1);
+        }));
+    }
+
+    std::vector<TVKDB::PlaylistDao> playlists;
+};
+
+const std::vector<State> everyState = {State::none,      State::error,       State::processing,
+                                       State::reloading, State::downloading, State::retrieving,
+                                       State::saving,    State::parsing};
+
+// The app was ended (kill -9) while it worked: no run owns that work any more, so its playlists
+// come back in state error, with Reload and Delete, and everything else as it was.
+TEST(StartUp, PlaylistsLeftAtWorkByAnEndedRunAreStoredAsError) {
+    testsupport::application();
+    testsupport::TestPlatform platform;
+    auto made = platform.make();
+    LeftPlaylists left(everyState);
+    left.seedOnOpen(made);
+    TalovenApp app(std::move(made));
+
+    const auto stored = LeftPlaylists::stored(app);
+    ASSERT_EQ(stored.size(), left.playlists.size());
+    for (const auto& before : left.playlists) {
+        SCOPED_TRACE(before.name);
+        const auto after = std::find_if(stored.begin(), stored.end(),
+                                        [&before](const auto& record) { return record.id == before.id; });
+        ASSERT_NE(after, stored.end());
+        const auto expected = before.playlistProcessingState == State::none ? State::none : State::error;
+        EXPECT_EQ(after->playlistProcessingState, expected);
+        EXPECT_EQ(after->name, before.name);
+        EXPECT_EQ(after->m3uUrl, before.m3uUrl);
+        EXPECT_EQ(after->lastRetrieveDate, before.lastRetrieveDate);
+    }
+    EXPECT_EQ(LeftPlaylists::sections(app), static_cast<std::int64_t>(left.playlists.size()))
+        << "sections stay";
+    app.log().flush();
+    for (const auto& record : recordsFrom(platform.systemLog->records(), "TalovenApp")) {
+        EXPECT_EQ(record.level, LogLevel::info) << record.text;
+    }
+    EXPECT_TRUE(platform.crashReporter->captured().empty());
+}
+
+// Another instance still runs over the same data: its work is its own, and a start that is not
+// the owner leaves it alone. Once it has ended, the next start takes the data over.
+TEST(StartUp, AStartThatDoesNotOwnTheDataLeavesTheRunningInstancesWorkAlone) {
+    testsupport::application();
+    testsupport::TestPlatform platform;
+    auto made = platform.make();
+    const auto folders = made.folders;
+    LeftPlaylists left({State::downloading, State::saving});
+    left.seedOnOpen(made);
+    auto running = std::make_unique<InstanceLock>(folders.data);
+    ASSERT_TRUE(running->owns());
+    {
+        TalovenApp second(std::move(made));
+        for (const auto& record : LeftPlaylists::stored(second)) {
+            EXPECT_NE(record.playlistProcessingState, State::error) << record.name;
+        }
+    }
+
+    running.reset();
+    testsupport::TestPlatform nextPlatform;
+    auto next = nextPlatform.make();
+    next.folders = folders;
+    TalovenApp app(std::move(next));
+    for (const auto& record : LeftPlaylists::stored(app)) {
+        EXPECT_EQ(record.playlistProcessingState, State::error) << record.name;
+    }
+}
+
+TEST(InstanceLockTest, OnlyOneHolderAtATime) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto first = std::make_unique<InstanceLock>(folder.path());
+    EXPECT_TRUE(first->owns());
+    EXPECT_FALSE(InstanceLock(folder.path()).owns());
+    first.reset();
+    EXPECT_TRUE(InstanceLock(folder.path()).owns());
+    EXPECT_FALSE(InstanceLock(folder.filePath(QStringLiteral("missing"))).owns()) << "no folder, no claim";
 }
 
 } // namespace

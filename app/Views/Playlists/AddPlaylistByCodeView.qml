@@ -33,6 +33,7 @@ PlaylistFormPage {
             objectName: "nameField"
             Layout.fillWidth: true
             placeholderText: qsTr("Name")
+            EnterKey.type: Qt.EnterKeyNext
             onTextChanged: form.name = text
             onAccepted: codeField.forceActiveFocus()
             KeyNavigation.tab: codeField
@@ -43,6 +44,7 @@ PlaylistFormPage {
             objectName: "codeField"
             Layout.fillWidth: true
             placeholderText: qsTr("Code")
+            EnterKey.type: Qt.EnterKeyNext
             inputMethodHints: Qt.ImhNoAutoUppercase
             onTextChanged: form.code = text
             onAccepted: passwordField.forceActiveFocus()
@@ -54,6 +56,7 @@ PlaylistFormPage {
             objectName: "passwordField"
             Layout.fillWidth: true
             placeholderText: qsTr("Password")
+            EnterKey.type: Qt.EnterKeyDone
             inputMethodHints: Qt.ImhNoAutoUppercase
             onTextChanged: form.password = text
             KeyNavigation.tab: nameField

@@ -18,5 +18,9 @@ Playlist AddPlaylistByCodeViewModel::makePlaylist() const {
 }
 
 void AddPlaylistByCodeViewModel::done() {
+    if (m_handedOver) {
+        return;
+    }
+    m_handedOver = true;
     emit completed(QVariant::fromValue(makePlaylist()));
 }

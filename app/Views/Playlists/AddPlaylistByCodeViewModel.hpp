@@ -25,7 +25,8 @@ public:
     // Fresh id, the typed name, code (as ticketId) and password, the marker address followed by "/"
     // and a fresh upper-case UUID, state retrieving.
     Playlist makePlaylist() const;
-    // Hands makePlaylist() to `completed`. Call after the form has closed.
+    // Hands makePlaylist() to `completed`, once: a later call (Done pressed again while the sheet
+    // closes) does nothing. Call after the form has closed.
     Q_INVOKABLE void done();
 
 signals:
@@ -38,4 +39,5 @@ private:
     QString m_name;
     QString m_code;
     QString m_password;
+    bool m_handedOver = false;
 };

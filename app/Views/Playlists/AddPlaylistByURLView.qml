@@ -42,6 +42,7 @@ PlaylistFormPage {
             objectName: "nameField"
             Layout.fillWidth: true
             placeholderText: qsTr("Name")
+            EnterKey.type: Qt.EnterKeyNext
             text: form.name
             onTextChanged: form.name = text
             onAccepted: urlField.forceActiveFocus()
@@ -53,6 +54,7 @@ PlaylistFormPage {
             objectName: "urlField"
             Layout.fillWidth: true
             placeholderText: qsTr("URL")
+            EnterKey.type: Qt.EnterKeyDone
             text: form.url
             onTextChanged: form.url = text
             KeyNavigation.tab: nameField

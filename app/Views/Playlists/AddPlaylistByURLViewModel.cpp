@@ -63,6 +63,10 @@ Playlist AddPlaylistByURLViewModel::makePlaylist() const {
 }
 
 void AddPlaylistByURLViewModel::done() {
+    if (m_handedOver) {
+        return;
+    }
+    m_handedOver = true;
     emit completed(QVariant::fromValue(makePlaylist()));
 }
 

@@ -38,7 +38,8 @@ public:
     // A copy of the edited playlist, or a new one (fresh id, state retrieving), with the typed name
     // and address exactly as typed.
     Playlist makePlaylist() const;
-    // Hands makePlaylist() to `completed`. Call after the form has closed.
+    // Hands makePlaylist() to `completed`, once: a later call (Done pressed again while the sheet
+    // closes) does nothing. Call after the form has closed.
     Q_INVOKABLE void done();
 
 signals:
@@ -55,4 +56,5 @@ private:
     QString m_url;
     std::optional<Playlist> m_playlist;
     QString m_message;
+    bool m_handedOver = false;
 };

@@ -39,6 +39,7 @@ PlaylistFormPage {
             objectName: "nameField"
             Layout.fillWidth: true
             placeholderText: qsTr("Name")
+            EnterKey.type: Qt.EnterKeyNext
             onTextChanged: form.name = text
             onAccepted: baseURLField.forceActiveFocus()
             KeyNavigation.tab: baseURLField
@@ -49,6 +50,7 @@ PlaylistFormPage {
             objectName: "baseURLField"
             Layout.fillWidth: true
             placeholderText: qsTr("Base URL")
+            EnterKey.type: Qt.EnterKeyNext
             inputMethodHints: Qt.ImhUrlCharactersOnly
             onTextChanged: form.baseURL = text
             onAccepted: usernameField.forceActiveFocus()
@@ -60,6 +62,7 @@ PlaylistFormPage {
             objectName: "usernameField"
             Layout.fillWidth: true
             placeholderText: qsTr("Username")
+            EnterKey.type: Qt.EnterKeyNext
             onTextChanged: form.username = text
             onAccepted: passwordField.forceActiveFocus()
             KeyNavigation.tab: passwordField
@@ -70,6 +73,7 @@ PlaylistFormPage {
             objectName: "passwordField"
             Layout.fillWidth: true
             placeholderText: qsTr("Password")
+            EnterKey.type: Qt.EnterKeyDone
             echoMode: TextInput.Password
             onTextChanged: form.password = text
             KeyNavigation.tab: nameField

@@ -33,6 +33,10 @@ Playlist AddPlaylistByXtreamCodesViewModel::makePlaylist() const {
 }
 
 void AddPlaylistByXtreamCodesViewModel::done() {
+    if (m_handedOver) {
+        return;
+    }
+    m_handedOver = true;
     emit completed(QVariant::fromValue(makePlaylist()));
 }
 

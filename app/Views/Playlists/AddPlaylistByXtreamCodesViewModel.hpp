@@ -29,7 +29,8 @@ public:
     Q_INVOKABLE bool validate();
     // A new playlist (fresh id, state retrieving) with the typed name and the panel address.
     Playlist makePlaylist() const;
-    // Hands makePlaylist() to `completed`. Call after the form has closed.
+    // Hands makePlaylist() to `completed`, once: a later call (Done pressed again while the sheet
+    // closes) does nothing. Call after the form has closed.
     Q_INVOKABLE void done();
 
 signals:
@@ -48,4 +49,5 @@ private:
     QString m_username;
     QString m_password;
     QString m_message;
+    bool m_handedOver = false;
 };

@@ -255,7 +255,9 @@ Page {
                         objectName: "menuEdit"
                         text: qsTr("Edit")
                         symbol: "pencil"
+                        // Not offered: hidden, and disabled so that the keys pass it by too.
                         visible: rowArea.canEdit
+                        enabled: rowArea.canEdit
                         height: visible ? implicitHeight : 0
                         onTriggered: viewModel.editRow(rowArea.playlistId)
                     }
@@ -264,6 +266,7 @@ Page {
                         text: qsTr("Reload")
                         symbol: "arrow.circlepath"
                         visible: rowArea.canEdit
+                        enabled: rowArea.canEdit
                         height: visible ? implicitHeight : 0
                         onTriggered: viewModel.reloadRow(rowArea.playlistId)
                     }
@@ -462,17 +465,11 @@ Page {
         onRejected: viewModel.cancelShare()
         onClosed: viewModel.showingSharePlaylistPasswordDialog = false
     }
-    AlertDialog {
+    ShareResultDialog {
         id: shareResult
 
         objectName: "shareResult"
-        title: qsTr("Share")
         message: viewModel.shareResultMessage
-        acceptText: qsTr("Super Cool!!!")
-        background: Rectangle {
-            color: shareResult.Material.dialogColor
-            radius: 4
-        }
         onClosed: viewModel.closeShareResult()
     }
     Connections {

@@ -16,6 +16,7 @@ qt_target_qml_sources(taloven_app QML_FILES
   Views/Playlists/PlaylistFormPage.qml
   Views/Playlists/PlaylistListItemView.qml
   Views/Playlists/PlaylistsView.qml
+  Views/Playlists/ShareResultDialog.qml
 )
 # The generated type registration includes the view-models' headers by file name.
 target_include_directories(taloven_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Views/Playlists)

@@ -10,8 +10,11 @@ Page {
     id: form
 
     required property string appVersion
+    // This form's request is on its way.
     property bool isSending: false
-    // Why the last request failed; empty when it did not.
+    // A request (this form's or an earlier one's) is on its way: Send waits for it.
+    property bool isBusy: isSending
+    // Why this form's last request failed; empty when it did not.
     property string failure
     readonly property alias viewModel: viewModel
     // The bar's trailing item, shown by the settings screen.
@@ -20,7 +23,7 @@ Page {
         text: qsTr("Send")
         font.bold: true
         flat: true
-        enabled: viewModel.canSend && !form.isSending
+        enabled: viewModel.canSend && !form.isBusy
         onClicked: form.send()
     }
 
@@ -35,7 +38,7 @@ Page {
     }
 
     function send() {
-        if (viewModel.canSend && !form.isSending)
+        if (viewModel.canSend && !form.isBusy)
             form.completion(viewModel.requestValue());
     }
     function focusField(field) {
@@ -134,6 +137,7 @@ Page {
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 placeholderText: qsTr("Your Email")
+                EnterKey.type: Qt.EnterKeyNext
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 onTextChanged: viewModel.email = text
                 onAccepted: form.focusField(viewModel.nextFocus(0))
@@ -147,6 +151,7 @@ Page {
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 placeholderText: qsTr("Summary")
+                EnterKey.type: Qt.EnterKeyNext
                 inputMethodHints: Qt.ImhNoAutoUppercase
                 onTextChanged: viewModel.summary = text
                 onAccepted: form.focusField(viewModel.nextFocus(2))
@@ -160,6 +165,7 @@ Page {
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 Layout.minimumHeight: 150
+                EnterKey.type: Qt.EnterKeyDone
                 text: viewModel.description
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap

@@ -14,14 +14,24 @@ Page {
 
     readonly property alias viewModel: settingsModel
     readonly property alias stack: stack
+    // The form whose request is on its way; null once it has gone back or been left.
+    property Item sendingForm: null
 
     SettingsViewModel {
         id: settingsModel
 
         store: AppEnvironment.settingsStore
         onReportSent: {
-            stack.pop(null);
+            // Only the form that sent goes back: one opened since keeps what the user typed.
+            if (screen.sendingForm && stack.currentItem === screen.sendingForm)
+                stack.pop();
+            screen.sendingForm = null;
             reportAlert.open();
+        }
+        onReportFailed: failure => {
+            if (screen.sendingForm)
+                screen.sendingForm.failure = failure;
+            screen.sendingForm = null;
         }
     }
 
@@ -181,10 +191,17 @@ Page {
         id: openIssueComponent
 
         OpenIssueView {
+            id: issueForm
+
             appVersion: settingsModel.appVersion
-            isSending: settingsModel.isSending
-            failure: settingsModel.sendFailure
-            onCompletion: request => settingsModel.send(request)
+            isSending: screen.sendingForm === issueForm
+            isBusy: settingsModel.isSending
+            onCompletion: request => {
+                issueForm.failure = "";
+                screen.sendingForm = issueForm;
+                if (!settingsModel.send(request))
+                    screen.sendingForm = null;
+            }
         }
     }
     Component {

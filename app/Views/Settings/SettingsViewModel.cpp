@@ -2,10 +2,13 @@
 
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Stores/SettingsStore.hpp"
+#include "app/Views/ScreenReporter.hpp"
 #include "app/Views/Settings/OpenIssueViewModel.hpp"
 #include "app/Views/Settings/WebPageAddress.hpp"
+#include "platform/crash/CapturedError.hpp"
 #include "platform/web/WebPageOpener.hpp"
 
+#include <QDebug>
 #include <QQmlEngine>
 #include <QVariantMap>
 
@@ -14,8 +17,9 @@ SettingsViewModel::SettingsViewModel(QObject* parent)
 
 void SettingsViewModel::classBegin() {
     ScreenModel::classBegin();
-    if (auto* environment = AppEnvironment::of(qmlEngine(this)); environment && !m_webPageOpener) {
-        m_webPageOpener = environment->webPageOpener();
+    m_environment = AppEnvironment::of(qmlEngine(this));
+    if (m_environment && !m_webPageOpener) {
+        m_webPageOpener = m_environment->webPageOpener();
     }
 }
 
@@ -88,10 +92,12 @@ QString SettingsViewModel::destination(const MenuItem& item) {
     return MenuItemTypes::name(item.type);
 }
 
-void SettingsViewModel::send(const QVariant& request) {
-    if (request.canConvert<TVKAPI::OpenIssueRequest>()) {
-        sendReport(request.value<TVKAPI::OpenIssueRequest>());
+bool SettingsViewModel::send(const QVariant& request) {
+    if (!m_store || m_isSending || !request.canConvert<TVKAPI::OpenIssueRequest>()) {
+        return false;
     }
+    sendReport(request.value<TVKAPI::OpenIssueRequest>());
+    return true;
 }
 
 void SettingsViewModel::closeReportIdAlert() {
@@ -103,19 +109,22 @@ void SettingsViewModel::closeReportIdAlert() {
 QCoro::Task<> SettingsViewModel::sendReport(TVKAPI::OpenIssueRequest ticket) {
     const auto self = beginAction();
     const QPointer<SettingsStore> store = m_store;
+    // The sheet may close while the request is on its way: the environment, which lives as long as
+    // the app, then tells its failure.
+    const QPointer<AppEnvironment> environment = m_environment;
     if (!store || m_isSending) {
         co_return;
     }
-    setSending(true, {});
+    setSending(true);
     TVKAPI::OpenIssueResponse response;
     try {
         auto task = store->openIssue(std::move(ticket));
         response = co_await std::move(task);
     } catch (...) {
+        reportSendFailure(self, this, environment, std::current_exception(), __LINE__);
         if (self) {
-            reportFailure(std::current_exception(), "sending report: ", "sendReport(ticket:)", sourceFile,
-                          __LINE__);
-            setSending(false, tr("Your request could not be sent. Please try again."));
+            setSending(false);
+            emit reportFailed(tr("Your request could not be sent. Please try again."));
         }
         co_return;
     }
@@ -125,23 +134,34 @@ QCoro::Task<> SettingsViewModel::sendReport(TVKAPI::OpenIssueRequest ticket) {
             store->openIssueHelper()->removeAttachments();
         }
     } catch (...) {
-        if (self) {
-            reportFailure(std::current_exception(), "sending report: ", "sendReport(ticket:)", sourceFile,
-                          __LINE__);
-        }
+        reportSendFailure(self, this, environment, std::current_exception(), __LINE__);
     }
     if (!self) {
         co_return;
     }
-    setSending(false, {});
+    setSending(false);
     m_reportId = QString::fromStdString(response.issueId);
     m_showingReportIdAlert = true;
     emit reportChanged();
     emit reportSent();
 }
 
-void SettingsViewModel::setSending(bool sending, const QString& failure) {
+void SettingsViewModel::reportSendFailure(const LoadGuard& self, const SettingsViewModel* screen,
+                                          const QPointer<AppEnvironment>& environment,
+                                          const std::exception_ptr& error, int line) {
+    if (self) {
+        screen->reportFailure(error, "sending report: ", "sendReport(ticket:)", sourceFile, line);
+    } else if (environment && environment->screenReporter()) {
+        environment->screenReporter()->report(error, "sending report: ", "sendReport(ticket:)", sourceFile,
+                                              line);
+    } else {
+        qCritical().noquote() << sourceFile << "sendReport(ticket:)" << line << "sending report:"
+                              << QString::fromStdString(
+                                     platform::crash::CapturedError::from(error).description);
+    }
+}
+
+void SettingsViewModel::setSending(bool sending) {
     m_isSending = sending;
-    m_sendFailure = failure;
     emit sendingChanged();
 }

@@ -9,18 +9,20 @@
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <exception>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
+class AppEnvironment;
 class SettingsStore;
 namespace platform::web {
 class WebPageOpener;
 }
 
 // The settings screen: the store's menu rows, what a row does, and the support request filed from
-// the help form with its "Thank you!" alert. One request at a time: while one is being sent the
-// form cannot send again; a failed one leaves the form open with what the user wrote. Main thread
-// only.
+// the help form with its "Thank you!" alert. One request at a time: while one is being sent no
+// form can send; a failed one leaves its form open with what the user wrote. A send outlives the
+// screen: its failure is reported and logged also after the sheet has closed. Main thread only.
 class SettingsViewModel : public ScreenModel {
     Q_OBJECT
     QML_ELEMENT
@@ -33,8 +35,6 @@ class SettingsViewModel : public ScreenModel {
     Q_PROPERTY(QString reportId READ reportId NOTIFY reportChanged)
     Q_PROPERTY(QString reportIdMessage READ reportIdMessage NOTIFY reportChanged)
     Q_PROPERTY(bool isSending READ isSending NOTIFY sendingChanged)
-    // Why the last request failed; empty when it did not.
-    Q_PROPERTY(QString sendFailure READ sendFailure NOTIFY sendingChanged)
 public:
     static constexpr const char* sourceFile = "Views/Settings/SettingsView";
 
@@ -54,7 +54,6 @@ public:
     QString reportId() const { return m_reportId; }
     QString reportIdMessage() const;
     bool isSending() const { return m_isSending; }
-    QString sendFailure() const { return m_sendFailure; }
 
     // Each appearance: the rows anew from the store.
     Q_INVOKABLE void appear();
@@ -63,8 +62,9 @@ public:
     Q_INVOKABLE QString activate(int index);
     // The destination of a pushed row.
     static QString destination(const MenuItem& item);
-    // Files the form's request (an OpenIssueRequest), unless one is being sent.
-    Q_INVOKABLE void send(const QVariant& request);
+    // Files the form's request (an OpenIssueRequest), unless one is being sent; answers whether it
+    // started. Its end is told by reportSent() or reportFailed().
+    Q_INVOKABLE bool send(const QVariant& request);
     // The alert's Ok.
     Q_INVOKABLE void closeReportIdAlert();
 
@@ -75,17 +75,23 @@ signals:
     void menuItemsChanged();
     void reportChanged();
     void sendingChanged();
-    // The request was filed: the form goes back to the list.
+    // The request was filed: the form that sent it goes back to the list.
     void reportSent();
+    // The request failed: the form that sent it stays open and shows why.
+    void reportFailed(const QString& failure);
 
 private:
-    void setSending(bool sending, const QString& failure);
+    void setSending(bool sending);
+    // Through the screen while it exists, else through the environment's reporter.
+    static void reportSendFailure(const LoadGuard& self, const SettingsViewModel* screen,
+                                  const QPointer<AppEnvironment>& environment,
+                                  const std::exception_ptr& error, int line);
 
     QPointer<SettingsStore> m_store;
+    QPointer<AppEnvironment> m_environment;
     platform::web::WebPageOpener* m_webPageOpener = nullptr;
     std::vector<MenuItem> m_menuItems;
     bool m_showingReportIdAlert = false;
     QString m_reportId;
     bool m_isSending = false;
-    QString m_sendFailure;
 };

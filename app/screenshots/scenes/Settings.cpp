@@ -101,21 +101,14 @@ Pane {
 const ScreenshotRegistration shareResult{{"playlist-share-result", {420, 360}, R"qml(
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Taloven
 
 Pane {
     readonly property bool ready: dialog.opened
 
-    AlertDialog {
+    ShareResultDialog {
         id: dialog
-        title: qsTr("Share")
         message: "Your playlist Home has been shared.\nUse the code 7KQ2-M9 and your password to retrieve it"
-        acceptText: qsTr("Super Cool!!!")
-        background: Rectangle {
-            color: dialog.Material.dialogColor
-            radius: 4
-        }
         Component.onCompleted: open()
     }
 }

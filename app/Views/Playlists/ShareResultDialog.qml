@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Taloven
+
+// The share result: the shared playlist's code, centred under the title "Share". Its one button
+// only closes it, as Escape does.
+AlertDialog {
+    id: dialog
+
+    title: qsTr("Share")
+    background: Rectangle {
+        color: dialog.Material.dialogColor
+        radius: 4
+    }
+
+    contentItem: Label {
+        objectName: "shareResultMessage"
+        visible: text.length > 0
+        text: dialog.message
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+    footer: DialogButtonBox {
+        Button {
+            objectName: "shareResultClose"
+            text: qsTr("Super Cool!!!")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+    }
+}
