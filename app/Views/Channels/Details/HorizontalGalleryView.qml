@@ -42,6 +42,8 @@ Page {
             text: model.selectedName
             icon.width: 0
             onClicked: menu.open()
+            Keys.onReturnPressed: menu.open()
+            Keys.onEnterPressed: menu.open()
 
             contentItem: Row {
                 spacing: 8
@@ -74,14 +76,38 @@ Page {
                 Repeater {
                     model: root.items
 
+                    // Each option is the group's symbol beside its name.
                     MenuItem {
+                        id: option
+
                         required property var modelData
                         required property int index
 
+                        objectName: "galleryGroupOption"
                         text: modelData.menuName
                         checkable: true
                         checked: index === model.selectedIndex
                         onTriggered: model.selectedIndex = index
+
+                        contentItem: Row {
+                            leftPadding: option.checkable && option.indicator ? option.indicator.width + option.spacing : 0
+                            spacing: 12
+
+                            SymbolIcon {
+                                objectName: "galleryGroupSymbol"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: option.icon.width
+                                height: option.icon.height
+                                name: option.modelData.menuSystemImage
+                                color: option.Material.foreground
+                            }
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: option.modelData.menuName
+                                textFormat: Text.PlainText
+                                color: option.Material.foreground
+                            }
+                        }
                     }
                 }
             }

@@ -25,7 +25,12 @@ Page {
         title: viewModel.barTitle
         onBackRequested: root.backRequested()
     }
-    StackView.onActivated: viewModel.load()
+    focus: true
+    // The keys go to the screen once it is shown: Tab through its controls, arrows along its rows.
+    StackView.onActivated: {
+        viewModel.load();
+        root.forceActiveFocus();
+    }
     Component.onCompleted: {
         if (!root.StackView.view) {
             viewModel.load();
@@ -48,6 +53,7 @@ Page {
     Loader {
         anchors.fill: parent
         active: !viewModel.isLoading
+        focus: true
         sourceComponent: content
     }
 
@@ -70,14 +76,18 @@ Page {
     Component {
         id: content
 
-        Flickable {
+        DetailScroller {
             id: scroller
 
             objectName: "detailContent"
             contentWidth: width
             contentHeight: column.implicitHeight + 32
             clip: true
+            focus: true
             ScrollBar.vertical: ScrollBar {}
+
+            Keys.onUpPressed: scroller.flick(0, 800)
+            Keys.onDownPressed: scroller.flick(0, -800)
 
             ColumnLayout {
                 id: column
@@ -122,10 +132,10 @@ Page {
                     wrapMode: Text.Wrap
                     font.pixelSize: 15
                 }
-                RowLayout {
+                // Every symbol at its natural size.
+                DetailButtonRow {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
-                    spacing: 12
 
                     DetailButton {
                         objectName: "favouriteButton"
@@ -156,11 +166,31 @@ Page {
                     credits: viewModel.credits
                 }
                 ColumnLayout {
+                    id: seasons
+
+                    // Up and Down move the focus between the season menu and the episodes.
+                    function moveFocus(step) {
+                        const stops = [seasonMenuButton];
+                        for (let i = 0; i < episodeRows.count; ++i) {
+                            stops.push(episodeRows.itemAt(i));
+                        }
+                        const at = stops.findIndex(stop => stop.activeFocus);
+                        const next = at + step;
+                        if (at < 0 || next < 0 || next >= stops.length) {
+                            return false;
+                        }
+                        stops[next].forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                        return true;
+                    }
+
                     objectName: "seasons"
                     Layout.fillWidth: true
                     Layout.margins: 16
                     spacing: 12
                     visible: viewModel.showsSeasons
+
+                    Keys.onUpPressed: event => event.accepted = seasons.moveFocus(-1)
+                    Keys.onDownPressed: event => event.accepted = seasons.moveFocus(1)
 
                     ToolButton {
                         id: seasonMenuButton
@@ -171,6 +201,8 @@ Page {
                         font.pixelSize: 12
                         opacity: 0.6
                         onClicked: seasonMenu.open()
+                        Keys.onReturnPressed: seasonMenu.open()
+                        Keys.onEnterPressed: seasonMenu.open()
 
                         Menu {
                             id: seasonMenu
@@ -198,6 +230,8 @@ Page {
                         visible: running
                     }
                     Repeater {
+                        id: episodeRows
+
                         model: viewModel.isLoadingNewEpisodes ? [] : viewModel.episodes
 
                         ItemDelegate {
@@ -207,8 +241,11 @@ Page {
 
                             objectName: "episodeRow"
                             Layout.fillWidth: true
+                            focusPolicy: Qt.StrongFocus
                             padding: 4
                             onClicked: viewModel.playEpisode(modelData.channel)
+                            Keys.onReturnPressed: viewModel.playEpisode(modelData.channel)
+                            Keys.onEnterPressed: viewModel.playEpisode(modelData.channel)
 
                             contentItem: RowLayout {
                                 spacing: 12
