@@ -21,8 +21,9 @@ using testsupport::QmlScene;
 using TVKDB::ChannelType;
 
 // Portraits and pages without addresses: no picture download is left running when a test ends.
-constexpr const char* kPlainCredits = R"({"cast":[{"id":1,"name":"Al Pacino","character":"Vincent Hanna"}],
-  "crew":[{"id":9,"name":"Michael Mann","job":"Director"}]})";
+constexpr const char* kPlainCredits =
+    R"({"cast":[{"id":1,"name":"Maren Castell","character":"Ruth Calloway"}],
+  "crew":[{"id":9,"name":"Corwin Ashby","job":"Director"}]})";
 
 const char* scene = R"qml(
 import QtQuick
@@ -144,18 +145,19 @@ protected:
 
 TEST_F(DetailViewsQml, AFilmShowsItsInformationCreditsAndFilmsOfItsSection) {
     const auto section = addSection("Alpha");
-    const auto heat = Channel::fromDao(addChannel(section, "Heat", ChannelType::vod, 0));
-    addChannel(section, "Ronin", ChannelType::vod, 1);
-    server.enqueue(ScriptedAnswer::json(200, R"({"id":949,"popularity":1,"runtime":170,"title":"Heat",
-      "overview":"<b>Not bold</b>","voteAverage":7.9,"voteCount":1,"genres":["Crime"],"imdbId":"tt0113277",
+    const auto meridian = Channel::fromDao(addChannel(section, "Copper Meridian", ChannelType::vod, 0));
+    addChannel(section, "Glass Orchard", ChannelType::vod, 1);
+    server.enqueue(
+        ScriptedAnswer::json(200, R"({"id":4101,"popularity":1,"runtime":170,"title":"Copper Meridian",
+      "overview":"<b>Not bold</b>","voteAverage":7.9,"voteCount":1,"genres":["Crime"],"imdbId":"tt0000000",
       "imageUrls":["not an address"],"videoUrls":["https://v/t"]})"));
     server.enqueue(ScriptedAnswer::json(200, kPlainCredits));
     server.setFallback(ScriptedAnswer::json(404, R"({"message":"no poster"})"));
-    ASSERT_TRUE(show("film", heat));
+    ASSERT_TRUE(show("film", meridian));
     ASSERT_TRUE(QmlScene::processUntil([&] { return visible("detailContent"); }));
     ASSERT_TRUE(
         QmlScene::processUntil([&] { return all("posterCell").size() + all("firstLine").size() >= 2; }));
-    EXPECT_EQ(qml->find("detailTitle")->property("text").toString(), "Heat");
+    EXPECT_EQ(qml->find("detailTitle")->property("text").toString(), "Copper Meridian");
     EXPECT_EQ(qml->find("overview")->property("text").toString(), "<b>Not bold</b>");
     EXPECT_EQ(qml->find("overview")->property("textFormat").toInt(), Qt::PlainText);
     for (const auto* button :
@@ -182,12 +184,12 @@ TEST_F(DetailViewsQml, AFilmShowsItsInformationCreditsAndFilmsOfItsSection) {
 }
 
 TEST_F(DetailViewsQml, AnUnknownFilmShowsContentNotFoundWithItsNameAsTheBarTitle) {
-    const auto heat = film("Heat");
+    const auto meridian = film("Copper Meridian");
     server.enqueue(ScriptedAnswer::json(404, R"({"message":"unknown"})"));
-    ASSERT_TRUE(show("film", heat));
+    ASSERT_TRUE(show("film", meridian));
     ASSERT_TRUE(QmlScene::processUntil([&] { return visible("detailContent"); }));
-    ASSERT_TRUE(
-        QmlScene::processUntil([&] { return qml->find("barTitle")->property("text").toString() == "Heat"; }));
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return qml->find("barTitle")->property("text").toString() == "Copper Meridian"; }));
     EXPECT_EQ(qml->find("overview")->property("text").toString(), "Content not found");
     EXPECT_TRUE(visible("playButton"));
     EXPECT_FALSE(visible("imdbButton") || visible("trailerButton") || visible("galleryButton"));
@@ -196,9 +198,9 @@ TEST_F(DetailViewsQml, AnUnknownFilmShowsContentNotFoundWithItsNameAsTheBarTitle
 
 TEST_F(DetailViewsQml, ASeriesListsTheEpisodesOfItsFirstSeasonAndPlaysOne) {
     const auto section = addSection("Alpha");
-    const auto first = Channel::fromDao(addChannel(section, "Dark", ChannelType::tvSerie, 0, 1, 3));
-    addChannel(section, "Dark", ChannelType::tvSerie, 1, 1, 4);
-    addChannel(section, "Dark", ChannelType::tvSerie, 2, 2, 1);
+    const auto first = Channel::fromDao(addChannel(section, "Hollow Tide", ChannelType::tvSerie, 0, 1, 3));
+    addChannel(section, "Hollow Tide", ChannelType::tvSerie, 1, 1, 4);
+    addChannel(section, "Hollow Tide", ChannelType::tvSerie, 2, 2, 1);
     server.enqueue(ScriptedAnswer::json(200, kShow));
     server.enqueue(ScriptedAnswer::json(200, kSeason)); // episodes 3 and 1
     server.enqueue(ScriptedAnswer::json(200, kPlainCredits));
