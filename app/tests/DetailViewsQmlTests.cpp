@@ -259,11 +259,13 @@ TEST_F(DetailViewsQml, CreditCardsArePlainButtonsWithAShadowInARowWithoutIndicat
     auto* portrait = all("portrait")[0];
     EXPECT_TRUE(portrait->inherits("QQuickAbstractButton"));
     auto* shadow = all("portraitShadow")[0];
-    EXPECT_EQ(shadow->property("radius").toReal(), 4.0);
+    EXPECT_EQ(shadow->property("glowRadius").toReal(), 4.0);
     EXPECT_NEAR(shadow->property("color").value<QColor>().alphaF(), 0.33, 0.01);
     EXPECT_EQ(shadow->property("color").value<QColor>().rgb(), qRgb(0, 0, 0));
-    EXPECT_EQ(shadow->property("horizontalOffset").toReal(), 0.0);
-    EXPECT_EQ(shadow->property("verticalOffset").toReal(), 0.0);
+    // Round and centred on the portrait: no offset.
+    EXPECT_EQ(shadow->mapRectToItem(portrait, QRectF(0, 0, shadow->width(), shadow->height())),
+              QRectF(0, 0, portrait->width(), portrait->height()));
+    EXPECT_EQ(shadow->property("cornerRadius").toReal(), portrait->width() / 2 + 4);
 
     // Pressed, the portrait dims; released, it is back and nothing happened.
     const auto centre = portrait->mapToScene({portrait->width() / 2, portrait->height() / 2}).toPoint();
@@ -296,6 +298,9 @@ TEST_F(DetailViewsQml, TheFilmScreenSizesItsSymbolsAndIsUsableFromTheKeyboard) {
               (std::vector<QString>{"playButton 18", "favouriteButton 24", "imdbButton 30",
                                     "trailerButton 24", "galleryButton 18"}));
 
+    auto* entry = qml->find("creditsRow")->findChild<QObject*>("creditsEntry");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !entry->property("running").toBool(); }));
+
     // Tab reaches the buttons; the arrows move along the row; Return presses.
     qml->window().requestActivate();
     ASSERT_GT(tabTo("playButton"), 0);
@@ -322,6 +327,7 @@ TEST_F(DetailViewsQml, TheFilmScreenSizesItsSymbolsAndIsUsableFromTheKeyboard) {
     EXPECT_TRUE(inView(cards[5], row));
     press(Qt::Key_Left);
     EXPECT_EQ(qml->window().activeFocusItem(), cards[4]);
+    keepPicture("film-keyboard-credits.png");
 
     // Next the recommended posters, each a Tab stop, scrolled into view; Shift+Tab goes back to
     // the card last chosen in the row.
@@ -360,6 +366,10 @@ TEST_F(DetailViewsQml, TheGalleryMenuShowsEachGroupWithItsSymbol) {
         options.push_back(symbol->property("name").toString());
     }
     EXPECT_EQ(options, (std::vector<QString>{"Posters", "Backdrop", "photo", "photo.on.rectangle.angled"}));
+    auto* sheet = qml->find("gallerySheet") ? nullptr : qml->root()->findChild<QObject*>("gallerySheet");
+    auto* menu = qml->find("galleryGroups")->findChild<QObject*>("galleryGroupMenu");
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return menu->property("opened").toBool() && (!sheet || sheet->property("opened").toBool()); }));
     keepPicture("film-gallery-menu.png");
 }
 

@@ -50,17 +50,16 @@ Item {
                 border.color: portrait.Material.accentColor
             }
             contentItem: Item {
-                // Under the portrait, so that the portrait shows even where shaders do not run.
-                DropShadow {
+                // The portrait's shadow, under it so that the portrait shows even where shaders do not
+                // run. A glow of the circle rather than a DropShadow: the DropShadow builds its shaders
+                // at run time into files, whose addresses the app's URL interceptor blanks.
+                RectangularGlow {
                     objectName: "portraitShadow"
                     anchors.fill: face
-                    source: face
-                    radius: 4
-                    samples: 9
-                    horizontalOffset: 0
-                    verticalOffset: 0
+                    glowRadius: 4
+                    spread: 0
+                    cornerRadius: width / 2 + glowRadius
                     color: Qt.rgba(0, 0, 0, 0.33)
-                    transparentBorder: true
                 }
                 Item {
                     id: face

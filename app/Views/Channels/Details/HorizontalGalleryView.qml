@@ -71,6 +71,9 @@ Page {
             Menu {
                 id: menu
 
+                objectName: "galleryGroupMenu"
+                // A popup takes no theme from the button that opens it: dark like the gallery.
+                Material.theme: Material.Dark
                 y: groups.height
 
                 Repeater {

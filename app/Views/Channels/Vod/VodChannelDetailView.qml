@@ -272,9 +272,14 @@ Page {
                         objectName: "recommendedPoster"
                         width: section.cellWidth
                         padding: 0
+                        verticalPadding: 0
                         focusPolicy: Qt.StrongFocus
                         Accessible.name: facts.name
                         background: Rectangle {
+                            x: -4
+                            y: -4
+                            width: cell.width + 8
+                            height: cell.height + 8
                             color: "transparent"
                             radius: 8
                             border.width: cell.visualFocus ? 2 : 0
