@@ -301,8 +301,22 @@ TEST_F(DetailViewsQml, TheFilmScreenSizesItsSymbolsAndIsUsableFromTheKeyboard) {
     auto* entry = qml->find("creditsRow")->findChild<QObject*>("creditsEntry");
     ASSERT_TRUE(QmlScene::processUntil([&] { return !entry->property("running").toBool(); }));
 
-    // Tab reaches the buttons; the arrows move along the row; Return presses.
+    // Where the screen puts the keys when it shows: Down scrolls, the first Tab goes to play, and
+    // Shift+Tab to the back button.
     qml->window().requestActivate();
+    auto* content = qml->find("detailContent");
+    qml->find("keyStart")->forceActiveFocus();
+    press(Qt::Key_Down);
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return content->property("contentY").toReal() > 0 && !content->property("moving").toBool(); }));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "playButton");
+    EXPECT_TRUE(inView(qml->find("playButton"), content));
+    qml->find("keyStart")->forceActiveFocus();
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "backButton");
+
+    // The arrows move along the button row; Return presses.
     ASSERT_GT(tabTo("playButton"), 0);
     press(Qt::Key_Right);
     EXPECT_EQ(focused(), "favouriteButton");

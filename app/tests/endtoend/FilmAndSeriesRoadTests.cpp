@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -212,8 +213,11 @@ TEST_F(FilmAndSeriesRoad, FilmAndSeriesShowTheBackendsInformationAndAnEpisodeRes
     EXPECT_EQ(nlohmann::json::parse(world.requestsTo("/api/movie").front().body),
               (json{{"name", "Copper Meridian"}}));
     window.savePicture(QStringLiteral("road-film-and-series-film"), e2e->root());
-    // Its play button plays it.
-    ASSERT_TRUE(window.click(WindowDriver::findIn(film, QStringLiteral("playButton"))));
+    // The screen takes the keys once it shows: the first Tab reaches its play button, Return plays.
+    ASSERT_TRUE(window.activate());
+    window.key(Qt::Key_Tab);
+    ASSERT_EQ(window.window().activeFocusItem(), WindowDriver::findIn(film, QStringLiteral("playButton")));
+    window.key(Qt::Key_Return);
     PlayerScreen player(window);
     ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
     EXPECT_EQ(player.channelName(), QStringLiteral("Copper Meridian"));

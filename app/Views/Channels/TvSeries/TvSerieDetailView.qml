@@ -83,12 +83,26 @@ Page {
             contentWidth: width
             contentHeight: column.implicitHeight + 32
             clip: true
-            focus: true
             ScrollBar.vertical: ScrollBar {}
 
             Keys.onUpPressed: scroller.flick(0, 800)
             Keys.onDownPressed: scroller.flick(0, -800)
 
+            // Holds the keys when the screen shows: Up and Down scroll, Tab goes on to the first
+            // control. Tab is passed on by hand: an item outside the Tab chain would leave it to the
+            // window, which starts the chain over from its first control.
+            Item {
+                id: keyStart
+
+                function passFocus(forward) {
+                    keyStart.nextItemInFocusChain(forward).forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                }
+
+                objectName: "keyStart"
+                focus: true
+                Keys.onTabPressed: event => keyStart.passFocus(!(event.modifiers & Qt.ShiftModifier))
+                Keys.onBacktabPressed: keyStart.passFocus(false)
+            }
             ColumnLayout {
                 id: column
 
