@@ -30,7 +30,7 @@ TVKAPI::TvShowInfo fullShow() {
     dto.id = 8802;
     dto.originCountries = {{"DE", "us", "DEU"}};
     dto.originalName = "Hollow Tide (Original)";
-    dto.overview = "A missing child.";
+    dto.overview = "A rowing boat drifts in.";
     dto.popularity = 88.25;
     dto.numberOfSeasons = 3;
     dto.status = "Ended";
@@ -78,7 +78,7 @@ TEST(TvShowInfoModelTest, ConversionMapsTheRecordsNamesOntoTheModels) {
     EXPECT_EQ(info.originCountries, (QStringList{"DE", "us", "DEU"}));
     EXPECT_EQ(info.title, "Hollow Tide");
     EXPECT_EQ(info.originalTitle, "Hollow Tide (Original)");
-    EXPECT_EQ(info.overview, "A missing child.");
+    EXPECT_EQ(info.overview, "A rowing boat drifts in.");
     EXPECT_EQ(info.popularity, 88.25);
     EXPECT_EQ(info.numberOfSeasons, 3);
     EXPECT_EQ(info.status, "Ended");
