@@ -101,14 +101,14 @@ DemoData::DemoData(TVKDB::AppDatabase& database, const DemoPictureServer& server
          "ext",
          {},
          false});
-    add({"Heat", ChannelType::vod, "avi", {}, false});
+    add({"Copper Meridian", ChannelType::vod, "avi", {}, false});
     add({"Locked Film", ChannelType::vod, "avi", {}, true});
     add({"Unknown Film With A Title So Long That The Card Has To Cut It After Three Lines",
          ChannelType::vod,
          "avi",
          {},
          false});
-    add({"Dark", ChannelType::tvSerie, "avi", {}, false, 1, 1});
+    add({"Hollow Tide", ChannelType::tvSerie, "avi", {}, false, 1, 1});
     add({"Unknown Series", ChannelType::tvSerie, "avi", {}, true, 2, 3});
 
     const auto programme = [&](const char* name, const char* title, int start, int end) {

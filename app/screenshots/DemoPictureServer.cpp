@@ -54,12 +54,12 @@ DemoPictureServer::DemoPictureServer()
     addPicture("logo-one", "ONE", "#1565c0", false);
     addPicture("logo-sport", "SPORT", "#2e7d32", false);
     addPicture("picon-news24", "N24", "#c62828", false);
-    addPicture("poster-heat", "HEAT", "#e65100", true);
-    addPicture("poster-dark", "DARK", "#37474f", true);
+    addPicture("poster-copper-meridian", "COPPER", "#e65100", true);
+    addPicture("poster-hollow-tide", "TIDE", "#37474f", true);
     addPicture("poster-locked-film", "NOIR", "#4a148c", true);
-    addPicture("backdrop-heat", "L.A.", "#bf360c", false);
-    addPicture("portrait-one", "AP", "#6d4c41", false);
-    addPicture("still-dark", "1953", "#455a64", false);
+    addPicture("backdrop-copper-meridian", "PORT", "#bf360c", false);
+    addPicture("portrait-one", "MC", "#6d4c41", false);
+    addPicture("still-hollow-tide", "1987", "#455a64", false);
 
     m_server->Get(
         R"(/pictures/([\w-]+)\.png)", [this](const httplib::Request& request, httplib::Response& response) {
@@ -113,7 +113,8 @@ QString DemoPictureServer::pictureUrl(const QString& name) const {
     return baseUrl() + QStringLiteral("/pictures/") + name + QStringLiteral(".png");
 }
 
-// The film and series information of the detail screens: Heat and Dark are known, the rest not.
+// The film and series information of the detail screens: Copper Meridian and Hollow Tide are
+// known, the rest not.
 void DemoPictureServer::addDetailAnswers() {
     const auto json = [](httplib::Response& response, const nlohmann::json& body) {
         response.set_content(body.dump(), "application/json");
@@ -124,53 +125,55 @@ void DemoPictureServer::addDetailAnswers() {
     const auto credits = [this, json, url](const httplib::Request&, httplib::Response& response) {
         json(response, {{"cast",
                          {{{"id", 1},
-                           {"name", "Al Pacino"},
-                           {"character", "Lt. Vincent Hanna"},
+                           {"name", "Maren Castell"},
+                           {"character", "Insp. Ruth Calloway"},
                            {"imageUrl", url("portrait-one")}},
-                          {{"id", 2}, {"name", "Robert De Niro"}, {"character", "Neil McCauley"}},
-                          {{"id", 3}, {"name", "Val Kilmer"}, {"character", "Chris Shiherlis"}}}},
-                        {"crew", {{{"id", 9}, {"name", "Michael Mann"}, {"job", "Director"}}}}});
+                          {{"id", 2}, {"name", "Tobiah Wrenfield"}, {"character", "Edmund Varga"}},
+                          {{"id", 3}, {"name", "Ilsa Drummond"}, {"character", "Nico Fair"}}}},
+                        {"crew", {{{"id", 9}, {"name", "Corwin Ashby"}, {"job", "Director"}}}}});
     };
     m_server->Post("/api/movie", [json, url](const httplib::Request& request, httplib::Response& response) {
-        if (nlohmann::json::parse(request.body, nullptr, false).value("name", std::string()) != "Heat") {
+        if (nlohmann::json::parse(request.body, nullptr, false).value("name", std::string()) !=
+            "Copper Meridian") {
             response.status = 404;
             return;
         }
         json(response,
-             {{"id", 949},
+             {{"id", 4101},
               {"popularity", 40},
-              {"runtime", 170},
-              {"title", "Heat"},
-              {"voteAverage", 7.9},
+              {"runtime", 118},
+              {"title", "Copper Meridian"},
+              {"voteAverage", 7.1},
               {"voteCount", 6000},
               {"genres", {"Crime", "Drama", "Thriller"}},
-              {"imdbId", "tt0113277"},
-              {"overview", "A group of high-end professional thieves start to feel the heat from the "
-                           "LAPD when they unknowingly leave a clue at their latest heist."},
-              {"imageUrls", {url("poster-heat")}},
-              {"videoUrls", {"https://videos.example/heat"}},
-              {"backdropUrls", {url("backdrop-heat")}}});
+              {"imdbId", "tt0000000"},
+              {"overview", "A crew of patient safecrackers plans one last job in a harbour city, while a "
+                           "tired inspector follows the trail of a borrowed key."},
+              {"imageUrls", {url("poster-copper-meridian")}},
+              {"videoUrls", {"https://videos.example/copper-meridian"}},
+              {"backdropUrls", {url("backdrop-copper-meridian")}}});
     });
     m_server->Post(R"(/api/movie/credits/(\d+))", credits);
     m_server->Post("/api/tvshow", [json, url](const httplib::Request& request, httplib::Response& response) {
-        if (nlohmann::json::parse(request.body, nullptr, false).value("name", std::string()) != "Dark") {
+        if (nlohmann::json::parse(request.body, nullptr, false).value("name", std::string()) !=
+            "Hollow Tide") {
             response.status = 404;
             return;
         }
         json(response,
-             {{"id", 70523},
-              {"name", "Dark"},
-              {"originalName", "Dark"},
+             {{"id", 8802},
+              {"name", "Hollow Tide"},
+              {"originalName", "Hollow Tide"},
               {"numberOfSeasons", 3},
               {"popularity", 30},
               {"voteAverage", 8.4},
               {"voteCount", 5000},
-              {"originCountries", {"DE"}},
+              {"originCountries", {"NO"}},
               {"genres", {"Drama", "Mystery"}},
-              {"overview", "A missing child sets four families on a frantic hunt for answers as they "
-                           "unearth a mind-bending mystery that spans three generations."},
-              {"imageUrls", {url("poster-dark")}},
-              {"backdropUrls", {url("poster-dark")}}});
+              {"overview", "When the lighthouse of a fishing village goes dark for one night, three "
+                           "families find letters that nobody admits to having written."},
+              {"imageUrls", {url("poster-hollow-tide")}},
+              {"backdropUrls", {url("poster-hollow-tide")}}});
     });
     m_server->Post(R"(/api/tvshow/(\d+))", [json, url](const httplib::Request&, httplib::Response& response) {
         json(response,
@@ -180,11 +183,11 @@ void DemoPictureServer::addDetailAnswers() {
               {"posterUrl", ""},
               {"episodes",
                {{{"id", 1},
-                 {"name", "Secrets"},
+                 {"name", "Letters"},
                  {"episodeNumber", 1},
-                 {"stillUrl", url("still-dark")},
-                 {"overview", "In 2019, a local boy's disappearance stokes fear in the residents of "
-                              "Winden, a small German town with a strange and tragic history."},
+                 {"stillUrl", url("still-hollow-tide")},
+                 {"overview", "The morning after the storm, the harbour master finds a rowing boat tied "
+                              "where no boat should be."},
                  {"voteAverage", 8},
                  {"voteCount", 10}}}}});
     });

@@ -50,14 +50,14 @@ TEST(ExternalLinks, AnImdbIdIsUsedOnlyAsTtFollowedByDigits) {
         std::optional<QString> id;
         const char* expected;
     } rows[] = {
-        {QStringLiteral("tt0113277"), "https://www.imdb.com/title/tt0113277"},
+        {QStringLiteral("tt0000000"), "https://www.imdb.com/title/tt0000000"},
         {QStringLiteral("tt1"), "https://www.imdb.com/title/tt1"},
         {std::nullopt, nullptr},
         {QString(), nullptr},
         {QStringLiteral("tt"), nullptr},
         {QStringLiteral("nm0000199"), nullptr},
-        {QStringLiteral("TT0113277"), nullptr},
-        {QStringLiteral("tt0113277/../../evil"), nullptr},
+        {QStringLiteral("TT0000000"), nullptr},
+        {QStringLiteral("tt0000000/../../evil"), nullptr},
         {QStringLiteral("tt12a"), nullptr},
         {QStringLiteral("tt123?x=1"), nullptr},
         {QStringLiteral(" tt123"), nullptr},
@@ -95,7 +95,7 @@ TEST(DetailTexts, InformationLines) {
         {DetailTexts::seasonLabel(2), "SEASON 2"},
         {DetailTexts::seasonOption(2, 10), "SEASON 2 (10 EPISODES)"},
         {DetailTexts::seasonOption(4, 1), "SEASON 4 (1 EPISODES)"},
-        {DetailTexts::episodeTitle(3, "Secrets"), "3. Secrets"},
+        {DetailTexts::episodeTitle(3, "Letters"), "3. Letters"},
         {DetailTexts::episodeTitle(1, "100% %1 <b>bold</b>"), "1. 100% %1 <b>bold</b>"},
         {DetailTexts::episodeFallback(5), "Episode 5"},
         {DetailTexts::episodeFallback(std::nullopt), "Episode 0"},
@@ -108,7 +108,7 @@ TEST(DetailTexts, InformationLines) {
 Channel episodeChannel(std::int64_t season, std::optional<std::int64_t> number) {
     Channel channel;
     channel.id = QUuid::createUuid();
-    channel.name = "Dark";
+    channel.name = "Hollow Tide";
     channel.channelType = TVKDB::ChannelType::tvSerie;
     channel.seasonNumber = season;
     channel.episodeNumber = number;
@@ -183,15 +183,15 @@ TEST(EpisodeRows, AMatchedRowCarriesItsEpisodesOverviewAndStill) {
 
 TEST(CreditsItems, CastFirstThenCrewEachInTheBackendsOrder) {
     Credits credits;
-    credits.cast = {Cast{1, "Al Pacino", "Vincent Hanna", std::nullopt},
-                    Cast{2, "Robert De Niro", "Neil", "x"}};
-    credits.crew = {Crew{3, "Michael Mann", "Director", "https://p/9.jpg"},
-                    Crew{1, "Al Pacino", "Producer", {}}};
+    credits.cast = {Cast{1, "Maren Castell", "Ruth Calloway", std::nullopt},
+                    Cast{2, "Tobiah Wrenfield", "Edmund", "x"}};
+    credits.crew = {Crew{3, "Corwin Ashby", "Director", "https://p/9.jpg"},
+                    Crew{1, "Maren Castell", "Producer", {}}};
     const auto cards = CreditsItems::of(credits);
-    const std::vector<std::vector<QString>> expected{{"Al Pacino", "Vincent Hanna", ""},
-                                                     {"Robert De Niro", "Neil", "x"},
-                                                     {"Michael Mann", "Director", "https://p/9.jpg"},
-                                                     {"Al Pacino", "Producer", ""}};
+    const std::vector<std::vector<QString>> expected{{"Maren Castell", "Ruth Calloway", ""},
+                                                     {"Tobiah Wrenfield", "Edmund", "x"},
+                                                     {"Corwin Ashby", "Director", "https://p/9.jpg"},
+                                                     {"Maren Castell", "Producer", ""}};
     ASSERT_EQ(cards.size(), 4);
     for (int index = 0; index < 4; ++index) {
         const auto card = cards[index].toMap();

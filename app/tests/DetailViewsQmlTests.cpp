@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QQuickItem>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -20,8 +21,9 @@ using testsupport::QmlScene;
 using TVKDB::ChannelType;
 
 // Portraits and pages without addresses: no picture download is left running when a test ends.
-constexpr const char* kPlainCredits = R"({"cast":[{"id":1,"name":"Al Pacino","character":"Vincent Hanna"}],
-  "crew":[{"id":9,"name":"Michael Mann","job":"Director"}]})";
+constexpr const char* kPlainCredits =
+    R"({"cast":[{"id":1,"name":"Maren Castell","character":"Ruth Calloway"}],
+  "crew":[{"id":9,"name":"Corwin Ashby","job":"Director"}]})";
 
 const char* scene = R"qml(
 import QtQuick
@@ -32,6 +34,7 @@ Item {
     property var channel
     property string screen
     property var actions: []
+    property var opened
 
     Loader {
         anchors.fill: parent
@@ -43,6 +46,7 @@ Item {
         VodChannelDetailView {
             channel: root.channel
             onActionRequested: (channel, action) => root.actions = root.actions.concat([action])
+            onOpenChannel: channel => root.opened = channel
         }
     }
     Component {
@@ -93,6 +97,40 @@ protected:
 
     std::vector<QQuickItem*> all(const QString& name) const { return all(qml->window().contentItem(), name); }
 
+    // The object name of the item that takes the keys.
+    QString focused() {
+        auto* item = qml->window().activeFocusItem();
+        return item ? item->objectName() : QString();
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&qml->window(), key, modifiers);
+    }
+    // Tab until that control takes the keys; the number of presses, or -1 after 20.
+    int tabTo(const QString& name) {
+        for (int presses = 1; presses <= 20; ++presses) {
+            press(Qt::Key_Tab);
+            if (focused() == name) {
+                return presses;
+            }
+        }
+        return -1;
+    }
+    // Whether the item lies wholly inside the visible part of that scroller.
+    static bool inView(QQuickItem* item, QQuickItem* scroller) {
+        const auto area = item->mapRectToItem(scroller, QRectF(0, 0, item->width(), item->height()));
+        return area.top() >= 0 && area.left() >= 0 && area.bottom() <= scroller->height() &&
+               area.right() <= scroller->width();
+    }
+    static std::vector<QString> symbolSizes(const std::vector<QQuickItem*>& buttons) {
+        std::vector<QString> sizes;
+        for (auto* button : buttons) {
+            sizes.push_back(
+                button->objectName() + " " +
+                QString::number(button->property("contentItem").value<QQuickItem*>()->implicitHeight()));
+        }
+        return sizes;
+    }
+
     void keepPicture(const QString& name) {
         const auto image = qml->window().grabWindow();
         ASSERT_FALSE(image.isNull());
@@ -107,18 +145,19 @@ protected:
 
 TEST_F(DetailViewsQml, AFilmShowsItsInformationCreditsAndFilmsOfItsSection) {
     const auto section = addSection("Alpha");
-    const auto heat = Channel::fromDao(addChannel(section, "Heat", ChannelType::vod, 0));
-    addChannel(section, "Ronin", ChannelType::vod, 1);
-    server.enqueue(ScriptedAnswer::json(200, R"({"id":949,"popularity":1,"runtime":170,"title":"Heat",
-      "overview":"<b>Not bold</b>","voteAverage":7.9,"voteCount":1,"genres":["Crime"],"imdbId":"tt0113277",
+    const auto meridian = Channel::fromDao(addChannel(section, "Copper Meridian", ChannelType::vod, 0));
+    addChannel(section, "Glass Orchard", ChannelType::vod, 1);
+    server.enqueue(
+        ScriptedAnswer::json(200, R"({"id":4101,"popularity":1,"runtime":170,"title":"Copper Meridian",
+      "overview":"<b>Not bold</b>","voteAverage":7.9,"voteCount":1,"genres":["Crime"],"imdbId":"tt0000000",
       "imageUrls":["not an address"],"videoUrls":["https://v/t"]})"));
     server.enqueue(ScriptedAnswer::json(200, kPlainCredits));
     server.setFallback(ScriptedAnswer::json(404, R"({"message":"no poster"})"));
-    ASSERT_TRUE(show("film", heat));
+    ASSERT_TRUE(show("film", meridian));
     ASSERT_TRUE(QmlScene::processUntil([&] { return visible("detailContent"); }));
     ASSERT_TRUE(
         QmlScene::processUntil([&] { return all("posterCell").size() + all("firstLine").size() >= 2; }));
-    EXPECT_EQ(qml->find("detailTitle")->property("text").toString(), "Heat");
+    EXPECT_EQ(qml->find("detailTitle")->property("text").toString(), "Copper Meridian");
     EXPECT_EQ(qml->find("overview")->property("text").toString(), "<b>Not bold</b>");
     EXPECT_EQ(qml->find("overview")->property("textFormat").toInt(), Qt::PlainText);
     for (const auto* button :
@@ -145,12 +184,12 @@ TEST_F(DetailViewsQml, AFilmShowsItsInformationCreditsAndFilmsOfItsSection) {
 }
 
 TEST_F(DetailViewsQml, AnUnknownFilmShowsContentNotFoundWithItsNameAsTheBarTitle) {
-    const auto heat = film("Heat");
+    const auto meridian = film("Copper Meridian");
     server.enqueue(ScriptedAnswer::json(404, R"({"message":"unknown"})"));
-    ASSERT_TRUE(show("film", heat));
+    ASSERT_TRUE(show("film", meridian));
     ASSERT_TRUE(QmlScene::processUntil([&] { return visible("detailContent"); }));
-    ASSERT_TRUE(
-        QmlScene::processUntil([&] { return qml->find("barTitle")->property("text").toString() == "Heat"; }));
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return qml->find("barTitle")->property("text").toString() == "Copper Meridian"; }));
     EXPECT_EQ(qml->find("overview")->property("text").toString(), "Content not found");
     EXPECT_TRUE(visible("playButton"));
     EXPECT_FALSE(visible("imdbButton") || visible("trailerButton") || visible("galleryButton"));
@@ -159,9 +198,9 @@ TEST_F(DetailViewsQml, AnUnknownFilmShowsContentNotFoundWithItsNameAsTheBarTitle
 
 TEST_F(DetailViewsQml, ASeriesListsTheEpisodesOfItsFirstSeasonAndPlaysOne) {
     const auto section = addSection("Alpha");
-    const auto first = Channel::fromDao(addChannel(section, "Dark", ChannelType::tvSerie, 0, 1, 3));
-    addChannel(section, "Dark", ChannelType::tvSerie, 1, 1, 4);
-    addChannel(section, "Dark", ChannelType::tvSerie, 2, 2, 1);
+    const auto first = Channel::fromDao(addChannel(section, "Hollow Tide", ChannelType::tvSerie, 0, 1, 3));
+    addChannel(section, "Hollow Tide", ChannelType::tvSerie, 1, 1, 4);
+    addChannel(section, "Hollow Tide", ChannelType::tvSerie, 2, 2, 1);
     server.enqueue(ScriptedAnswer::json(200, kShow));
     server.enqueue(ScriptedAnswer::json(200, kSeason)); // episodes 3 and 1
     server.enqueue(ScriptedAnswer::json(200, kPlainCredits));
@@ -178,6 +217,210 @@ TEST_F(DetailViewsQml, ASeriesListsTheEpisodesOfItsFirstSeasonAndPlaysOne) {
     keepPicture("serie.png");
 
     QMetaObject::invokeMethod(all("episodeRow")[1], "clicked");
+    EXPECT_EQ(qml->root()->property("actions").toStringList(), QStringList{"play"});
+}
+
+// Six people: more cards than a 640-point row shows at once.
+constexpr const char* kSixCredits = R"({"cast":[{"id":1,"name":"Maren Castell","character":"Ruth Calloway"},
+  {"id":2,"name":"Tobiah Wrenfield","character":"Edmund Varga"},{"id":3,"name":"Ilsa Drummond","character":"Nico Fair"},
+  {"id":4,"name":"Oren Paley","character":"The Clerk"},{"id":5,"name":"Agnes Holloway","character":"Mrs Pike"}],
+  "crew":[{"id":9,"name":"Corwin Ashby","job":"Director"}]})";
+
+// A film known to the backend, with every button, six people and two films in its section.
+constexpr const char* kFullFilm = R"({"id":4101,"popularity":1,"runtime":118,"title":"Copper Meridian",
+  "overview":"A crew of patient safecrackers plans one last job.","voteAverage":7.1,"voteCount":1,
+  "genres":["Crime"],"imdbId":"tt0000000","imageUrls":["not an address"],"videoUrls":["https://v/t"]})";
+
+TEST_F(DetailViewsQml, CreditCardsArePlainButtonsWithAShadowInARowWithoutIndicatorThatMovesInFromTheBottom) {
+    const auto film =
+        Channel::fromDao(addChannel(addSection("Alpha"), "Copper Meridian", ChannelType::vod, 0));
+    server.enqueue(ScriptedAnswer::json(200, kFullFilm));
+    server.enqueue(ScriptedAnswer::json(200, kSixCredits));
+    server.setFallback(ScriptedAnswer::json(404, R"({"message":"no poster"})"));
+    ASSERT_TRUE(show("film", film));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return all("portrait").size() == 6; }));
+
+    auto* row = qml->find("creditsRow");
+    ASSERT_NE(row, nullptr);
+    auto* entry = row->findChild<QObject*>("creditsEntry");
+    ASSERT_NE(entry, nullptr) << "the row moves in";
+    EXPECT_GT(entry->property("from").toReal(), 0.0) << "from below its place";
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !entry->property("running").toBool(); }));
+    EXPECT_EQ(row->mapToScene({0, 0}), row->parentItem()->mapToScene(row->position())) << "and ends in it";
+    std::vector<QQuickItem*> bars;
+    for (auto* child : row->findChildren<QQuickItem*>()) {
+        if (child->inherits("QQuickScrollBar") || child->inherits("QQuickScrollIndicator")) {
+            bars.push_back(child);
+        }
+    }
+    EXPECT_TRUE(bars.empty()) << "no scroll indicator";
+    keepPicture("film-credits.png");
+
+    auto* portrait = all("portrait")[0];
+    EXPECT_TRUE(portrait->inherits("QQuickAbstractButton"));
+    auto* shadow = all("portraitShadow")[0];
+    EXPECT_EQ(shadow->property("glowRadius").toReal(), 4.0);
+    EXPECT_NEAR(shadow->property("color").value<QColor>().alphaF(), 0.33, 0.01);
+    EXPECT_EQ(shadow->property("color").value<QColor>().rgb(), qRgb(0, 0, 0));
+    // Round and centred on the portrait: no offset.
+    EXPECT_EQ(shadow->mapRectToItem(portrait, QRectF(0, 0, shadow->width(), shadow->height())),
+              QRectF(0, 0, portrait->width(), portrait->height()));
+    EXPECT_EQ(shadow->property("cornerRadius").toReal(), portrait->width() / 2 + 4);
+
+    // Pressed, the portrait dims; released, it is back and nothing happened.
+    const auto centre = portrait->mapToScene({portrait->width() / 2, portrait->height() / 2}).toPoint();
+    QTest::mousePress(&qml->window(), Qt::LeftButton, {}, centre);
+    EXPECT_LT(portrait->opacity(), 1.0);
+    QTest::mouseRelease(&qml->window(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(portrait->opacity(), 1.0);
+    EXPECT_TRUE(qml->root()->property("actions").toStringList().isEmpty());
+}
+
+TEST_F(DetailViewsQml, TheFilmScreenSizesItsSymbolsAndIsUsableFromTheKeyboard) {
+    qml->window().resize(640, 520);
+    const auto section = addSection("Alpha");
+    const auto film = Channel::fromDao(addChannel(section, "Copper Meridian", ChannelType::vod, 0));
+    addChannel(section, "Glass Orchard", ChannelType::vod, 1);
+    server.enqueue(ScriptedAnswer::json(200, kFullFilm));
+    server.enqueue(ScriptedAnswer::json(200, kSixCredits));
+    server.setFallback(ScriptedAnswer::json(404, R"({"message":"no poster"})"));
+    ASSERT_TRUE(show("film", film));
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return all("portrait").size() == 6 && all("recommendedPoster").size() == 2; }));
+
+    // Play and gallery are drawn 18 high, the others at the style's own size; IMDb in 30 × 30.
+    std::vector<QQuickItem*> buttons;
+    for (const auto* name :
+         {"playButton", "favouriteButton", "imdbButton", "trailerButton", "galleryButton"}) {
+        buttons.push_back(qml->find(name));
+    }
+    EXPECT_EQ(symbolSizes(buttons),
+              (std::vector<QString>{"playButton 18", "favouriteButton 24", "imdbButton 30",
+                                    "trailerButton 24", "galleryButton 18"}));
+
+    auto* entry = qml->find("creditsRow")->findChild<QObject*>("creditsEntry");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !entry->property("running").toBool(); }));
+
+    // Where the screen puts the keys when it shows: Down scrolls, the first Tab goes to play, and
+    // Shift+Tab to the back button.
+    qml->window().requestActivate();
+    auto* content = qml->find("detailContent");
+    qml->find("keyStart")->forceActiveFocus();
+    press(Qt::Key_Down);
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return content->property("contentY").toReal() > 0 && !content->property("moving").toBool(); }));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "playButton");
+    EXPECT_TRUE(inView(qml->find("playButton"), content));
+    qml->find("keyStart")->forceActiveFocus();
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "backButton");
+
+    // The arrows move along the button row; Return presses.
+    ASSERT_GT(tabTo("playButton"), 0);
+    press(Qt::Key_Right);
+    EXPECT_EQ(focused(), "favouriteButton");
+    press(Qt::Key_Right);
+    EXPECT_EQ(focused(), "imdbButton");
+    press(Qt::Key_Left);
+    EXPECT_EQ(focused(), "favouriteButton");
+    press(Qt::Key_Return);
+    EXPECT_EQ(qml->find("favouriteButton")->property("symbol").toString(), "star.slash.fill");
+    EXPECT_EQ(qml->root()->property("actions").toStringList(), QStringList{"favourite"});
+
+    // The credits are one Tab stop; the arrows walk along the cards and scroll the row.
+    EXPECT_EQ(tabTo("portrait"), 4) << "after IMDb, trailer and gallery";
+    auto* row = qml->find("creditsRow");
+    const auto cards = all("portrait");
+    EXPECT_EQ(qml->window().activeFocusItem(), cards[0]);
+    for (int i = 0; i < 5; ++i) {
+        press(Qt::Key_Right);
+    }
+    EXPECT_EQ(qml->window().activeFocusItem(), cards[5]);
+    EXPECT_GT(row->property("contentX").toReal(), 0.0);
+    EXPECT_TRUE(inView(cards[5], row));
+    press(Qt::Key_Left);
+    EXPECT_EQ(qml->window().activeFocusItem(), cards[4]);
+    keepPicture("film-keyboard-credits.png");
+
+    // Next the recommended posters, each a Tab stop, scrolled into view; Shift+Tab goes back to
+    // the card last chosen in the row.
+    EXPECT_EQ(tabTo("recommendedPoster"), 1);
+    const auto posters = all("recommendedPoster");
+    EXPECT_EQ(qml->window().activeFocusItem(), posters[0]);
+    EXPECT_TRUE(inView(posters[0], qml->find("detailContent")));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(qml->window().activeFocusItem(), cards[4]);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Right);
+    EXPECT_EQ(qml->window().activeFocusItem(), posters[1]);
+    EXPECT_TRUE(inView(posters[1], qml->find("detailContent")));
+    press(Qt::Key_Return);
+    EXPECT_EQ(qml->root()->property("opened").value<Channel>().name, "Glass Orchard");
+    keepPicture("film-keyboard.png");
+}
+
+TEST_F(DetailViewsQml, TheGalleryMenuShowsEachGroupWithItsSymbol) {
+    const auto film =
+        Channel::fromDao(addChannel(addSection("Alpha"), "Copper Meridian", ChannelType::vod, 0));
+    server.enqueue(ScriptedAnswer::json(200, kFullFilm));
+    server.enqueue(ScriptedAnswer::json(200, kSixCredits));
+    server.setFallback(ScriptedAnswer::json(404, R"({"message":"no poster"})"));
+    ASSERT_TRUE(show("film", film));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("galleryButton"); }));
+    QMetaObject::invokeMethod(qml->find("galleryButton"), "clicked");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("galleryGroups"); }));
+    QMetaObject::invokeMethod(qml->find("galleryGroups"), "clicked");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return all("galleryGroupOption").size() == 2; }));
+    std::vector<QString> options;
+    for (auto* option : all("galleryGroupOption")) {
+        options.push_back(option->property("text").toString());
+    }
+    for (auto* symbol : all("galleryGroupSymbol")) {
+        options.push_back(symbol->property("name").toString());
+    }
+    EXPECT_EQ(options, (std::vector<QString>{"Posters", "Backdrop", "photo", "photo.on.rectangle.angled"}));
+    auto* sheet = qml->find("gallerySheet") ? nullptr : qml->root()->findChild<QObject*>("gallerySheet");
+    auto* menu = qml->find("galleryGroups")->findChild<QObject*>("galleryGroupMenu");
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return menu->property("opened").toBool() && (!sheet || sheet->property("opened").toBool()); }));
+    keepPicture("film-gallery-menu.png");
+}
+
+TEST_F(DetailViewsQml, TheSeriesScreenDrawsItsSymbolsAtTheirOwnSizeAndIsUsableFromTheKeyboard) {
+    const auto section = addSection("Alpha");
+    const auto first = Channel::fromDao(addChannel(section, "Hollow Tide", ChannelType::tvSerie, 0, 1, 1));
+    addChannel(section, "Hollow Tide", ChannelType::tvSerie, 1, 1, 2);
+    server.enqueue(ScriptedAnswer::json(200, R"({"id":8802,"originalName":"Hollow Tide","numberOfSeasons":1,
+      "name":"Hollow Tide","popularity":1,"voteAverage":8,"voteCount":1,"originCountries":[],"genres":[],
+      "imageUrls":["not an address"],"videoUrls":["https://v/t"]})"));
+    server.enqueue(ScriptedAnswer::json(404, R"({"message":"no season"})"));
+    ASSERT_TRUE(show("serie", first));
+    ASSERT_TRUE(
+        QmlScene::processUntil([&] { return all("episodeRow").size() == 2 && visible("trailerButton"); }));
+
+    EXPECT_EQ(
+        symbolSizes({qml->find("favouriteButton"), qml->find("galleryButton"), qml->find("trailerButton")}),
+        (std::vector<QString>{"favouriteButton 24", "galleryButton 24", "trailerButton 24"}));
+
+    qml->window().requestActivate();
+    ASSERT_GT(tabTo("favouriteButton"), 0);
+    press(Qt::Key_Right);
+    EXPECT_EQ(focused(), "galleryButton");
+    press(Qt::Key_Right);
+    EXPECT_EQ(focused(), "trailerButton");
+    ASSERT_GT(tabTo("seasonMenu"), 0);
+    const auto rows = all("episodeRow");
+    press(Qt::Key_Down);
+    EXPECT_EQ(qml->window().activeFocusItem(), rows[0]);
+    press(Qt::Key_Down);
+    EXPECT_EQ(qml->window().activeFocusItem(), rows[1]);
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), "seasonMenu");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(qml->window().activeFocusItem(), rows[0]) << "each episode is a Tab stop too";
+    press(Qt::Key_Return);
     EXPECT_EQ(qml->root()->property("actions").toStringList(), QStringList{"play"});
 }
 

@@ -34,23 +34,23 @@ protected:
 TEST_F(MovieInfoEpisodesTest, GroupsTheNumberedEpisodesOfAllPlaylistsBySeasonInOrder) {
     const auto first = addSection("First");
     const auto second = addSection("Second", 1);
-    addChannel(first, "Dark", ChannelType::tvSerie, 1, 2, 1);
-    addChannel(first, "Dark", ChannelType::tvSerie, 2, 1, 2);
-    const auto s1e1 = addChannel(first, "Dark", ChannelType::tvSerie, 3, 1, 1);
-    addChannel(first, "Dark", ChannelType::tvSerie, 4, 0, 5);
-    addChannel(first, "Dark", ChannelType::tvSerie, 5, 3, 10);
-    addChannel(first, "Dark", ChannelType::tvSerie, 6, 3, 9);
-    const auto copy = addChannel(second, "Dark", ChannelType::tvSerie, 1, 1, 1);
+    addChannel(first, "Hollow Tide", ChannelType::tvSerie, 1, 2, 1);
+    addChannel(first, "Hollow Tide", ChannelType::tvSerie, 2, 1, 2);
+    const auto s1e1 = addChannel(first, "Hollow Tide", ChannelType::tvSerie, 3, 1, 1);
+    addChannel(first, "Hollow Tide", ChannelType::tvSerie, 4, 0, 5);
+    addChannel(first, "Hollow Tide", ChannelType::tvSerie, 5, 3, 10);
+    addChannel(first, "Hollow Tide", ChannelType::tvSerie, 6, 3, 9);
+    const auto copy = addChannel(second, "Hollow Tide", ChannelType::tvSerie, 1, 1, 1);
     // Left out: no numbers, one number only, another type, other names.
-    addChannel(first, "Dark", ChannelType::tvSerie, 7);
-    addChannel(first, "Dark", ChannelType::tvSerie, 8, 1, std::nullopt);
-    addChannel(first, "Dark", ChannelType::tvSerie, 9, std::nullopt, 4);
-    addChannel(first, "Dark", ChannelType::vod, 10, 1, 3);
-    addChannel(first, "dark", ChannelType::tvSerie, 11, 1, 4);
-    addChannel(first, "Dark Matter", ChannelType::tvSerie, 12, 1, 5);
+    addChannel(first, "Hollow Tide", ChannelType::tvSerie, 7);
+    addChannel(first, "Hollow Tide", ChannelType::tvSerie, 8, 1, std::nullopt);
+    addChannel(first, "Hollow Tide", ChannelType::tvSerie, 9, std::nullopt, 4);
+    addChannel(first, "Hollow Tide", ChannelType::vod, 10, 1, 3);
+    addChannel(first, "hollow tide", ChannelType::tvSerie, 11, 1, 4);
+    addChannel(first, "Hollow Tide Rising", ChannelType::tvSerie, 12, 1, 5);
     lockChannel(s1e1);
 
-    const auto grouped = runTask(store->getEpisodes("Dark"));
+    const auto grouped = runTask(store->getEpisodes("Hollow Tide"));
     using Shape = std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>>;
     // Season 0 first; season 2's gap before 3 simply has no key; the two copies of 1x1 side by side.
     EXPECT_EQ(shape(grouped), (Shape{{0, {5}}, {1, {1, 1, 2}}, {2, {1}}, {3, {9, 10}}}));
@@ -62,17 +62,17 @@ TEST_F(MovieInfoEpisodesTest, GroupsTheNumberedEpisodesOfAllPlaylistsBySeasonInO
         (copies == std::vector<QUuid>{RecordConversion::uuid(copy.id), RecordConversion::uuid(s1e1.id)}));
     for (const auto& channel : seasonOne) {
         EXPECT_EQ(channel.isLocked, channel.id == RecordConversion::uuid(s1e1.id));
-        EXPECT_EQ(channel.name, "Dark");
+        EXPECT_EQ(channel.name, "Hollow Tide");
         EXPECT_EQ(channel.channelType, ChannelType::tvSerie);
     }
 }
 
 TEST_F(MovieInfoEpisodesTest, UnknownNamesOtherCasesAndUnnumberedSeriesGiveNothing) {
     const auto section = addSection("Only");
-    addChannel(section, "Dark", ChannelType::tvSerie, 1, 1, 1);
+    addChannel(section, "Hollow Tide", ChannelType::tvSerie, 1, 1, 1);
     addChannel(section, "Unnumbered", ChannelType::tvSerie, 2);
     addChannel(section, "Unnumbered", ChannelType::tvSerie, 3, 1, std::nullopt);
-    for (const char* name : {"Nobody", "dark", "DARK", "Dark ", "Unnumbered", "", "%"}) {
+    for (const char* name : {"Nobody", "hollow tide", "HOLLOW TIDE", "Hollow Tide ", "Unnumbered", "", "%"}) {
         EXPECT_TRUE(runTask(store->getEpisodes(name)).empty()) << name;
     }
 }

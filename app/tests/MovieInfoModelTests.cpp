@@ -18,14 +18,14 @@ static_assert(DtoConvertible<Credits>);
 
 TVKAPI::MovieInfo fullFilm() {
     TVKAPI::MovieInfo dto;
-    dto.id = 949;
-    dto.imdbId = "tt0113277";
-    dto.originalTitle = "Heat (original)";
+    dto.id = 4101;
+    dto.imdbId = "tt0000000";
+    dto.originalTitle = "Copper Meridian (original)";
     dto.overview = "A group of professional bank robbers.";
     dto.popularity = 41.123456789012345;
     dto.runtime = 170;
     dto.status = "Released";
-    dto.title = "Heat";
+    dto.title = "Copper Meridian";
     dto.genres = {{"Action", "Crime", "Action", ""}};
     dto.voteAverage = 7.9;
     dto.voteCount = 6000;
@@ -54,14 +54,14 @@ json withoutId(json value) {
 TEST(MovieInfoModelTest, ConversionTakesEveryFieldAsItIs) {
     const auto info = MovieInfo::fromDto(fullFilm());
     EXPECT_FALSE(info.id.isNull());
-    EXPECT_EQ(info.identifier, 949);
+    EXPECT_EQ(info.identifier, 4101);
     EXPECT_EQ(info.popularity, 41.123456789012345);
     EXPECT_EQ(info.runtime, 170);
     EXPECT_EQ(info.voteAverage, 7.9);
     EXPECT_EQ(info.voteCount, 6000);
-    EXPECT_EQ(info.title, "Heat");
-    EXPECT_EQ(info.imdbId, "tt0113277");
-    EXPECT_EQ(info.originalTitle, "Heat (original)");
+    EXPECT_EQ(info.title, "Copper Meridian");
+    EXPECT_EQ(info.imdbId, "tt0000000");
+    EXPECT_EQ(info.originalTitle, "Copper Meridian (original)");
     EXPECT_EQ(info.overview, "A group of professional bank robbers.");
     EXPECT_EQ(info.status, "Released");
     // Duplicates and empty entries stay; nothing is trimmed or checked.
@@ -99,9 +99,9 @@ TEST(MovieInfoModelTest, StoredFormHasEveryMemberWithItsJsonType) {
     auto info = MovieInfo::fromDto(fullFilm());
     info.id = QUuid("{1b4e28ba-2fa1-11d2-883f-0016d3cca427}");
     const json stored = info;
-    EXPECT_EQ(stored, json::parse(R"json({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA427","identifier":949,
+    EXPECT_EQ(stored, json::parse(R"json({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA427","identifier":4101,
                  "popularity":41.123456789012345,"runtime":170,"voteAverage":7.9,"voteCount":6000,
-                 "title":"Heat","imdbId":"tt0113277","originalTitle":"Heat (original)",
+                 "title":"Copper Meridian","imdbId":"tt0000000","originalTitle":"Copper Meridian (original)",
                  "overview":"A group of professional bank robbers.","status":"Released",
                  "genres":["Action","Crime","Action",""],"images":["https://i/1.jpg"," not an address "],
                  "videos":["https://v/1"],"backdrops":["https://b/1.jpg","https://b/2.jpg"]})json"));
@@ -126,8 +126,8 @@ TEST(MovieInfoModelTest, ReadingRejectsValuesOfAnotherKind) {
         const char* member;
         json value;
     } rows[] = {
-        {"identifier", 949.5},
-        {"identifier", "949"},
+        {"identifier", 4101.5},
+        {"identifier", "4101"},
         {"identifier", 9223372036854775808ULL},
         {"runtime", 170.25},
         {"runtime", "170"},
@@ -194,10 +194,10 @@ TEST(MovieInfoModelTest, TextsSurviveTheRoundTrip) {
 
 TVKAPI::Credits someCredits() {
     TVKAPI::Credits dto;
-    dto.cast = {{1, "Al Pacino", "Vincent Hanna", "https://p/1.jpg"},
-                {2, "Robert De Niro", "Neil McCauley", {}},
-                {1, "Al Pacino", "Narrator", {}}};
-    dto.crew = {{9, "Michael Mann", "Director", {}}, {9, "Michael Mann", "Writer", "https://p/9.jpg"}};
+    dto.cast = {{1, "Maren Castell", "Ruth Calloway", "https://p/1.jpg"},
+                {2, "Tobiah Wrenfield", "Edmund Varga", {}},
+                {1, "Maren Castell", "Narrator", {}}};
+    dto.crew = {{9, "Corwin Ashby", "Director", {}}, {9, "Corwin Ashby", "Writer", "https://p/9.jpg"}};
     return dto;
 }
 
@@ -205,12 +205,12 @@ TEST(CreditsModelTest, ConversionKeepsBothListsInOrderWithTheirIds) {
     const auto credits = Credits::fromDto(someCredits());
     EXPECT_FALSE(credits.id.isNull());
     ASSERT_EQ(credits.cast.size(), 3);
-    EXPECT_EQ(credits.cast[0], (Cast{1, "Al Pacino", "Vincent Hanna", QString("https://p/1.jpg")}));
-    EXPECT_EQ(credits.cast[1], (Cast{2, "Robert De Niro", "Neil McCauley", std::nullopt}));
-    EXPECT_EQ(credits.cast[2], (Cast{1, "Al Pacino", "Narrator", std::nullopt}));
+    EXPECT_EQ(credits.cast[0], (Cast{1, "Maren Castell", "Ruth Calloway", QString("https://p/1.jpg")}));
+    EXPECT_EQ(credits.cast[1], (Cast{2, "Tobiah Wrenfield", "Edmund Varga", std::nullopt}));
+    EXPECT_EQ(credits.cast[2], (Cast{1, "Maren Castell", "Narrator", std::nullopt}));
     ASSERT_EQ(credits.crew.size(), 2);
-    EXPECT_EQ(credits.crew[0], (Crew{9, "Michael Mann", "Director", std::nullopt}));
-    EXPECT_EQ(credits.crew[1], (Crew{9, "Michael Mann", "Writer", QString("https://p/9.jpg")}));
+    EXPECT_EQ(credits.crew[0], (Crew{9, "Corwin Ashby", "Director", std::nullopt}));
+    EXPECT_EQ(credits.crew[1], (Crew{9, "Corwin Ashby", "Writer", QString("https://p/9.jpg")}));
 
     const auto again = Credits::fromDto(someCredits());
     EXPECT_NE(again.id, credits.id);
@@ -231,9 +231,9 @@ TEST(CreditsModelTest, EmptyCreditsAreStoredWithTwoEmptyArrays) {
 TEST(CreditsModelTest, ReadingFollowsTheMemberRules) {
     const json good = Credits::fromDto(someCredits());
     EXPECT_EQ(good.at("cast").at(1),
-              json::parse(R"({"id":2,"name":"Robert De Niro","character":"Neil McCauley"})"));
+              json::parse(R"({"id":2,"name":"Tobiah Wrenfield","character":"Edmund Varga"})"));
     EXPECT_EQ(good.at("crew").at(1),
-              json::parse(R"({"id":9,"name":"Michael Mann","job":"Writer","imageUrl":"https://p/9.jpg"})"));
+              json::parse(R"({"id":9,"name":"Corwin Ashby","job":"Writer","imageUrl":"https://p/9.jpg"})"));
     checkMemberRules<Credits>(good, {"id", "cast", "crew"}, {});
     checkMemberRules<Cast>(good.at("cast").at(0), {"id", "name", "character"}, {"imageUrl"});
     checkMemberRules<Crew>(good.at("crew").at(1), {"id", "name", "job"}, {"imageUrl"});
@@ -255,7 +255,7 @@ TEST(CreditsModelTest, OnePersonThatDoesNotReadFailsTheWholeCredits) {
         expectReadFails<Credits>(changed, std::string(row.list) + "." + row.member);
     }
     auto notPeople = good;
-    notPeople["cast"] = json::array({"Al Pacino"});
+    notPeople["cast"] = json::array({"Maren Castell"});
     expectReadFails<Credits>(notPeople, "cast of texts");
 }
 

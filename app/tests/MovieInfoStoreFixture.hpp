@@ -33,16 +33,18 @@
 
 namespace movieinfotests {
 
-inline constexpr const char* kMovie = R"({"id":949,"popularity":41.5,"runtime":170,"title":"Heat",
+inline constexpr const char* kMovie = R"({"id":4101,"popularity":41.5,"runtime":170,"title":"Copper Meridian",
   "voteAverage":7.9,"voteCount":6000,"genres":["Crime"]})";
-inline constexpr const char* kShow = R"({"id":1399,"originalName":"Dark","numberOfSeasons":3,"name":"Dark",
+inline constexpr const char* kShow =
+    R"({"id":8802,"originalName":"Hollow Tide","numberOfSeasons":3,"name":"Hollow Tide",
   "voteAverage":8.4,"voteCount":5000,"originCountries":["DE"],"firstAirDate":"2017-12-01T00:00:00Z"})";
 inline constexpr const char* kSeason =
     R"({"id":42,"name":"Season 2","seasonNumber":2,"posterUrl":"https://i/s",
   "episodes":[{"id":3,"name":"Three","episodeNumber":3,"stillUrl":"","voteAverage":1,"voteCount":1},
               {"id":1,"name":"One","episodeNumber":1,"stillUrl":"","voteAverage":1,"voteCount":1}]})";
-inline constexpr const char* kCredits = R"({"cast":[{"id":1,"name":"Al Pacino","character":"Vincent Hanna"}],
-  "crew":[{"id":9,"name":"Michael Mann","job":"Director","imageUrl":"https://p/9.jpg"}]})";
+inline constexpr const char* kCredits =
+    R"({"cast":[{"id":1,"name":"Maren Castell","character":"Ruth Calloway"}],
+  "crew":[{"id":9,"name":"Corwin Ashby","job":"Director","imageUrl":"https://p/9.jpg"}]})";
 
 inline Channel film(const QString& name) {
     Channel channel;

@@ -23,30 +23,30 @@ using namespace movieinfotests;
 class MovieInfoStoreTest : public MovieInfoStoreFixture {};
 
 TEST_F(MovieInfoStoreTest, AFilmIsRequestedOnceAndThenAnsweredFromTheCacheAlsoAfterARestart) {
-    const auto heat = film("Heat");
+    const auto meridian = film("Copper Meridian");
     server.enqueue(ScriptedAnswer::json(200, kMovie));
-    const auto first = runTask(store->getMovieInfo(heat));
-    EXPECT_EQ(first.identifier, 949);
-    EXPECT_EQ(first.title, "Heat");
+    const auto first = runTask(store->getMovieInfo(meridian));
+    EXPECT_EQ(first.identifier, 4101);
+    EXPECT_EQ(first.title, "Copper Meridian");
     EXPECT_EQ(server.requestCount(), 1u);
 
-    const auto second = runTask(store->getMovieInfo(heat));
+    const auto second = runTask(store->getMovieInfo(meridian));
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(second.id, first.id);
     EXPECT_EQ(json(second), json(first));
 
     restartStore();
-    const auto afterRestart = runTask(store->getMovieInfo(heat));
+    const auto afterRestart = runTask(store->getMovieInfo(meridian));
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(afterRestart.id, first.id);
     EXPECT_EQ(json(afterRestart), json(first));
 }
 
 TEST_F(MovieInfoStoreTest, EveryOperationSendsItsRequestOnAMissAndAnswersFromItsCacheAfterwards) {
-    auto heat = film("Heat");
-    heat.nameRaw = "Heat (1995) [FHD] |EN|";
-    const auto darkS2E5 = episode("Dark", 2, 5);
-    const auto darkUnnumbered = episode("Dark", std::nullopt, std::nullopt);
+    auto meridian = film("Copper Meridian");
+    meridian.nameRaw = "Copper Meridian (2016) [FHD] |EN|";
+    const auto tideS2E5 = episode("Hollow Tide", 2, 5);
+    const auto tideUnnumbered = episode("Hollow Tide", std::nullopt, std::nullopt);
     const struct Row {
         const char* name;
         const char* answer;
@@ -56,28 +56,29 @@ TEST_F(MovieInfoStoreTest, EveryOperationSendsItsRequestOnAMissAndAnswersFromIts
         const char* cache;
         std::string key;
     } rows[] = {
-        {"film information", kMovie, [&] { EXPECT_EQ(runTask(store->getMovieInfo(heat)).title, "Heat"); },
-         "/api/movie", json{{"name", "Heat"}}, MovieInfoStore::movieInfoCacheName, upperId(heat)},
+        {"film information", kMovie,
+         [&] { EXPECT_EQ(runTask(store->getMovieInfo(meridian)).title, "Copper Meridian"); }, "/api/movie",
+         json{{"name", "Copper Meridian"}}, MovieInfoStore::movieInfoCacheName, upperId(meridian)},
         {"series information", kShow,
-         [&] { EXPECT_EQ(runTask(store->getTvSerieInfo(darkS2E5)).identifier, 1399); }, "/api/tvshow",
-         json{{"name", "Dark"}, {"season", "2"}, {"episode", "5"}}, MovieInfoStore::tvshowInfoCacheName,
-         upperId(darkS2E5)},
-        {"series information without numbers", kShow, [&] { runTask(store->getTvSerieInfo(darkUnnumbered)); },
-         "/api/tvshow", json{{"name", "Dark"}, {"season", "1"}, {"episode", "1"}},
-         MovieInfoStore::tvshowInfoCacheName, upperId(darkUnnumbered)},
+         [&] { EXPECT_EQ(runTask(store->getTvSerieInfo(tideS2E5)).identifier, 8802); }, "/api/tvshow",
+         json{{"name", "Hollow Tide"}, {"season", "2"}, {"episode", "5"}},
+         MovieInfoStore::tvshowInfoCacheName, upperId(tideS2E5)},
+        {"series information without numbers", kShow, [&] { runTask(store->getTvSerieInfo(tideUnnumbered)); },
+         "/api/tvshow", json{{"name", "Hollow Tide"}, {"season", "1"}, {"episode", "1"}},
+         MovieInfoStore::tvshowInfoCacheName, upperId(tideUnnumbered)},
         {"season information", kSeason,
-         [&] { EXPECT_EQ(runTask(store->getTvSerieSeasonInfo(darkS2E5, 1399, 2)).id, 42); },
-         "/api/tvshow/1399", json{{"serieId", "1399"}, {"season", "2"}, {"episode", "5"}},
-         MovieInfoStore::tvshowSeasonInfoCacheName, upperId(darkS2E5) + "-1399-2"},
+         [&] { EXPECT_EQ(runTask(store->getTvSerieSeasonInfo(tideS2E5, 8802, 2)).id, 42); },
+         "/api/tvshow/8802", json{{"serieId", "8802"}, {"season", "2"}, {"episode", "5"}},
+         MovieInfoStore::tvshowSeasonInfoCacheName, upperId(tideS2E5) + "-8802-2"},
         {"season information without numbers", kSeason,
-         [&] { runTask(store->getTvSerieSeasonInfo(darkUnnumbered, 1399, 3)); }, "/api/tvshow/1399",
-         json{{"serieId", "1399"}, {"season", "3"}, {"episode", "1"}},
-         MovieInfoStore::tvshowSeasonInfoCacheName, upperId(darkUnnumbered) + "-1399-3"},
-        {"film credits", kCredits, [&] { EXPECT_EQ(runTask(store->getMovieCredits("949")).cast.size(), 1); },
-         "/api/movie/credits/949", json{{"id", "949"}}, MovieInfoStore::movieCreditsCacheName, "949"},
+         [&] { runTask(store->getTvSerieSeasonInfo(tideUnnumbered, 8802, 3)); }, "/api/tvshow/8802",
+         json{{"serieId", "8802"}, {"season", "3"}, {"episode", "1"}},
+         MovieInfoStore::tvshowSeasonInfoCacheName, upperId(tideUnnumbered) + "-8802-3"},
+        {"film credits", kCredits, [&] { EXPECT_EQ(runTask(store->getMovieCredits("4101")).cast.size(), 1); },
+         "/api/movie/credits/4101", json{{"id", "4101"}}, MovieInfoStore::movieCreditsCacheName, "4101"},
         {"series credits", kCredits,
-         [&] { EXPECT_EQ(runTask(store->getTvSerieCredits("1399")).crew.size(), 1); },
-         "/api/tvshow/credits/1399", json{{"id", "1399"}}, MovieInfoStore::tvshowCreditsCacheName, "1399"},
+         [&] { EXPECT_EQ(runTask(store->getTvSerieCredits("8802")).crew.size(), 1); },
+         "/api/tvshow/credits/8802", json{{"id", "8802"}}, MovieInfoStore::tvshowCreditsCacheName, "8802"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -101,8 +102,8 @@ TEST_F(MovieInfoStoreTest, EveryOperationSendsItsRequestOnAMissAndAnswersFromIts
 }
 
 TEST_F(MovieInfoStoreTest, InformationIsKeptPerChannelAndCreditsPerBackendIdentifier) {
-    const auto inFirstPlaylist = film("Heat");
-    const auto inSecondPlaylist = film("Heat");
+    const auto inFirstPlaylist = film("Copper Meridian");
+    const auto inSecondPlaylist = film("Copper Meridian");
     server.enqueue(ScriptedAnswer::json(200, kMovie));
     server.enqueue(ScriptedAnswer::json(200, kMovie));
     server.enqueue(ScriptedAnswer::json(200, kCredits));
@@ -119,49 +120,49 @@ TEST_F(MovieInfoStoreTest, InformationIsKeptPerChannelAndCreditsPerBackendIdenti
 }
 
 TEST_F(MovieInfoStoreTest, EachEpisodeChannelHasItsOwnSeriesAndSeasonEntries) {
-    const auto e1 = episode("Dark", 1, 1);
-    const auto e2 = episode("Dark", 1, 2);
+    const auto e1 = episode("Hollow Tide", 1, 1);
+    const auto e2 = episode("Hollow Tide", 1, 2);
     for (int i = 0; i < 4; ++i) {
         server.enqueue(ScriptedAnswer::json(200, i % 2 == 0 ? kShow : kSeason));
     }
     runTask(store->getTvSerieInfo(e1));
-    runTask(store->getTvSerieSeasonInfo(e1, 1399, 1));
+    runTask(store->getTvSerieSeasonInfo(e1, 8802, 1));
     runTask(store->getTvSerieInfo(e2));
-    runTask(store->getTvSerieSeasonInfo(e2, 1399, 1));
+    runTask(store->getTvSerieSeasonInfo(e2, 8802, 1));
     EXPECT_EQ(server.requestCount(), 4u);
 
     // Another season of the same channel is another key.
     server.enqueue(ScriptedAnswer::json(200, kSeason));
-    runTask(store->getTvSerieSeasonInfo(e1, 1399, 2));
+    runTask(store->getTvSerieSeasonInfo(e1, 8802, 2));
     EXPECT_EQ(server.requestCount(), 5u);
-    runTask(store->getTvSerieSeasonInfo(e1, 1399, 1));
+    runTask(store->getTvSerieSeasonInfo(e1, 8802, 1));
     runTask(store->getTvSerieInfo(e2));
     EXPECT_EQ(server.requestCount(), 5u);
 }
 
 TEST_F(MovieInfoStoreTest, ARenamedChannelStillGetsItsCachedInformation) {
-    auto heat = film("Heat");
+    auto meridian = film("Copper Meridian");
     server.enqueue(ScriptedAnswer::json(200, kMovie));
-    const auto cached = runTask(store->getMovieInfo(heat));
-    heat.name = "Heat (Director's Cut)";
-    EXPECT_EQ(runTask(store->getMovieInfo(heat)).id, cached.id);
+    const auto cached = runTask(store->getMovieInfo(meridian));
+    meridian.name = "Copper Meridian (Director's Cut)";
+    EXPECT_EQ(runTask(store->getMovieInfo(meridian)).id, cached.id);
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
 TEST_F(MovieInfoStoreTest, ABackendFailureStoresNothingAndTheNextCallAsksAgain) {
-    const auto heat = film("Heat");
+    const auto meridian = film("Copper Meridian");
     server.enqueue(ScriptedAnswer::json(500, "internal error"));
-    EXPECT_THROW(runTask(store->getMovieInfo(heat)), std::exception);
-    EXPECT_FALSE(storedEntry(MovieInfoStore::movieInfoCacheName, upperId(heat)));
+    EXPECT_THROW(runTask(store->getMovieInfo(meridian)), std::exception);
+    EXPECT_FALSE(storedEntry(MovieInfoStore::movieInfoCacheName, upperId(meridian)));
 
     server.enqueue(ScriptedAnswer::json(200, kMovie));
-    EXPECT_EQ(runTask(store->getMovieInfo(heat)).identifier, 949);
+    EXPECT_EQ(runTask(store->getMovieInfo(meridian)).identifier, 4101);
     EXPECT_EQ(server.requestCount(), 2u);
     EXPECT_TRUE(crashReporter.captured().empty());
 }
 
 TEST_F(MovieInfoStoreTest, AFailedCacheWriteFailsTheOperationAlthoughTheBackendAnswered) {
-    const auto heat = film("Heat");
+    const auto meridian = film("Copper Meridian");
     // A folder that can be neither found nor made: every write fails, reads find nothing.
     const auto folder = cachesFolder() / MovieInfoStore::movieInfoCacheName;
     std::filesystem::remove_all(folder);
@@ -169,7 +170,7 @@ TEST_F(MovieInfoStoreTest, AFailedCacheWriteFailsTheOperationAlthoughTheBackendA
 
     server.enqueue(ScriptedAnswer::json(200, kMovie));
     try {
-        runTask(store->getMovieInfo(heat));
+        runTask(store->getMovieInfo(meridian));
         FAIL() << "answered although the write failed";
     } catch (const CacheError& error) {
         EXPECT_EQ(error.kind(), CacheError::Kind::io);
@@ -206,15 +207,15 @@ TEST_F(MovieInfoStoreTest, AnEntryThatCannotBeReadIsReportedRemovedAndFetchedAga
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto heat = film("Heat");
-        const auto key = upperId(heat);
+        const auto meridian = film("Copper Meridian");
+        const auto key = upperId(meridian);
         row.damage(key);
         const auto reportsBefore = crashReporter.captured().size();
         const auto requestsBefore = server.requestCount();
 
         server.enqueue(ScriptedAnswer::json(200, kMovie));
-        const auto fetched = runTask(store->getMovieInfo(heat));
-        EXPECT_EQ(fetched.identifier, 949);
+        const auto fetched = runTask(store->getMovieInfo(meridian));
+        EXPECT_EQ(fetched.identifier, 4101);
         EXPECT_EQ(server.requestCount(), requestsBefore + 1);
         EXPECT_EQ(crashReporter.captured().size(), reportsBefore + 1);
         log.flush();
@@ -225,20 +226,21 @@ TEST_F(MovieInfoStoreTest, AnEntryThatCannotBeReadIsReportedRemovedAndFetchedAga
         EXPECT_EQ(line.text.find(key), std::string::npos) << "the key is no part of the report";
 
         // Repaired: served from the cache from now on, without another report.
-        EXPECT_EQ(runTask(store->getMovieInfo(heat)).id, fetched.id);
+        EXPECT_EQ(runTask(store->getMovieInfo(meridian)).id, fetched.id);
         restartStore();
-        EXPECT_EQ(runTask(store->getMovieInfo(heat)).id, fetched.id);
+        EXPECT_EQ(runTask(store->getMovieInfo(meridian)).id, fetched.id);
         EXPECT_EQ(server.requestCount(), requestsBefore + 1);
         EXPECT_EQ(crashReporter.captured().size(), reportsBefore + 1);
     }
 }
 
 TEST_F(MovieInfoStoreTest, AnEntryThatCannotBeOpenedFailsTheOperationWithoutARequest) {
-    const auto heat = film("Heat");
+    const auto meridian = film("Copper Meridian");
     // A directory in place of the entry file: the file system refuses to read it.
-    std::filesystem::create_directory(rawCache(MovieInfoStore::movieInfoCacheName).entryPath(upperId(heat)));
+    std::filesystem::create_directory(
+        rawCache(MovieInfoStore::movieInfoCacheName).entryPath(upperId(meridian)));
     try {
-        runTask(store->getMovieInfo(heat));
+        runTask(store->getMovieInfo(meridian));
         FAIL() << "answered although the entry could not be read";
     } catch (const CacheError& error) {
         EXPECT_EQ(error.kind(), CacheError::Kind::io);
@@ -249,12 +251,12 @@ TEST_F(MovieInfoStoreTest, AnEntryThatCannotBeOpenedFailsTheOperationWithoutAReq
 
 TEST_F(MovieInfoStoreTest, TheSeasonLookupWritesItsThreeDebugLinesAndNothingElseLogs) {
     log.setLevelMask(log.levelMask() | static_cast<unsigned>(platform::logging::LogLevel::debug));
-    const auto dark = episode("Dark", 2, 5);
+    const auto tide = episode("Hollow Tide", 2, 5);
     server.enqueue(ScriptedAnswer::json(200, kSeason));
-    runTask(store->getTvSerieSeasonInfo(dark, 1399, 2));
-    runTask(store->getTvSerieSeasonInfo(dark, 1399, 2));
+    runTask(store->getTvSerieSeasonInfo(tide, 8802, 2));
+    runTask(store->getTvSerieSeasonInfo(tide, 8802, 2));
     log.flush();
-    const std::string subject = "Dark with serieId 1399 and seasonSnumer 2";
+    const std::string subject = "Hollow Tide with serieId 8802 and seasonSnumer 2";
     EXPECT_EQ(logSink->texts(), (std::vector<std::string>{
                                     "getting tv serie info for " + subject,
                                     "requesting tv serie info for " + subject,
@@ -271,16 +273,16 @@ TEST_F(MovieInfoStoreTest, TheSeasonLookupWritesItsThreeDebugLinesAndNothingElse
     server.enqueue(ScriptedAnswer::json(200, kMovie));
     server.enqueue(ScriptedAnswer::json(200, kShow));
     server.enqueue(ScriptedAnswer::json(200, kCredits));
-    runTask(store->getMovieInfo(film("Heat")));
-    runTask(store->getTvSerieInfo(dark));
-    runTask(store->getTvSerieCredits("1399"));
+    runTask(store->getMovieInfo(film("Copper Meridian")));
+    runTask(store->getTvSerieInfo(tide));
+    runTask(store->getTvSerieCredits("8802"));
     log.flush();
     EXPECT_TRUE(logSink->texts().empty());
 }
 
 TEST_F(MovieInfoStoreTest, TheDebugLinesAreNotWrittenAtTheAppsLevel) {
     server.enqueue(ScriptedAnswer::json(200, kSeason));
-    runTask(store->getTvSerieSeasonInfo(episode("Dark", 1, 1), 1399, 1));
+    runTask(store->getTvSerieSeasonInfo(episode("Hollow Tide", 1, 1), 8802, 1));
     log.flush();
     EXPECT_TRUE(logSink->texts().empty());
 }
@@ -307,28 +309,29 @@ TEST_F(MovieInfoStoreTest, TheCachesAreMadeInTheirOrderAndAFolderThatCannotBeMad
 }
 
 TEST_F(MovieInfoStoreTest, AFetchStartedBeforeTheStoreGoesStillFinishesAndStores) {
-    const auto heat = film("Heat");
+    const auto meridian = film("Copper Meridian");
     server.enqueue(ScriptedAnswer::json(200, kMovie));
-    auto task = store->getMovieInfo(heat);
+    auto task = store->getMovieInfo(meridian);
     store.reset();
-    EXPECT_EQ(runTask(std::move(task)).identifier, 949);
-    EXPECT_TRUE(storedEntry(MovieInfoStore::movieInfoCacheName, upperId(heat)));
+    EXPECT_EQ(runTask(std::move(task)).identifier, 4101);
+    EXPECT_TRUE(storedEntry(MovieInfoStore::movieInfoCacheName, upperId(meridian)));
 }
 
 // The app's order: the store goes, then the backend, while the fetch still looks in its cache. It
 // still fetches and stores, and replaces the damaged entry it finds, but reports it no more.
 TEST_F(MovieInfoStoreTest, AFetchOutlivesItsStoreAndBackendAndReportsOnlyWhileTheStoreLives) {
-    const auto heat = film("Heat");
-    std::ofstream(rawCache(MovieInfoStore::movieInfoCacheName).entryPath(upperId(heat))) << "\x01garbage{";
+    const auto meridian = film("Copper Meridian");
+    std::ofstream(rawCache(MovieInfoStore::movieInfoCacheName).entryPath(upperId(meridian)))
+        << "\x01garbage{";
     server.enqueue(ScriptedAnswer::json(200, kMovie));
-    auto task = store->getMovieInfo(heat);
+    auto task = store->getMovieInfo(meridian);
     store.reset();
     backend.reset();
-    EXPECT_EQ(runTask(std::move(task)).identifier, 949);
+    EXPECT_EQ(runTask(std::move(task)).identifier, 4101);
     EXPECT_EQ(server.requestCount(), 1u);
-    const auto stored = storedEntry(MovieInfoStore::movieInfoCacheName, upperId(heat));
+    const auto stored = storedEntry(MovieInfoStore::movieInfoCacheName, upperId(meridian));
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->at("object").at("identifier"), 949);
+    EXPECT_EQ(stored->at("object").at("identifier"), 4101);
     EXPECT_TRUE(crashReporter.captured().empty());
     log.flush();
     EXPECT_TRUE(logSink->texts().empty());

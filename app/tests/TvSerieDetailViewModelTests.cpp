@@ -67,16 +67,17 @@ protected:
         model.setPageOpener(opener.get());
     }
 
-    // Episodes 3, 4 and 5 of season 1 and episode 1 of season 2 of "Dark"; the screen's channel is
+    // Episodes 3, 4 and 5 of season 1 and episode 1 of season 2 of "Hollow Tide"; the screen's channel is
     // the first.
-    void addDark() {
+    void addHollowTide() {
         const auto section = addSection("Alpha");
         std::vector<Channel> channels;
-        channels.push_back(Channel::fromDao(addChannel(section, "Dark", ChannelType::tvSerie, 0, 1, 3)));
-        addChannel(section, "Dark", ChannelType::tvSerie, 1, 1, 4);
-        addChannel(section, "Dark", ChannelType::tvSerie, 2, 1, 5);
-        addChannel(section, "Dark", ChannelType::tvSerie, 3, 2, 1);
-        addChannel(section, "Dark", ChannelType::tvSerie, 4, std::nullopt, 6); // no season: dropped
+        channels.push_back(
+            Channel::fromDao(addChannel(section, "Hollow Tide", ChannelType::tvSerie, 0, 1, 3)));
+        addChannel(section, "Hollow Tide", ChannelType::tvSerie, 1, 1, 4);
+        addChannel(section, "Hollow Tide", ChannelType::tvSerie, 2, 1, 5);
+        addChannel(section, "Hollow Tide", ChannelType::tvSerie, 3, 2, 1);
+        addChannel(section, "Hollow Tide", ChannelType::tvSerie, 4, std::nullopt, 6); // no season: dropped
         model.setChannel(channels[0]);
     }
 
@@ -105,9 +106,9 @@ protected:
 };
 
 TEST_F(TvSerieDetailViewModelTest, ALoadListsTheSeasonsAndMatchesEpisodesByNumber) {
-    addDark();
-    server.enqueue(
-        ScriptedAnswer::json(200, R"({"id":1399,"name":"Dark","originalName":"Dark","numberOfSeasons":3,
+    addHollowTide();
+    server.enqueue(ScriptedAnswer::json(
+        200, R"({"id":8802,"name":"Hollow Tide","originalName":"Hollow Tide","numberOfSeasons":3,
       "popularity":1,"voteAverage":8,"voteCount":1,"originCountries":["DE","AT"],"genres":["Drama","Mystery"],
       "imageUrls":["https://i/p.jpg"],"videoUrls":["https://v/1","https://v/2"],"backdropUrls":["https://i/b.jpg"]})"));
     server.enqueue(ScriptedAnswer::json(200, seasonAnswer(1, {1, 2, 3, 4, 5})));
@@ -117,7 +118,7 @@ TEST_F(TvSerieDetailViewModelTest, ALoadListsTheSeasonsAndMatchesEpisodesByNumbe
     EXPECT_FALSE(model.isLoading());
     EXPECT_FALSE(model.contentNotFound());
     EXPECT_EQ(paths(),
-              (std::vector<std::string>{"/api/tvshow", "/api/tvshow/1399", "/api/tvshow/credits/1399"}));
+              (std::vector<std::string>{"/api/tvshow", "/api/tvshow/8802", "/api/tvshow/credits/8802"}));
     EXPECT_EQ(nlohmann::json::parse(server.requests()[1].body).value("season", ""), "1");
     EXPECT_EQ(model.infoLines(), (QStringList{"3 SEASONS 🇩🇪", "VOTE: 8.0/10", "GENRES: DRAMA, MYSTERY"}));
     EXPECT_EQ(model.overview(), "Content not found");
@@ -154,17 +155,18 @@ TEST_F(TvSerieDetailViewModelTest, ALoadListsTheSeasonsAndMatchesEpisodesByNumbe
 }
 
 TEST_F(TvSerieDetailViewModelTest, AnUnknownSeriesListsItsEpisodeChannelsByNumber) {
-    addDark();
+    addHollowTide();
     server.enqueue(ScriptedAnswer::json(404, R"({"message":"unknown"})"));
     runTask(model.loadTvShow());
     EXPECT_TRUE(model.contentNotFound());
-    EXPECT_EQ(model.barTitle(), "Dark");
+    EXPECT_EQ(model.barTitle(), "Hollow Tide");
     EXPECT_EQ(paths(), std::vector<std::string>{"/api/tvshow"});
     EXPECT_TRUE(model.infoLines().isEmpty());
     EXPECT_EQ(titles(model.episodes()), (std::vector<QString>{"Episode 3", "Episode 4", "Episode 5"}));
     const auto lines = errorLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("loading tv show info and season for channel \"Dark\": ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("loading tv show info and season for channel \"Hollow Tide\": ", 0), 0u)
+        << lines[0];
     EXPECT_EQ(crashReporter.captured().size(), 1u);
 
     // Without information the list follows the menu at once.
@@ -188,7 +190,7 @@ TEST_F(TvSerieDetailViewModelTest, WithoutEpisodeChannelsTheLoadAsksForSeasonZer
 }
 
 TEST_F(TvSerieDetailViewModelTest, ASeasonThatFailsInTheLoadSkipsTheCredits) {
-    addDark();
+    addHollowTide();
     server.enqueue(ScriptedAnswer::json(200, kShow));
     server.enqueue(ScriptedAnswer::json(404, R"({"message":"no season"})"));
     runTask(model.loadTvShow());
@@ -200,7 +202,7 @@ TEST_F(TvSerieDetailViewModelTest, ASeasonThatFailsInTheLoadSkipsTheCredits) {
 }
 
 TEST_F(TvSerieDetailViewModelTest, AFailedSeasonLoadClearsThePreviousSeasonsInformation) {
-    addDark();
+    addHollowTide();
     server.enqueue(ScriptedAnswer::json(200, kShow));
     server.enqueue(ScriptedAnswer::json(200, seasonAnswer(1, {1, 2, 3, 4, 5})));
     server.enqueue(ScriptedAnswer::json(200, kCredits));
@@ -219,8 +221,9 @@ TEST_F(TvSerieDetailViewModelTest, AFailedSeasonLoadClearsThePreviousSeasonsInfo
     EXPECT_EQ(model.seasonLabel(), "SEASON 2");
     const auto lines = errorLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("getting tv show season info for tv show \"Dark\":", 0), 0u) << lines.back();
-    EXPECT_NE(lines.back().rfind("getting tv show season info for tv show \"Dark\": ", 0), 0u)
+    EXPECT_EQ(lines.back().rfind("getting tv show season info for tv show \"Hollow Tide\":", 0), 0u)
+        << lines.back();
+    EXPECT_NE(lines.back().rfind("getting tv show season info for tv show \"Hollow Tide\": ", 0), 0u)
         << "no blank after the colon";
 }
 
@@ -229,9 +232,9 @@ class ScriptedSeasons final : public TvSerieDetailSource {
 public:
     ScriptedSeasons() {
         info.identifier = 7;
-        info.title = "Dark";
+        info.title = "Hollow Tide";
         for (std::int64_t season = 1; season <= 3; ++season) {
-            Channel channel = episode("Dark", season, 1);
+            Channel channel = episode("Hollow Tide", season, 1);
             episodes[season] = {channel};
         }
     }
@@ -285,7 +288,7 @@ protected:
         log.addSink(logSink);
         model.setSource(source);
         model.setReporter(&reporter);
-        model.setChannel(episode("Dark", 1, 1));
+        model.setChannel(episode("Hollow Tide", 1, 1));
         auto load = model.loadTvShow();
         source->release(1);
         runTask(std::move(load));
@@ -372,7 +375,7 @@ TEST_F(TvSerieSeasonRaceTest, AScreenClosedDuringASeasonLoadIsNotWrittenTo) {
     auto screen = std::make_unique<TvSerieDetailViewModel>();
     screen->setSource(source);
     screen->setReporter(&reporter);
-    screen->setChannel(episode("Dark", 1, 1));
+    screen->setChannel(episode("Hollow Tide", 1, 1));
     auto load = screen->loadTvShow();
     runTask(std::move(load)); // season 1 was released by the fixture
     source->failing.insert(2);

@@ -27,14 +27,14 @@ QDateTime qtUtc(int year, int month, int day) {
 
 TVKAPI::TvShowInfo fullShow() {
     TVKAPI::TvShowInfo dto;
-    dto.id = 1399;
+    dto.id = 8802;
     dto.originCountries = {{"DE", "us", "DEU"}};
-    dto.originalName = "Dark (Original)";
-    dto.overview = "A missing child.";
+    dto.originalName = "Hollow Tide (Original)";
+    dto.overview = "A rowing boat drifts in.";
     dto.popularity = 88.25;
     dto.numberOfSeasons = 3;
     dto.status = "Ended";
-    dto.name = "Dark";
+    dto.name = "Hollow Tide";
     dto.genres = {{"Drama", "Mystery"}};
     dto.voteAverage = 8.4;
     dto.voteCount = 5000;
@@ -73,12 +73,12 @@ TVKAPI::TvShowSeasonInfo season42() {
 TEST(TvShowInfoModelTest, ConversionMapsTheRecordsNamesOntoTheModels) {
     const auto info = TvShowInfo::fromDto(fullShow());
     EXPECT_FALSE(info.id.isNull());
-    EXPECT_EQ(info.identifier, 1399);
+    EXPECT_EQ(info.identifier, 8802);
     // Taken as they are: no check that a code has two letters or is upper case.
     EXPECT_EQ(info.originCountries, (QStringList{"DE", "us", "DEU"}));
-    EXPECT_EQ(info.title, "Dark");
-    EXPECT_EQ(info.originalTitle, "Dark (Original)");
-    EXPECT_EQ(info.overview, "A missing child.");
+    EXPECT_EQ(info.title, "Hollow Tide");
+    EXPECT_EQ(info.originalTitle, "Hollow Tide (Original)");
+    EXPECT_EQ(info.overview, "A rowing boat drifts in.");
     EXPECT_EQ(info.popularity, 88.25);
     EXPECT_EQ(info.numberOfSeasons, 3);
     EXPECT_EQ(info.status, "Ended");

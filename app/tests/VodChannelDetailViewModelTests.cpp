@@ -23,7 +23,7 @@ protected:
         model.setRecommendationEngine(&recommendations);
         model.setReporter(&reporter);
         model.setPageOpener(opener.get());
-        model.setChannel(heat);
+        model.setChannel(meridian);
     }
 
     std::vector<std::string> errorLines() const {
@@ -36,7 +36,7 @@ protected:
         return lines;
     }
 
-    Channel heat = film("Heat");
+    Channel meridian = film("Copper Meridian");
     RecommendationStore recommendations{*database};
     ScreenReporter reporter{log, errorReporter};
     std::shared_ptr<platform::web::RecordingWebPageOpener> opener =
@@ -48,7 +48,7 @@ TEST_F(VodChannelDetailViewModelTest, BeforeTheLoadTheScreenShowsTheTitleAndCont
     EXPECT_FALSE(model.isLoading());
     EXPECT_FALSE(model.contentNotFound());
     EXPECT_EQ(model.barTitle(), "");
-    EXPECT_EQ(model.name(), "Heat");
+    EXPECT_EQ(model.name(), "Copper Meridian");
     EXPECT_EQ(model.overview(), "Content not found");
     EXPECT_TRUE(model.infoLines().isEmpty());
     EXPECT_FALSE(model.showsImdb() || model.showsTrailer() || model.showsGallery() || model.hasCredits());
@@ -59,9 +59,10 @@ TEST_F(VodChannelDetailViewModelTest, BeforeTheLoadTheScreenShowsTheTitleAndCont
 }
 
 TEST_F(VodChannelDetailViewModelTest, ALoadShowsTheInformationAndTheCredits) {
-    server.enqueue(ScriptedAnswer::json(200, R"({"id":949,"popularity":1,"runtime":170,"title":"Heat",
+    server.enqueue(
+        ScriptedAnswer::json(200, R"({"id":4101,"popularity":1,"runtime":170,"title":"Copper Meridian",
       "overview":"A <b>heist</b>.","voteAverage":7.86,"voteCount":6000,"genres":["Crime","Drama"],
-      "imdbId":"tt0113277","imageUrls":["https://i/p.jpg"],"videoUrls":["https://v/t"],"backdropUrls":[]})"));
+      "imdbId":"tt0000000","imageUrls":["https://i/p.jpg"],"videoUrls":["https://v/t"],"backdropUrls":[]})"));
     server.enqueue(ScriptedAnswer::json(200, kCredits));
     QSignalSpy states(&model, &VodChannelDetailViewModel::stateChanged);
     std::vector<bool> loading;
@@ -82,7 +83,7 @@ TEST_F(VodChannelDetailViewModelTest, ALoadShowsTheInformationAndTheCredits) {
     ASSERT_TRUE(model.hasCredits());
     ASSERT_EQ(model.credits().size(), 2);
     EXPECT_EQ(model.credits()[1].toMap().value("secondLine").toString(), "Director");
-    EXPECT_EQ(server.requests()[1].target, "/api/movie/credits/949");
+    EXPECT_EQ(server.requests()[1].target, "/api/movie/credits/4101");
     const auto groups = model.galleryItems();
     EXPECT_EQ(groups[0].toMap().value("imageURLs").toStringList(), QStringList{"https://i/p.jpg"});
     EXPECT_EQ(groups[0].toMap().value("menuName").toString(), "Posters");
@@ -122,11 +123,12 @@ TEST_F(VodChannelDetailViewModelTest, AnUnknownFilmEndsNotFoundWithoutAskingForC
     runTask(model.loadMovie());
     EXPECT_FALSE(model.isLoading());
     EXPECT_TRUE(model.contentNotFound());
-    EXPECT_EQ(model.barTitle(), "Heat");
+    EXPECT_EQ(model.barTitle(), "Copper Meridian");
     EXPECT_EQ(server.requestCount(), 1u);
     const auto lines = errorLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("getting movie info and credits for channel \"Heat\": ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("getting movie info and credits for channel \"Copper Meridian\": ", 0), 0u)
+        << lines[0];
     EXPECT_EQ(crashReporter.captured().size(), 1u);
 }
 
@@ -148,8 +150,8 @@ TEST_F(VodChannelDetailViewModelTest, OutsidePagesOpenOnlyAsWebPages) {
         const char* imdb;    // nullptr: nothing opens
         const char* trailer; // nullptr: nothing opens
     } rows[] = {
-        {"valid", R"("imdbId":"tt0113277","videoUrls":["https://v/1","https://v/2"])", true,
-         "https://www.imdb.com/title/tt0113277", "https://v/1"},
+        {"valid", R"("imdbId":"tt0000000","videoUrls":["https://v/1","https://v/2"])", true,
+         "https://www.imdb.com/title/tt0000000", "https://v/1"},
         {"empty id", R"("imdbId":"","videoUrls":["file:///etc/passwd"])", true, nullptr, nullptr},
         {"id with a path", R"j("imdbId":"tt1/../../x","videoUrls":["javascript:alert(1)"])j", true, nullptr,
          nullptr},
@@ -194,17 +196,17 @@ TEST_F(VodChannelDetailViewModelTest, TheStarFollowsTheStoredOutcome) {
                      });
     model.favourite();
     EXPECT_TRUE(model.isFavourite()); // at once
-    auto failed = heat;               // a failed write: the stored mark is as it was
+    auto failed = meridian;           // a failed write: the stored mark is as it was
     model.favouriteStored(QVariant::fromValue(failed));
     EXPECT_FALSE(model.isFavourite());
 
     model.favourite();
     model.favourite(); // two quick taps
-    auto first = heat;
+    auto first = meridian;
     first.isFavourite = true;
     model.favouriteStored(QVariant::fromValue(first));
     EXPECT_TRUE(model.isFavourite());
-    model.favouriteStored(QVariant::fromValue(heat));
+    model.favouriteStored(QVariant::fromValue(meridian));
     EXPECT_FALSE(model.isFavourite());
     EXPECT_EQ(calls, (std::vector<std::pair<bool, QString>>{
                          {false, "favourite"}, {false, "favourite"}, {true, "favourite"}}));

@@ -63,8 +63,8 @@ Page {
         channelType: filter
     }
     Component.onCompleted: binding.setChannelList(["Channel One", "News 24", "Sport Extra", "Refused Logo",
-        "A Channel Without Guide Data Whose Name Is Long Enough To Wrap Onto Lines", "Heat", "Locked Film",
-        "Unknown Film With A Title So Long That The Card Has To Cut It After Three Lines", "Dark",
+        "A Channel Without Guide Data Whose Name Is Long Enough To Wrap Onto Lines", "Copper Meridian", "Locked Film",
+        "Unknown Film With A Title So Long That The Card Has To Cut It After Three Lines", "Hollow Tide",
         "Unknown Series"].map(name => Demo.channel(name)))
 }
 )qml";
@@ -82,7 +82,7 @@ import TalovenChannelListTour
 StackView {
     ChannelTypeFilter { id: filter }
     initialItem: CombinedChannelsView {
-        section: Tour.sectionOf(Demo.channel("Heat"), "Everything", false)
+        section: Tour.sectionOf(Demo.channel("Copper Meridian"), "Everything", false)
         channelType: filter
     }
 }
@@ -98,7 +98,7 @@ import TalovenChannelListTour
 StackView {
     ChannelTypeFilter { id: filter }
     initialItem: CombinedChannelsView {
-        section: Tour.sectionOf(Demo.channel("Heat"), "Everything", false)
+        section: Tour.sectionOf(Demo.channel("Copper Meridian"), "Everything", false)
         channelType: filter
         Component.onCompleted: viewModel.searchText = "nothing like this"
     }

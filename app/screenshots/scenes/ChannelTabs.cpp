@@ -75,7 +75,7 @@ Item {
     property bool ready: false
 
     Component.onCompleted: Tour.prepare(
-        ["Channel One", "News 24", "Heat", "Dark"].map(name => Demo.channel(name)),
+        ["Channel One", "News 24", "Copper Meridian", "Hollow Tide"].map(name => Demo.channel(name)),
         ["Refused Logo", "Locked Film", "Sport Extra", "Channel One"].map(name => Demo.channel(name)))
 
     Loader {

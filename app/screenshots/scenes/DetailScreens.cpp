@@ -8,7 +8,7 @@ import Taloven
 import TalovenDemo
 
 VodChannelDetailView {
-    channel: Demo.channel("Heat")
+    channel: Demo.channel("Copper Meridian")
 }
 )qml"}};
 
@@ -28,7 +28,7 @@ import Taloven
 import TalovenDemo
 
 TvSerieDetailView {
-    channel: Demo.channel("Dark")
+    channel: Demo.channel("Hollow Tide")
 }
 )qml"}};
 
@@ -39,7 +39,7 @@ import TalovenDemo
 
 HorizontalGalleryView {
     items: [
-        { "imageURLs": [Demo.pictureUrl("poster-heat"), Demo.pictureUrl("poster-dark")], "menuName": "Posters", "menuSystemImage": "photo" },
+        { "imageURLs": [Demo.pictureUrl("poster-copper-meridian"), Demo.pictureUrl("poster-hollow-tide")], "menuName": "Posters", "menuSystemImage": "photo" },
         { "imageURLs": [], "menuName": "Backdrop", "menuSystemImage": "photo.on.rectangle.angled" }
     ]
 }

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -31,71 +32,71 @@ using endtoend::PlaylistsScreen;
 using endtoend::WindowDriver;
 using nlohmann::json;
 
-// The backend's answers for the film Heat and the series Dark, whose pictures the same server gives.
+// The backend's answers for the film Copper Meridian and the series Hollow Tide, whose pictures the same
+// server gives.
 struct FilmAndSeriesAnswers {
     std::string pictures;
 
     json film() const {
-        return {
-            {"id", 949},
-            {"imdbId", "tt0113277"},
-            {"originalTitle", "Heat"},
-            {"overview", "A group of high-end professional thieves start to feel the heat from the LAPD."},
-            {"popularity", 41.5},
-            {"runtime", 170},
-            {"status", "Released"},
-            {"title", "Heat"},
-            {"genres", {"Action", "Crime"}},
-            {"voteAverage", 7.9},
-            {"voteCount", 6000},
-            {"imageUrls", {pictures + "heat-still.png"}},
-            {"backdropUrls", {pictures + "heat-backdrop.png"}}};
+        return {{"id", 4101},
+                {"imdbId", "tt0000000"},
+                {"originalTitle", "Copper Meridian"},
+                {"overview", "A crew of patient safecrackers plans one last job in a harbour city."},
+                {"popularity", 41.5},
+                {"runtime", 170},
+                {"status", "Released"},
+                {"title", "Copper Meridian"},
+                {"genres", {"Action", "Crime"}},
+                {"voteAverage", 7.9},
+                {"voteCount", 6000},
+                {"imageUrls", {pictures + "meridian-still.png"}},
+                {"backdropUrls", {pictures + "meridian-backdrop.png"}}};
     }
     json filmCredits() const {
         return {{"cast",
-                 {{{"id", 1158},
-                   {"name", "Al Pacino"},
-                   {"character", "Vincent Hanna"},
-                   {"imageUrl", pictures + "pacino.png"}}}},
-                {"crew", {{{"id", 638}, {"name", "Michael Mann"}, {"job", "Director"}}}}};
+                 {{{"id", 31},
+                   {"name", "Maren Castell"},
+                   {"character", "Ruth Calloway"},
+                   {"imageUrl", pictures + "castell.png"}}}},
+                {"crew", {{{"id", 32}, {"name", "Corwin Ashby"}, {"job", "Director"}}}}};
     }
     json series() const {
-        return {{"id", 70523},
+        return {{"id", 8802},
                 {"originCountries", {"DE"}},
-                {"originalName", "Dark"},
-                {"overview", "A missing child sets four families on a frantic hunt for answers."},
+                {"originalName", "Hollow Tide"},
+                {"overview", "Three families find letters that nobody admits to having written."},
                 {"numberOfSeasons", 1},
-                {"name", "Dark"},
+                {"name", "Hollow Tide"},
                 {"genres", {"Drama", "Mystery"}},
                 {"voteAverage", 8.4},
                 {"voteCount", 5000},
-                {"backdropUrls", {pictures + "dark-backdrop.png"}},
+                {"backdropUrls", {pictures + "tide-backdrop.png"}},
                 {"firstAirDate",
                  TVKAPI::ISO8601DateCoding::format(TVKAPI::Date(std::chrono::seconds(1512086400)))},
                 {"originalLanguage", "de"}};
     }
     json seriesCredits() const {
-        return {{"cast", {{{"id", 1}, {"name", "Louis Hofmann"}, {"character", "Jonas Kahnwald"}}}},
+        return {{"cast", {{{"id", 1}, {"name", "Pell Oakhurst"}, {"character", "Tam Whitlock"}}}},
                 {"crew", json::array()}};
     }
     json season() const {
         return {{"id", 7},
                 {"name", "Season 1"},
                 {"seasonNumber", 1},
-                {"posterUrl", pictures + "dark-season.png"},
+                {"posterUrl", pictures + "tide-season.png"},
                 {"episodes",
                  {{{"id", 1},
-                   {"name", "Secrets"},
-                   {"overview", "A boy goes missing."},
+                   {"name", "Letters"},
+                   {"overview", "A rowing boat drifts in."},
                    {"episodeNumber", 1},
-                   {"stillUrl", pictures + "secrets.png"},
+                   {"stillUrl", pictures + "letters.png"},
                    {"voteAverage", 8.0},
                    {"voteCount", 100}},
                   {{"id", 2},
-                   {"name", "Lies"},
-                   {"overview", "Ulrich searches the caves."},
+                   {"name", "Lanterns"},
+                   {"overview", "Ada searches the boathouse."},
                    {"episodeNumber", 2},
-                   {"stillUrl", pictures + "lies.png"},
+                   {"stillUrl", pictures + "lanterns.png"},
                    {"voteAverage", 7.9},
                    {"voteCount", 90}}}}};
     }
@@ -107,25 +108,27 @@ protected:
     void SetUp() override {
         answers.pictures = world.url("/pictures/");
         // Forty seconds of test pattern stand for the film and both episodes, each at its own address.
-        world.servePlaylist("/playlists/home.m3u", "#EXTM3U\n"
-                                                   "#EXTINF:-1 group-title=\"Cinema\",Heat\n" +
-                                                       media("heat.mkv") +
-                                                       "#EXTINF:-1 group-title=\"Series\",Dark S01 E01\n" +
-                                                       media("dark-s01e01.mkv") +
-                                                       "#EXTINF:-1 group-title=\"Series\",Dark S01 E02\n" +
-                                                       media("dark-s01e02.mkv"));
+        world.servePlaylist(
+            "/playlists/home.m3u",
+            "#EXTM3U\n"
+            "#EXTINF:-1 group-title=\"Cinema\",Copper Meridian\n" +
+                media("meridian.mkv") + "#EXTINF:-1 group-title=\"Series\",Hollow Tide S01 E01\n" +
+                media("tide-s01e01.mkv") + "#EXTINF:-1 group-title=\"Series\",Hollow Tide S01 E02\n" +
+                media("tide-s01e02.mkv"));
         world.answerBackend("/api/programme/channels", "[]");
         world.answerBackend("/api/movie", answers.film().dump());
-        world.answerBackend("/api/movie/credits/949", answers.filmCredits().dump());
-        world.answerBackend("/api/movie/poster", answers.poster("heat.png").dump());
+        world.answerBackend("/api/movie/credits/4101", answers.filmCredits().dump());
+        world.answerBackend("/api/movie/poster", answers.poster("meridian.png").dump());
         world.answerBackend("/api/tvshow", answers.series().dump());
-        world.answerBackend("/api/tvshow/credits/70523", answers.seriesCredits().dump());
-        world.answerBackend("/api/tvshow/70523", answers.season().dump());
-        world.answerBackend("/api/tvshow/poster", answers.poster("dark.png").dump());
+        world.answerBackend("/api/tvshow/credits/8802", answers.seriesCredits().dump());
+        world.answerBackend("/api/tvshow/8802", answers.season().dump());
+        world.answerBackend("/api/tvshow/poster", answers.poster("tide.png").dump());
         const std::pair<const char*, unsigned> pictures[] = {
-            {"heat.png", 0xb71c1c},          {"dark.png", 0x263238},          {"heat-still.png", 0xef6c00},
-            {"heat-backdrop.png", 0x4e342e}, {"dark-backdrop.png", 0x37474f}, {"dark-season.png", 0x455a64},
-            {"pacino.png", 0x8d6e63},        {"secrets.png", 0x00695c},       {"lies.png", 0x283593}};
+            {"meridian.png", 0xb71c1c},       {"tide.png", 0x263238},
+            {"meridian-still.png", 0xef6c00}, {"meridian-backdrop.png", 0x4e342e},
+            {"tide-backdrop.png", 0x37474f},  {"tide-season.png", 0x455a64},
+            {"castell.png", 0x8d6e63},        {"letters.png", 0x00695c},
+            {"lanterns.png", 0x283593}};
         for (const auto& [file, colour] : pictures) {
             world.servePicture(std::string("/pictures/") + file, colour);
         }
@@ -170,7 +173,7 @@ protected:
         return e2e->read([](platform::sql::Database& database) {
             return database.fetchOne<double>("SELECT r.Position FROM DbRecent r JOIN DbChannel c"
                                              " ON r.EntityUrn = 'Urn:Channel:Guid:' || c.Id"
-                                             " WHERE c.NameRaw = 'Dark S01 E01'");
+                                             " WHERE c.NameRaw = 'Hollow Tide S01 E01'");
         });
     }
 
@@ -190,56 +193,62 @@ TEST_F(FilmAndSeriesRoad, FilmAndSeriesShowTheBackendsInformationAndAnEpisodeRes
 
     // The film's screen from its poster: the backend's information and credits.
     ASSERT_TRUE(window.clickTextIn(QStringLiteral("splitSections"), QStringLiteral("Cinema")));
-    ASSERT_TRUE(window.click(poster(QStringLiteral("Heat"))));
+    ASSERT_TRUE(window.click(poster(QStringLiteral("Copper Meridian"))));
     auto* film = window.waitFor(QStringLiteral("vodChannelDetailView"));
     ASSERT_NE(film, nullptr);
-    ASSERT_NE(window.waitForTextIn(QStringLiteral("vodChannelDetailView"), QStringLiteral("Heat")), nullptr);
-    EXPECT_NE(
-        window.waitForTextIn(
-            QStringLiteral("vodChannelDetailView"),
-            QStringLiteral("A group of high-end professional thieves start to feel the heat from the LAPD.")),
-        nullptr);
+    ASSERT_NE(window.waitForTextIn(QStringLiteral("vodChannelDetailView"), QStringLiteral("Copper Meridian")),
+              nullptr);
+    EXPECT_NE(window.waitForTextIn(
+                  QStringLiteral("vodChannelDetailView"),
+                  QStringLiteral("A crew of patient safecrackers plans one last job in a harbour city.")),
+              nullptr);
     EXPECT_NE(
         window.waitForTextIn(QStringLiteral("vodChannelDetailView"), QStringLiteral("GENRES: ACTION, CRIME")),
         nullptr);
-    EXPECT_NE(window.waitForTextIn(QStringLiteral("vodChannelDetailView"), QStringLiteral("Al Pacino")),
+    EXPECT_NE(window.waitForTextIn(QStringLiteral("vodChannelDetailView"), QStringLiteral("Maren Castell")),
               nullptr);
-    EXPECT_NE(window.waitForTextIn(QStringLiteral("vodChannelDetailView"), QStringLiteral("Vincent Hanna")),
+    EXPECT_NE(window.waitForTextIn(QStringLiteral("vodChannelDetailView"), QStringLiteral("Ruth Calloway")),
               nullptr);
     EXPECT_NE(WindowDriver::findIn(film, QStringLiteral("imdbButton")), nullptr);
-    EXPECT_EQ(nlohmann::json::parse(world.requestsTo("/api/movie").front().body), (json{{"name", "Heat"}}));
+    EXPECT_EQ(nlohmann::json::parse(world.requestsTo("/api/movie").front().body),
+              (json{{"name", "Copper Meridian"}}));
     window.savePicture(QStringLiteral("road-film-and-series-film"), e2e->root());
-    // Its play button plays it.
-    ASSERT_TRUE(window.click(WindowDriver::findIn(film, QStringLiteral("playButton"))));
+    // The screen takes the keys once it shows: the first Tab reaches its play button, Return plays.
+    ASSERT_TRUE(window.activate());
+    window.key(Qt::Key_Tab);
+    ASSERT_EQ(window.window().activeFocusItem(), WindowDriver::findIn(film, QStringLiteral("playButton")));
+    window.key(Qt::Key_Return);
     PlayerScreen player(window);
     ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
-    EXPECT_EQ(player.channelName(), QStringLiteral("Heat"));
+    EXPECT_EQ(player.channelName(), QStringLiteral("Copper Meridian"));
     ASSERT_TRUE(player.close());
     ASSERT_TRUE(window.click(WindowDriver::findIn(film, QStringLiteral("backButton"))));
     ASSERT_TRUE(window.waitForGone(QStringLiteral("vodChannelDetailView")));
 
     // The series' screen: its information and the season's episodes named by the backend.
     ASSERT_TRUE(window.clickTextIn(QStringLiteral("splitSections"), QStringLiteral("Series")));
-    ASSERT_TRUE(window.click(poster(QStringLiteral("Dark"))));
+    ASSERT_TRUE(window.click(poster(QStringLiteral("Hollow Tide"))));
     ASSERT_NE(window.waitFor(QStringLiteral("tvSerieDetailView")), nullptr);
-    ASSERT_NE(window.waitForTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("Dark")), nullptr);
+    ASSERT_NE(window.waitForTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("Hollow Tide")),
+              nullptr);
     EXPECT_NE(window.waitForTextIn(
                   QStringLiteral("tvSerieDetailView"),
-                  QStringLiteral("A missing child sets four families on a frantic hunt for answers.")),
+                  QStringLiteral("Three families find letters that nobody admits to having written.")),
               nullptr);
-    EXPECT_NE(window.waitForTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("Louis Hofmann")),
+    EXPECT_NE(window.waitForTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("Pell Oakhurst")),
               nullptr);
-    ASSERT_NE(window.waitForTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("1. Secrets")),
+    ASSERT_NE(window.waitForTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("1. Letters")),
               nullptr);
-    EXPECT_NE(window.waitForTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("2. Lies")), nullptr);
+    EXPECT_NE(window.waitForTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("2. Lanterns")),
+              nullptr);
     EXPECT_EQ(nlohmann::json::parse(world.requestsTo("/api/tvshow").front().body),
-              (json{{"name", "Dark"}, {"season", "1"}, {"episode", "1"}}));
+              (json{{"name", "Hollow Tide"}, {"season", "1"}, {"episode", "1"}}));
     window.savePicture(QStringLiteral("road-film-and-series-series"), e2e->root());
 
     // The first episode plays; moved on by two jumps and closed, it keeps the position reached.
-    ASSERT_TRUE(window.clickTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("1. Secrets")));
+    ASSERT_TRUE(window.clickTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("1. Letters")));
     ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
-    EXPECT_EQ(player.channelName(), QStringLiteral("Dark"));
+    EXPECT_EQ(player.channelName(), QStringLiteral("Hollow Tide"));
     // Jumps once the scrubber shows and the time runs (before, the player takes no seek); the second
     // once playback goes on after the first, since a jump counts from the player's time.
     ASSERT_TRUE(WindowDriver::waitUntil(
@@ -256,7 +265,7 @@ TEST_F(FilmAndSeriesRoad, FilmAndSeriesShowTheBackendsInformationAndAnEpisodeRes
     // Played again, it starts where it was closed, long before that much time could pass.
     QElapsedTimer sincePlayed;
     sincePlayed.start();
-    ASSERT_TRUE(window.clickTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("1. Secrets")));
+    ASSERT_TRUE(window.clickTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("1. Letters")));
     ASSERT_TRUE(player.waitForFrames(1));
     ASSERT_TRUE(
         WindowDriver::waitUntil([&] { return controls() && controls()->ticks() >= (stored - 1) * 1000; }));

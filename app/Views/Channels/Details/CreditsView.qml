@@ -3,14 +3,44 @@ import QtQuick.Controls
 import Taloven
 
 // The people of a film or series under "Cast & Crew": one row of person cards that scrolls sideways,
-// the cast first, then the crew.
+// the cast first, then the crew. The row moves in from the bottom edge when it is shown. From the
+// keyboard the row is one Tab stop; Left and Right move along its cards and scroll them into view.
 Column {
     id: root
 
     // {firstLine, secondLine, imageUrl} per card.
     required property var credits
+    // The card that Tab stops at.
+    property int currentCard: 0
+
+    function moveFocus(step) {
+        const next = Math.min(root.currentCard, cards.count - 1) + step;
+        if (next < 0 || next >= cards.count) {
+            return false;
+        }
+        // The card taking the focus becomes the row's Tab stop.
+        cards.itemAt(next).portrait.forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+        return true;
+    }
+
+    function enter() {
+        const top = scroller.mapToItem(null, 0, 0).y;
+        const height = scroller.Window.height;
+        entry.from = height > top ? height - top : scroller.height;
+        entry.restart();
+    }
 
     spacing: 8
+    onVisibleChanged: {
+        if (visible) {
+            root.enter();
+        }
+    }
+    Component.onCompleted: {
+        if (visible) {
+            root.enter();
+        }
+    }
 
     Label {
         x: 16
@@ -18,7 +48,9 @@ Column {
         font.pixelSize: 17
         font.bold: true
     }
-    Flickable {
+    DetailScroller {
+        id: scroller
+
         objectName: "creditsRow"
         width: root.width
         height: row.height + 8
@@ -27,9 +59,20 @@ Column {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        transform: Translate {
+            id: offset
+        }
 
-        ScrollBar.horizontal: ScrollBar {
-            policy: ScrollBar.AsNeeded
+        // Moves the row up from the bottom edge; `from` is set when it starts.
+        NumberAnimation {
+            id: entry
+
+            objectName: "creditsEntry"
+            target: offset
+            property: "y"
+            to: 0
+            duration: 300
+            easing.type: Easing.OutCubic
         }
 
         Row {
@@ -39,15 +82,27 @@ Column {
             y: 8
             spacing: 8
 
+            Keys.onLeftPressed: event => event.accepted = root.moveFocus(-1)
+            Keys.onRightPressed: event => event.accepted = root.moveFocus(1)
+
             Repeater {
+                id: cards
+
                 model: root.credits
 
                 CreditsItemView {
                     required property var modelData
+                    required property int index
 
                     firstLine: modelData.firstLine
                     secondLine: modelData.secondLine
                     imageUrl: modelData.imageUrl
+                    tabStop: index === Math.min(root.currentCard, cards.count - 1)
+                    onPortraitFocusedChanged: {
+                        if (portraitFocused) {
+                            root.currentCard = index;
+                        }
+                    }
                 }
             }
         }

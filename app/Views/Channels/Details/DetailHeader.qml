@@ -21,6 +21,8 @@ ToolBar {
             horizontalAlignment: Text.AlignHCenter
         }
         onClicked: root.backRequested()
+        Keys.onReturnPressed: root.backRequested()
+        Keys.onEnterPressed: root.backRequested()
     }
     Label {
         objectName: "barTitle"

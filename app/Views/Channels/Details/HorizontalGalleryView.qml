@@ -42,6 +42,8 @@ Page {
             text: model.selectedName
             icon.width: 0
             onClicked: menu.open()
+            Keys.onReturnPressed: menu.open()
+            Keys.onEnterPressed: menu.open()
 
             contentItem: Row {
                 spacing: 8
@@ -69,19 +71,46 @@ Page {
             Menu {
                 id: menu
 
+                objectName: "galleryGroupMenu"
+                // A popup takes no theme from the button that opens it: dark like the gallery.
+                Material.theme: Material.Dark
                 y: groups.height
 
                 Repeater {
                     model: root.items
 
+                    // Each option is the group's symbol beside its name.
                     MenuItem {
+                        id: option
+
                         required property var modelData
                         required property int index
 
+                        objectName: "galleryGroupOption"
                         text: modelData.menuName
                         checkable: true
                         checked: index === model.selectedIndex
                         onTriggered: model.selectedIndex = index
+
+                        contentItem: Row {
+                            leftPadding: option.checkable && option.indicator ? option.indicator.width + option.spacing : 0
+                            spacing: 12
+
+                            SymbolIcon {
+                                objectName: "galleryGroupSymbol"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: option.icon.width
+                                height: option.icon.height
+                                name: option.modelData.menuSystemImage
+                                color: option.Material.foreground
+                            }
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: option.modelData.menuName
+                                textFormat: Text.PlainText
+                                color: option.Material.foreground
+                            }
+                        }
                     }
                 }
             }

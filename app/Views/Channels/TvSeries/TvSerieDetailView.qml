@@ -25,7 +25,12 @@ Page {
         title: viewModel.barTitle
         onBackRequested: root.backRequested()
     }
-    StackView.onActivated: viewModel.load()
+    focus: true
+    // The keys go to the screen once it is shown: Tab through its controls, arrows along its rows.
+    StackView.onActivated: {
+        viewModel.load();
+        root.forceActiveFocus();
+    }
     Component.onCompleted: {
         if (!root.StackView.view) {
             viewModel.load();
@@ -48,6 +53,7 @@ Page {
     Loader {
         anchors.fill: parent
         active: !viewModel.isLoading
+        focus: true
         sourceComponent: content
     }
 
@@ -70,7 +76,7 @@ Page {
     Component {
         id: content
 
-        Flickable {
+        DetailScroller {
             id: scroller
 
             objectName: "detailContent"
@@ -79,6 +85,24 @@ Page {
             clip: true
             ScrollBar.vertical: ScrollBar {}
 
+            Keys.onUpPressed: scroller.flick(0, 800)
+            Keys.onDownPressed: scroller.flick(0, -800)
+
+            // Holds the keys when the screen shows: Up and Down scroll, Tab goes on to the first
+            // control. Tab is passed on by hand: an item outside the Tab chain would leave it to the
+            // window, which starts the chain over from its first control.
+            Item {
+                id: keyStart
+
+                function passFocus(forward) {
+                    keyStart.nextItemInFocusChain(forward).forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                }
+
+                objectName: "keyStart"
+                focus: true
+                Keys.onTabPressed: event => keyStart.passFocus(!(event.modifiers & Qt.ShiftModifier))
+                Keys.onBacktabPressed: keyStart.passFocus(false)
+            }
             ColumnLayout {
                 id: column
 
@@ -122,10 +146,10 @@ Page {
                     wrapMode: Text.Wrap
                     font.pixelSize: 15
                 }
-                RowLayout {
+                // Every symbol at its natural size.
+                DetailButtonRow {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
-                    spacing: 12
 
                     DetailButton {
                         objectName: "favouriteButton"
@@ -156,11 +180,31 @@ Page {
                     credits: viewModel.credits
                 }
                 ColumnLayout {
+                    id: seasons
+
+                    // Up and Down move the focus between the season menu and the episodes.
+                    function moveFocus(step) {
+                        const stops = [seasonMenuButton];
+                        for (let i = 0; i < episodeRows.count; ++i) {
+                            stops.push(episodeRows.itemAt(i));
+                        }
+                        const at = stops.findIndex(stop => stop.activeFocus);
+                        const next = at + step;
+                        if (at < 0 || next < 0 || next >= stops.length) {
+                            return false;
+                        }
+                        stops[next].forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                        return true;
+                    }
+
                     objectName: "seasons"
                     Layout.fillWidth: true
                     Layout.margins: 16
                     spacing: 12
                     visible: viewModel.showsSeasons
+
+                    Keys.onUpPressed: event => event.accepted = seasons.moveFocus(-1)
+                    Keys.onDownPressed: event => event.accepted = seasons.moveFocus(1)
 
                     ToolButton {
                         id: seasonMenuButton
@@ -171,6 +215,8 @@ Page {
                         font.pixelSize: 12
                         opacity: 0.6
                         onClicked: seasonMenu.open()
+                        Keys.onReturnPressed: seasonMenu.open()
+                        Keys.onEnterPressed: seasonMenu.open()
 
                         Menu {
                             id: seasonMenu
@@ -198,6 +244,8 @@ Page {
                         visible: running
                     }
                     Repeater {
+                        id: episodeRows
+
                         model: viewModel.isLoadingNewEpisodes ? [] : viewModel.episodes
 
                         ItemDelegate {
@@ -207,8 +255,11 @@ Page {
 
                             objectName: "episodeRow"
                             Layout.fillWidth: true
+                            focusPolicy: Qt.StrongFocus
                             padding: 4
                             onClicked: viewModel.playEpisode(modelData.channel)
+                            Keys.onReturnPressed: viewModel.playEpisode(modelData.channel)
+                            Keys.onEnterPressed: viewModel.playEpisode(modelData.channel)
 
                             contentItem: RowLayout {
                                 spacing: 12

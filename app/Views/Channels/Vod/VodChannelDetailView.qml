@@ -28,7 +28,12 @@ Page {
         title: viewModel.barTitle
         onBackRequested: root.backRequested()
     }
-    StackView.onActivated: viewModel.load()
+    focus: true
+    // The keys go to the screen once it is shown: Tab through its controls, arrows along its rows.
+    StackView.onActivated: {
+        viewModel.load();
+        root.forceActiveFocus();
+    }
     Component.onCompleted: {
         if (!root.StackView.view) {
             viewModel.load();
@@ -52,6 +57,7 @@ Page {
     Loader {
         anchors.fill: parent
         active: !viewModel.isLoading
+        focus: true
         sourceComponent: content
     }
 
@@ -74,7 +80,7 @@ Page {
     Component {
         id: content
 
-        Flickable {
+        DetailScroller {
             id: scroller
 
             objectName: "detailContent"
@@ -83,6 +89,24 @@ Page {
             clip: true
             ScrollBar.vertical: ScrollBar {}
 
+            Keys.onUpPressed: scroller.flick(0, 800)
+            Keys.onDownPressed: scroller.flick(0, -800)
+
+            // Holds the keys when the screen shows: Up and Down scroll, Tab goes on to the first
+            // control. Tab is passed on by hand: an item outside the Tab chain would leave it to the
+            // window, which starts the chain over from its first control.
+            Item {
+                id: keyStart
+
+                function passFocus(forward) {
+                    keyStart.nextItemInFocusChain(forward).forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                }
+
+                objectName: "keyStart"
+                focus: true
+                Keys.onTabPressed: event => keyStart.passFocus(!(event.modifiers & Qt.ShiftModifier))
+                Keys.onBacktabPressed: keyStart.passFocus(false)
+            }
             ColumnLayout {
                 id: column
 
@@ -126,14 +150,14 @@ Page {
                     wrapMode: Text.Wrap
                     font.pixelSize: 15
                 }
-                RowLayout {
+                DetailButtonRow {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
-                    spacing: 12
 
                     DetailButton {
                         objectName: "playButton"
                         symbol: "play.fill"
+                        symbolSize: 18
                         Accessible.name: qsTr("Play")
                         onClicked: viewModel.play()
                     }
@@ -143,14 +167,16 @@ Page {
                         Accessible.name: viewModel.isFavourite ? qsTr("Remove from favourites") : qsTr("Add to favourites")
                         onClicked: viewModel.favourite()
                     }
-                    RoundButton {
+                    DetailButton {
                         objectName: "imdbButton"
                         visible: viewModel.showsImdb
-                        implicitWidth: 48
-                        implicitHeight: 48
                         Accessible.name: qsTr("IMDb page")
                         onClicked: viewModel.openImdb()
+                        // The IMDb mark fitted into a 30 × 30 frame.
                         contentItem: Item {
+                            implicitWidth: 30
+                            implicitHeight: 30
+
                             Rectangle {
                                 anchors.centerIn: parent
                                 width: 30
@@ -179,6 +205,7 @@ Page {
                         objectName: "galleryButton"
                         visible: viewModel.showsGallery
                         symbol: "photo.on.rectangle"
+                        symbolSize: 18
                         Accessible.name: qsTr("Gallery")
                         onClicked: gallery.open()
                     }
@@ -208,6 +235,22 @@ Page {
             readonly property int columns: Math.max(1, Math.floor((width - 32 + 8) / (150 + 8)))
             readonly property real cellWidth: (width - 32 - (columns - 1) * 8) / columns
 
+            // Arrow keys move the focus through the grid, a row up or down or a cell aside.
+            function moveFocus(step) {
+                let at = -1;
+                for (let i = 0; i < posters.count; ++i) {
+                    if (posters.itemAt(i).activeFocus) {
+                        at = i;
+                    }
+                }
+                const next = at + step;
+                if (at < 0 || next < 0 || next >= posters.count) {
+                    return false;
+                }
+                posters.itemAt(next).forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                return true;
+            }
+
             objectName: "recommendations"
             spacing: 8
             Component.onCompleted: viewModel.reloadRecommendations()
@@ -224,18 +267,50 @@ Page {
                 width: section.width - 32
                 spacing: 8
 
+                Keys.onLeftPressed: event => event.accepted = section.moveFocus(-1)
+                Keys.onRightPressed: event => event.accepted = section.moveFocus(1)
+                Keys.onUpPressed: event => event.accepted = section.moveFocus(-section.columns)
+                Keys.onDownPressed: event => event.accepted = section.moveFocus(section.columns)
+
                 Repeater {
+                    id: posters
+
                     model: viewModel.recommendedMovies
 
-                    VodChannelPosterView {
+                    // Drawn unchanged; only keyboard focus is marked, as in the channel list.
+                    ItemDelegate {
+                        id: cell
+
                         required property var modelData
 
                         objectName: "recommendedPoster"
                         width: section.cellWidth
-                        channel: modelData
+                        padding: 0
+                        verticalPadding: 0
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.name: facts.name
+                        background: Rectangle {
+                            x: -4
+                            y: -4
+                            width: cell.width + 8
+                            height: cell.height + 8
+                            color: "transparent"
+                            radius: 8
+                            border.width: cell.visualFocus ? 2 : 0
+                            border.color: cell.Material.accentColor
+                        }
+                        contentItem: VodChannelPosterView {
+                            width: cell.width
+                            channel: cell.modelData
+                        }
+                        onClicked: root.openChannel(cell.modelData)
+                        Keys.onReturnPressed: root.openChannel(cell.modelData)
+                        Keys.onEnterPressed: root.openChannel(cell.modelData)
 
-                        TapHandler {
-                            onTapped: root.openChannel(parent.channel)
+                        ChannelFacts {
+                            id: facts
+
+                            channel: cell.modelData
                         }
                     }
                 }
