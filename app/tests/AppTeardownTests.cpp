@@ -37,7 +37,7 @@ TEST(AppTeardown, FetchesUnderWayFinishAndStoreAfterTheAppIsGone) {
     server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::json(200, kMovie)));
     // The two series requests come in either order.
     for (const auto& [path, body] :
-         {std::pair{"/api/tvshow", kShow}, std::pair{"/api/tvshow/1399", kSeason}}) {
+         {std::pair{"/api/tvshow", kShow}, std::pair{"/api/tvshow/8802", kSeason}}) {
         server.route(path, [body](const httplib::Request&, httplib::Response& response) {
             response.set_content(body, "application/json");
         });
@@ -53,15 +53,15 @@ TEST(AppTeardown, FetchesUnderWayFinishAndStoreAfterTheAppIsGone) {
         return platform::cache::JsonCache(platform::cache::DiskConfig{name, caches});
     };
 
-    const auto heat = film("Heat");
-    const auto dark = episode("Dark", 2, 1);
-    const auto showKey = MovieInfoStore::channelKey(dark);
+    const auto meridian = film("Copper Meridian");
+    const auto tide = episode("Hollow Tide", 2, 1);
+    const auto showKey = MovieInfoStore::channelKey(tide);
     std::ofstream(rawCache(MovieInfoStore::tvshowInfoCacheName).entryPath(showKey)) << "\x01garbage{";
 
-    auto film = app->movieInfoStore()->getMovieInfo(heat);
+    auto film = app->movieInfoStore()->getMovieInfo(meridian);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 10000));
-    auto show = app->movieInfoStore()->getTvSerieInfo(dark);
-    auto season = app->movieInfoStore()->getTvSerieSeasonInfo(dark, 1399, 2);
+    auto show = app->movieInfoStore()->getTvSerieInfo(tide);
+    auto season = app->movieInfoStore()->getTvSerieSeasonInfo(tide, 8802, 2);
 
     // The held answer goes once the app has begun to go: its end waits for the request under way.
     std::thread lateAnswer([&server] {
@@ -71,16 +71,16 @@ TEST(AppTeardown, FetchesUnderWayFinishAndStoreAfterTheAppIsGone) {
     app.reset();
     lateAnswer.join();
 
-    EXPECT_EQ(runTask(std::move(film)).identifier, 949);
-    EXPECT_EQ(runTask(std::move(show)).identifier, 1399);
+    EXPECT_EQ(runTask(std::move(film)).identifier, 4101);
+    EXPECT_EQ(runTask(std::move(show)).identifier, 8802);
     EXPECT_EQ(runTask(std::move(season)).seasonNumber, 2);
     EXPECT_EQ(server.requestCount(), 3u);
     EXPECT_TRUE(rawCache(MovieInfoStore::movieInfoCacheName)
-                    .valueIfPresent(MovieInfoStore::channelKey(heat))
+                    .valueIfPresent(MovieInfoStore::channelKey(meridian))
                     .has_value());
     EXPECT_TRUE(rawCache(MovieInfoStore::tvshowInfoCacheName).valueIfPresent(showKey).has_value());
     EXPECT_TRUE(rawCache(MovieInfoStore::tvshowSeasonInfoCacheName)
-                    .valueIfPresent(MovieInfoStore::seasonKey(dark, 1399, 2))
+                    .valueIfPresent(MovieInfoStore::seasonKey(tide, 8802, 2))
                     .has_value());
 }
 

@@ -83,15 +83,15 @@ TEST_F(PlayerInformationLoader, FilmGetsItsInformationAndNoZappingList) {
     server.enqueue(ScriptedAnswer::json(200, kMovie));
     auto& control = load(channelOf(breakingFilm));
 
-    EXPECT_EQ(control.informationTitle(), QStringLiteral("Heat"));
+    EXPECT_EQ(control.informationTitle(), QStringLiteral("Copper Meridian"));
     EXPECT_FALSE(control.showsZappingButton());
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
 TEST_F(PlayerInformationLoader, EpisodeGetsItsSeriesInformation) {
     server.enqueue(ScriptedAnswer::json(200, kShow));
-    auto& control = load(movieinfotests::episode("Dark", 1, 1));
-    EXPECT_EQ(control.informationTitle(), QStringLiteral("Dark"));
+    auto& control = load(movieinfotests::episode("Hollow Tide", 1, 1));
+    EXPECT_EQ(control.informationTitle(), QStringLiteral("Hollow Tide"));
     EXPECT_FALSE(control.movieInfo());
 }
 
@@ -127,13 +127,13 @@ TEST_F(PlayerInformationLoader, ALoadOvertakenByZappingWritesNothing) {
     ASSERT_TRUE(spinUntil([&] { return server.requestCount() == 1; }));
 
     server.enqueue(ScriptedAnswer::json(200, kShow));
-    screen->player.setChannel(movieinfotests::episode("Dark", 1, 1));
+    screen->player.setChannel(movieinfotests::episode("Hollow Tide", 1, 1));
     ASSERT_TRUE(spinUntil([&] { return screen->control.tvShowInfo().has_value(); }));
     server.release();
     testsupport::runTask(std::move(first));
 
     EXPECT_FALSE(screen->control.movieInfo());
-    EXPECT_EQ(screen->control.informationTitle(), QStringLiteral("Dark"));
+    EXPECT_EQ(screen->control.informationTitle(), QStringLiteral("Hollow Tide"));
 }
 
 TEST_F(PlayerInformationLoader, ALoadOutlivingItsPlayerWritesNothing) {
