@@ -19,6 +19,8 @@ namespace {
 
 using testsupport::QmlScene;
 
+QStringList cellTitles(QmlScene& scene);
+
 class GuideViewQml : public ChannelsViewFixture {
 protected:
     GuideViewQml() {
@@ -40,10 +42,39 @@ protected:
         scene->environment().setCalendar(&calendar);
     }
 
+    // Hourly programmes over the whole of today for one channel, in the guide.
+    void showHourlyDay() {
+        const auto dayEnd = dayStart.date().addDays(1).startOfDay();
+        for (auto start = dayStart; start < dayEnd; start = start.addSecs(3600)) {
+            hourly.emplace_back(TVKDB::Uuid::random(), "abc", start.toString("HH:mm").toStdString(),
+                                TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch())),
+                                TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch() + 3600)), false,
+                                std::nullopt, std::nullopt, std::nullopt);
+        }
+        appDatabase->write([&](platform::sql::Database& c) {
+            c.execute("DELETE FROM DbProgramme");
+            TVKDB::ProgrammeDao::insertBatch(hourly, c);
+        });
+        Channel channel = model(abcAlpha);
+        channel.indexableName = "abc";
+        channel.logoURL.reset();
+        ASSERT_TRUE(scene->load(
+            "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"News\"; channels: [] }"));
+        scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
+        hourlyGuide = scene->root()->property("viewModel").value<DailyChannelProgrammeGuideViewModel*>();
+        QMetaObject::invokeMethod(hourlyGuide, "loadProgrammes");
+        ASSERT_TRUE(QmlScene::processUntil([&] { return !cellTitles(*scene).isEmpty(); }));
+        hourlyGrid = scene->find("guideGrid");
+    }
+
     ProgrammesStore programmes{*database};
     ChannelImageStore imageStore{m_root.filePath("images").toStdString()};
     platform::calendar::MemoryCalendar calendar;
     std::unique_ptr<QmlScene> scene;
+    const QDateTime dayStart = QDate::currentDate().startOfDay();
+    std::vector<TVKDB::ProgrammeDao> hourly;
+    DailyChannelProgrammeGuideViewModel* hourlyGuide = nullptr;
+    QQuickItem* hourlyGrid = nullptr;
 };
 
 void collect(QQuickItem* item, const QString& name, std::vector<QQuickItem*>& found) {
@@ -118,30 +149,10 @@ TEST_F(GuideViewQml, RowsOpenTheDetailsWhoseReminderIsSavedThroughTheEditor) {
 }
 
 TEST_F(GuideViewQml, TheCellsOfTheVisiblePartAreThereWhereverTheGridIsScrolled) {
-    // Hourly programmes over the whole of today.
-    const auto dayStart = QDate::currentDate().startOfDay();
-    const auto dayEnd = QDate::currentDate().addDays(1).startOfDay();
-    std::vector<TVKDB::ProgrammeDao> rows;
-    for (auto start = dayStart; start < dayEnd; start = start.addSecs(3600)) {
-        rows.emplace_back(TVKDB::Uuid::random(), "abc", start.toString("HH:mm").toStdString(),
-                          TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch())),
-                          TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch() + 3600)), false,
-                          std::nullopt, std::nullopt, std::nullopt);
-    }
-    appDatabase->write([&](platform::sql::Database& c) {
-        c.execute("DELETE FROM DbProgramme");
-        TVKDB::ProgrammeDao::insertBatch(rows, c);
-    });
-    Channel channel = model(abcAlpha);
-    channel.indexableName = "abc";
-    channel.logoURL.reset();
-    ASSERT_TRUE(scene->load(
-        "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"News\"; channels: [] }"));
-    scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
-    auto* guide = scene->root()->property("viewModel").value<DailyChannelProgrammeGuideViewModel*>();
-    QMetaObject::invokeMethod(guide, "loadProgrammes");
-    ASSERT_TRUE(QmlScene::processUntil([&] { return !cellTitles(*scene).isEmpty(); }));
-    auto* grid = scene->find("guideGrid");
+    ASSERT_NO_FATAL_FAILURE(showHourlyDay());
+    const auto& rows = hourly;
+    auto* guide = hourlyGuide;
+    auto* grid = hourlyGrid;
 
     // The marker of now runs through the ruler, the row and the filler, at the same x.
     std::vector<QQuickItem*> markers;
@@ -192,30 +203,9 @@ QQuickItem* cellAt(QmlScene& scene, QPointF point) {
 }
 
 TEST_F(GuideViewQml, ClicksOnTheChannelColumnAndTheRulerOpenNoProgrammeBeneathThem) {
-    // Hourly programmes over the whole of today, so that a cell lies under every point of a row.
-    const auto dayStart = QDate::currentDate().startOfDay();
-    const auto dayEnd = QDate::currentDate().addDays(1).startOfDay();
-    std::vector<TVKDB::ProgrammeDao> rows;
-    for (auto start = dayStart; start < dayEnd; start = start.addSecs(3600)) {
-        rows.emplace_back(TVKDB::Uuid::random(), "abc", start.toString("HH:mm").toStdString(),
-                          TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch())),
-                          TVKDB::Date(std::chrono::seconds(start.toSecsSinceEpoch() + 3600)), false,
-                          std::nullopt, std::nullopt, std::nullopt);
-    }
-    appDatabase->write([&](platform::sql::Database& c) {
-        c.execute("DELETE FROM DbProgramme");
-        TVKDB::ProgrammeDao::insertBatch(rows, c);
-    });
-    Channel channel = model(abcAlpha);
-    channel.indexableName = "abc";
-    channel.logoURL.reset();
-    ASSERT_TRUE(scene->load(
-        "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"News\"; channels: [] }"));
-    scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
-    auto* guide = scene->root()->property("viewModel").value<DailyChannelProgrammeGuideViewModel*>();
-    QMetaObject::invokeMethod(guide, "loadProgrammes");
-    ASSERT_TRUE(QmlScene::processUntil([&] { return !cellTitles(*scene).isEmpty(); }));
-    auto* grid = scene->find("guideGrid");
+    // A cell lies under every point of a row.
+    ASSERT_NO_FATAL_FAILURE(showHourlyDay());
+    auto* grid = hourlyGrid;
     // Noon at the leading edge: the cells of the morning run under the channel column.
     scrollTo(grid, 3000);
     QCoreApplication::processEvents();
