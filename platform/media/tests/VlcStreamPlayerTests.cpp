@@ -262,20 +262,29 @@ TEST(VlcInstanceTest, subtitlesAreDrawnAt14PointsInWhite) {
     EXPECT_EQ(vlc->arguments().filter(QStringLiteral("--freetype-font=")).size(), 1);
 }
 
+// A player item filling a window of that size, playing the fixture.
+struct PlayingWindow {
+    explicit PlayingWindow(QSize size) {
+        window.resize(size);
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(size));
+        view->setProxy(&proxy);
+        view->setSource(fixtureUrl());
+        static_cast<QQmlParserStatus*>(view.get())->componentComplete();
+        window.show();
+    }
+
+    QQuickWindow window;
+    StreamPlayerProxy proxy;
+    std::unique_ptr<StreamPlayerView> view = std::make_unique<StreamPlayerView>();
+};
+
 // The item: frames reach the scene graph, fitted on black.
 TEST(StreamPlayerViewTest, framesReachTheItem) {
     application();
     auto vlc = instance();
-    QQuickWindow window;
-    window.resize(320, 240);
-    StreamPlayerProxy proxy;
-    auto view = std::make_unique<StreamPlayerView>();
-    view->setParentItem(window.contentItem());
-    view->setSize(QSizeF(320, 240));
-    view->setProxy(&proxy);
-    view->setSource(fixtureUrl());
-    static_cast<QQmlParserStatus*>(view.get())->componentComplete();
-    window.show();
+    PlayingWindow playing(QSize(320, 240));
+    auto& [window, proxy, view] = playing;
     ASSERT_TRUE(processUntil([&] { return view->presentedFrames() >= 3; }));
     EXPECT_TRUE(proxy.isAttached());
     const QImage shot = window.grabWindow();
@@ -295,16 +304,8 @@ TEST(StreamPlayerViewTest, framesReachTheItem) {
 TEST(StreamPlayerViewTest, thePictureKeepsTheVideosAspectAndSitsCentred) {
     application();
     auto vlc = instance();
-    QQuickWindow window;
-    window.resize(1100, 720);
-    StreamPlayerProxy proxy;
-    auto view = std::make_unique<StreamPlayerView>();
-    view->setParentItem(window.contentItem());
-    view->setSize(QSizeF(1100, 720));
-    view->setProxy(&proxy);
-    view->setSource(fixtureUrl());
-    static_cast<QQmlParserStatus*>(view.get())->componentComplete();
-    window.show();
+    PlayingWindow playing(QSize(1100, 720));
+    auto& [window, proxy, view] = playing;
     // Rows that hold anything but black: the picture (the pattern has no black row of its own).
     const auto pictureRows = [&] {
         const QImage shot = window.grabWindow();
