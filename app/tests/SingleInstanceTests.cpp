@@ -81,13 +81,17 @@ TEST_F(SingleInstanceTest, OnlyTheRunningInstanceEndsTheWorkOfAKilledRun) {
                 .value_or(-1);
         });
     };
-    TVKDB::PlaylistDao cutOff;
-    cutOff.id = TVKDB::Uuid::random();
-    cutOff.name = "Big";
-    cutOff.m3uUrl = "http://lists.test/big.m3u";
-    cutOff.playlistProcessingState = TVKDB::PlaylistProcesingState::saving;
-    database.write(
-        [&cutOff](platform::sql::Database& connection) { platform::sql::save(connection, cutOff); });
+    const auto store = [&](std::string name, TVKDB::PlaylistProcesingState state) {
+        TVKDB::PlaylistDao playlist;
+        playlist.id = TVKDB::Uuid::random();
+        playlist.m3uUrl = "http://lists.test/" + name + ".m3u";
+        playlist.name = std::move(name);
+        playlist.playlistProcessingState = state;
+        database.write(
+            [&playlist](platform::sql::Database& connection) { platform::sql::save(connection, playlist); });
+        return playlist;
+    };
+    const auto cutOff = store("Big", TVKDB::PlaylistProcesingState::saving);
 
     QProcess running;
     running.setProcessEnvironment(environment);
@@ -98,13 +102,7 @@ TEST_F(SingleInstanceTest, OnlyTheRunningInstanceEndsTheWorkOfAKilledRun) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socketPath); }, 20000));
 
     // The running instance is downloading a playlist now.
-    TVKDB::PlaylistDao atWork = cutOff;
-    atWork.id = TVKDB::Uuid::random();
-    atWork.name = "Home";
-    atWork.m3uUrl = "http://lists.test/home.m3u";
-    atWork.playlistProcessingState = TVKDB::PlaylistProcesingState::downloading;
-    database.write(
-        [&atWork](platform::sql::Database& connection) { platform::sql::save(connection, atWork); });
+    const auto atWork = store("Home", TVKDB::PlaylistProcesingState::downloading);
 
     QProcess later;
     later.setProcessEnvironment(environment);
