@@ -60,9 +60,9 @@ TEST_F(ChannelImageStoreTest, TheKeyOfAChannel) {
         {ChannelType::live, "BBC One", "bbc.one", "bbc.one", true},
         {ChannelType::live, "No Guide", "ext", "ext", false},
         {ChannelType::live, "Upper", "EXT", "EXT", true},
-        {ChannelType::vod, "Heat", "avi", "Heat", true},
+        {ChannelType::vod, "Copper Meridian", "avi", "Copper Meridian", true},
         {ChannelType::vod, "Ext Film", "ext", "Ext Film", true},
-        {ChannelType::tvSerie, "Dark", "avi", "Dark", true},
+        {ChannelType::tvSerie, "Hollow Tide", "avi", "Hollow Tide", true},
     };
     for (const auto& c : cases) {
         const auto value = channel(c.name, c.type, c.indexableName);
@@ -75,7 +75,7 @@ TEST_F(ChannelImageStoreTest, ChannelsOfOneKeyShareOneRecordAcrossRestarts) {
     const auto bbc = channel("BBC One", ChannelType::live, "bbc.one");
     const auto otherBbc = channel("BBC 1 HD", ChannelType::live, "bbc.one");
     const auto film = channel("bbc.one", ChannelType::vod, "avi");
-    const auto episode1 = channel("Dark", ChannelType::tvSerie, "avi");
+    const auto episode1 = channel("Hollow Tide", ChannelType::tvSerie, "avi");
     auto episode2 = episode1;
     episode2.id = QUuid::createUuid();
     episode2.episodeNumber = 2;
@@ -83,12 +83,12 @@ TEST_F(ChannelImageStoreTest, ChannelsOfOneKeyShareOneRecordAcrossRestarts) {
         auto store = open();
         EXPECT_EQ(runTask(store->getLogo(bbc)), std::nullopt);
         runTask(store->setLogo(valid("https://logos.example/bbc.png"), bbc));
-        runTask(store->setLogo(valid("https://posters.example/dark.png"), episode1));
+        runTask(store->setLogo(valid("https://posters.example/hollow-tide.png"), episode1));
     }
     auto store = open();
     EXPECT_EQ(runTask(store->getLogo(otherBbc)), valid("https://logos.example/bbc.png"));
     EXPECT_EQ(runTask(store->getLogo(film)), valid("https://logos.example/bbc.png"));
-    EXPECT_EQ(runTask(store->getLogo(episode2)), valid("https://posters.example/dark.png"));
+    EXPECT_EQ(runTask(store->getLogo(episode2)), valid("https://posters.example/hollow-tide.png"));
 }
 
 TEST_F(ChannelImageStoreTest, RecordsAreStoredInTheirJsonForm) {
@@ -127,14 +127,14 @@ TEST_F(ChannelImageStoreTest, RecordsWithoutAStateOrWithAnUnknownOne) {
 
 TEST_F(ChannelImageStoreTest, ARefusalIsKeptForFourteenDaysAValidAddressForEver) {
     const auto bbc = channel("BBC One", ChannelType::live, "bbc.one");
-    const auto film = channel("Heat", ChannelType::vod, "avi");
+    const auto film = channel("Copper Meridian", ChannelType::vod, "avi");
     auto store = open();
     const auto expiry = store->notFoundExpiry();
     EXPECT_EQ(expiry, QDateTime::fromMSecsSinceEpoch(1'750'000'000'000).addDays(14));
     const ChannelLogo refused{QUrl("https://logos.example/bbc.png"), ChannelLogoState::notFound};
     runTask(store->setLogo(refused, bbc, expiry));
     // A valid record keeps its address whatever date it carries.
-    runTask(store->setLogo(valid("https://posters.example/heat.png"), film, expiry));
+    runTask(store->setLogo(valid("https://posters.example/copper-meridian.png"), film, expiry));
 
     now += 14 * 24h - 1s;
     EXPECT_EQ(runTask(store->getLogo(bbc)), refused);
@@ -142,7 +142,7 @@ TEST_F(ChannelImageStoreTest, ARefusalIsKeptForFourteenDaysAValidAddressForEver)
     now += 2s;
     EXPECT_EQ(runTask(store->getLogo(bbc)), std::nullopt) << "looked up again after an outage";
     EXPECT_EQ(runTask(open()->getLogo(bbc)), std::nullopt);
-    EXPECT_EQ(runTask(store->getLogo(film)), valid("https://posters.example/heat.png"));
+    EXPECT_EQ(runTask(store->getLogo(film)), valid("https://posters.example/copper-meridian.png"));
     // A refusal without a date (the app never writes one) stays.
     runTask(store->setLogo(refused, bbc));
     now += 365 * 24h;

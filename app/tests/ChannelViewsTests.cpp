@@ -204,7 +204,7 @@ TEST_F(ChannelViewsTest, ThePlaceholderCardFollowsTheColourScheme) {
         SCOPED_TRACE(dark ? "dark" : "light");
         ASSERT_TRUE(show(
             R"(PosterView { width: 150; imageName: "film"; title: "One Two Three Four Five Six Seven Eight Nine Ten Eleven Twelve Thirteen Fourteen" })",
-            model(heat), dark ? "Material.Dark" : "Material.Light"));
+            model(meridian), dark ? "Material.Dark" : "Material.Light"));
         ASSERT_TRUE(QmlScene::processUntil([&] { return scene.find("posterCard") != nullptr; }));
         EXPECT_EQ(scene.find("posterCard")->property("color").value<QColor>(),
                   QColor(dark ? "#555555" : "#aaaaaa"));
@@ -221,11 +221,11 @@ TEST_F(ChannelViewsTest, ThePlaceholderCardFollowsTheColourScheme) {
 
 TEST_F(ChannelViewsTest, ALockedFilmWithoutAPosterShowsTheCardAndTheLock) {
     server.enqueue(ScriptedAnswer::json(200, nlohmann::json{{"posterUrl", "not an address"}}.dump()));
-    ASSERT_TRUE(show("VodChannelPosterView { width: 150; channel: shown }", model(heat, true)));
+    ASSERT_TRUE(show("VodChannelPosterView { width: 150; channel: shown }", model(meridian, true)));
     ASSERT_TRUE(QmlScene::processUntil([&] { return server.requestCount() == 1; }));
     ASSERT_TRUE(QmlScene::processUntil([&] { return visible("posterCard"); }));
     EXPECT_EQ(scene.find("posterSymbol")->property("name").toString(), "film");
-    EXPECT_EQ(scene.find("posterTitle")->property("text").toString(), "Heat");
+    EXPECT_EQ(scene.find("posterTitle")->property("text").toString(), "Copper Meridian");
     EXPECT_TRUE(visible("posterLock"));
     auto* lock = scene.find("posterLock");
     auto* tile = scene.find("host")->property("item").value<QQuickItem*>();
@@ -235,9 +235,9 @@ TEST_F(ChannelViewsTest, ALockedFilmWithoutAPosterShowsTheCardAndTheLock) {
 }
 
 TEST_F(ChannelViewsTest, ASeriesTileShowsItsPosterAndNoLockWhenUnlocked) {
-    server.enqueue(
-        ScriptedAnswer::json(200, nlohmann::json{{"posterUrl", server.url("/posters/dark.png")}}.dump()));
-    ASSERT_TRUE(show("TvSeriePosterView { width: 150; channel: shown }", model(dark[0])));
+    server.enqueue(ScriptedAnswer::json(
+        200, nlohmann::json{{"posterUrl", server.url("/posters/hollow-tide.png")}}.dump()));
+    ASSERT_TRUE(show("TvSeriePosterView { width: 150; channel: shown }", model(hollowTide[0])));
     ASSERT_TRUE(QmlScene::processUntil([&] { return server.requestCount() == 2; }));
     ASSERT_TRUE(QmlScene::processUntil([&] { return !visible("posterCard"); }));
     EXPECT_FALSE(visible("posterLock"));

@@ -70,26 +70,27 @@ TEST_F(ChannelsStoreChanges, TogglingAFavouriteWritesNothingButTheMark) {
     // A stored logo that is no well-formed address is absent in the model; it must survive.
     appDatabase->write([&](platform::sql::Database& c) {
         c.execute("UPDATE DbChannel SET LogoUrl='http://logos.invalid/a logo.png', IsNew=0 WHERE Id=?",
-                  {heat.id});
+                  {meridian.id});
     });
-    auto channel = model(heat);
+    auto channel = model(meridian);
     channel.isNew = true;
     channel.logoURL.reset();
     run(store.toggleFavourite(channel, {}));
-    EXPECT_EQ(stored("IsFavourite", heat), 0);
-    EXPECT_EQ(stored("IsNew", heat), 0);
+    EXPECT_EQ(stored("IsFavourite", meridian), 0);
+    EXPECT_EQ(stored("IsNew", meridian), 0);
     EXPECT_EQ(appDatabase->read([&](platform::sql::Database& c) {
-        return c.fetchAll<std::string>("SELECT LogoUrl FROM DbChannel WHERE Id=?", {heat.id}).at(0);
+        return c.fetchAll<std::string>("SELECT LogoUrl FROM DbChannel WHERE Id=?", {meridian.id}).at(0);
     }),
               "http://logos.invalid/a logo.png");
 }
 
 TEST_F(ChannelsStoreChanges, TogglingTheFavouriteOfADeletedRowFailsAndAnswersNothing) {
-    const GroupedChannels shown{{ChannelType::vod, {model(heat)}}};
+    const GroupedChannels shown{{ChannelType::vod, {model(meridian)}}};
     appDatabase->write(
-        [&](platform::sql::Database& c) { c.execute("DELETE FROM DbChannel WHERE Id=?", {heat.id}); });
+        [&](platform::sql::Database& c) { c.execute("DELETE FROM DbChannel WHERE Id=?", {meridian.id}); });
     std::optional<GroupedChannels> answer;
-    EXPECT_THROW(answer = run(store.toggleFavourite(model(heat), shown)), platform::sql::RecordNotFoundError);
+    EXPECT_THROW(answer = run(store.toggleFavourite(model(meridian), shown)),
+                 platform::sql::RecordNotFoundError);
     EXPECT_FALSE(answer);
     EXPECT_TRUE(shown.at(ChannelType::vod)[0].isFavourite);
 }
@@ -104,10 +105,10 @@ TEST_F(ChannelsStoreChanges, APatchThatFindsNothingStillWrites) {
 
 TEST_F(ChannelsStoreChanges, RemovingTheOnlyRecentFilmLeavesAnEmptyFilmList) {
     const auto recents = run(store.getRecents(std::nullopt, ""));
-    const auto answer = run(store.deleteRecent(model(heat), recents));
+    const auto answer = run(store.deleteRecent(model(meridian), recents));
     EXPECT_EQ(answer,
               (GroupedChannels{{ChannelType::live, recents.at(ChannelType::live)}, {ChannelType::vod, {}}}));
-    EXPECT_FALSE(run(store.getRecent(model(heat))));
+    EXPECT_FALSE(run(store.getRecent(model(meridian))));
 }
 
 TEST_F(ChannelsStoreChanges, RemovingARecentThatIsGoneAnswersTheMapUnchanged) {
@@ -116,21 +117,21 @@ TEST_F(ChannelsStoreChanges, RemovingARecentThatIsGoneAnswersTheMapUnchanged) {
 }
 
 TEST_F(ChannelsStoreChanges, RemovingARecentRemovesOnlyTheFirstEntry) {
-    const GroupedChannels shown{{ChannelType::vod, {model(heat), model(purePercent), model(heat)}}};
-    EXPECT_EQ(run(store.deleteRecent(model(heat), shown)),
-              (GroupedChannels{{ChannelType::vod, {model(purePercent), model(heat)}}}));
+    const GroupedChannels shown{{ChannelType::vod, {model(meridian), model(purePercent), model(meridian)}}};
+    EXPECT_EQ(run(store.deleteRecent(model(meridian), shown)),
+              (GroupedChannels{{ChannelType::vod, {model(purePercent), model(meridian)}}}));
 }
 
 TEST_F(ChannelsStoreChanges, LockingAndUnlockingAChannel) {
-    const GroupedChannels shown{{ChannelType::vod, {model(heat), model(purePercent)}}};
-    const auto locked = run(store.lockUnlock(model(heat), shown));
-    EXPECT_EQ(locked, (GroupedChannels{{ChannelType::vod, {model(heat, true), model(purePercent)}}}));
-    EXPECT_EQ(lockRows(heat), 1);
-    EXPECT_EQ(run(store.getChannel(RecordConversion::uuid(heat.id)))->isLocked, true);
+    const GroupedChannels shown{{ChannelType::vod, {model(meridian), model(purePercent)}}};
+    const auto locked = run(store.lockUnlock(model(meridian), shown));
+    EXPECT_EQ(locked, (GroupedChannels{{ChannelType::vod, {model(meridian, true), model(purePercent)}}}));
+    EXPECT_EQ(lockRows(meridian), 1);
+    EXPECT_EQ(run(store.getChannel(RecordConversion::uuid(meridian.id)))->isLocked, true);
 
-    const auto unlocked = run(store.lockUnlock(model(heat, true), locked));
+    const auto unlocked = run(store.lockUnlock(model(meridian, true), locked));
     EXPECT_EQ(unlocked, shown);
-    EXPECT_EQ(lockRows(heat), 0);
+    EXPECT_EQ(lockRows(meridian), 0);
 }
 
 TEST_F(ChannelsStoreChanges, UnlockingAChannelWhoseLockIsGoneAnswersTheMapUnchanged) {

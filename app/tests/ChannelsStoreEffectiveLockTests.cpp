@@ -20,14 +20,14 @@ TEST_F(ChannelsStoreEffectiveLock, TheChannelItsSectionOrItsPlaylistLocks) {
         Channel channel;
         bool locked;
     };
-    auto markedOnly = model(heat, true);
-    auto movedToNowhere = model(heat);
+    auto markedOnly = model(meridian, true);
+    auto movedToNowhere = model(meridian);
     movedToNowhere.sectionId = QUuid::createUuid();
     const std::vector<Case> cases{
         {"nothing locked", model(abcAlpha), false},
         {"its own lock entry, the value unmarked", model(tabloid), true},
         {"its own mark, no entry", markedOnly, true},
-        {"a locked section", model(dark[2]), true},
+        {"a locked section", model(hollowTide[2]), true},
         {"a locked playlist", model(cartoon), true},
         {"the same name in the locked playlist", model(abcBeta), true},
         {"a section that no longer exists", movedToNowhere, false},

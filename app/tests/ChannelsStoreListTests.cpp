@@ -34,7 +34,7 @@ TEST_F(ChannelsStoreLists, ASectionAnswersEveryRequestedTypeEvenWhenEmpty) {
     EXPECT_EQ(keys(films), (Types{ChannelType::live, ChannelType::vod, ChannelType::tvSerie}));
     EXPECT_TRUE(films.at(ChannelType::live).empty());
     // The film without a guide name is left out of the film list.
-    EXPECT_EQ(names(films.at(ChannelType::vod)), (Names{"Heat", "100% Pure"}));
+    EXPECT_EQ(names(films.at(ChannelType::vod)), (Names{"Copper Meridian", "100% Pure"}));
     EXPECT_TRUE(films.at(ChannelType::tvSerie).empty());
 
     const auto onlyLive = run(store.getChannels(id(movies), ChannelType::live));
@@ -47,7 +47,7 @@ TEST_F(ChannelsStoreLists, ASectionAnswersEveryRequestedTypeEvenWhenEmpty) {
 
 TEST_F(ChannelsStoreLists, ASeriesSectionAnswersOneEntryPerSeries) {
     const auto grouped = run(store.getChannels(id(series), ChannelType::tvSerie));
-    EXPECT_EQ(names(grouped.at(ChannelType::tvSerie)), (Names{"Dark", "Lost"}));
+    EXPECT_EQ(names(grouped.at(ChannelType::tvSerie)), (Names{"Hollow Tide", "Lost"}));
 }
 
 TEST_F(ChannelsStoreLists, TheSameSectionIsTheWholeSectionOfAChannelOfTheRequestedType) {
@@ -67,12 +67,12 @@ TEST_F(ChannelsStoreLists, TheSameSectionIsTheWholeSectionOfAChannelOfTheRequest
     const auto filmAsLive = run(store.getChannelsInSameSection(id(breakingFilm.id), ChannelType::live));
     EXPECT_TRUE(filmAsLive.at(ChannelType::live).empty());
 
-    const auto films = run(store.getChannelsInSameSection(id(heat.id), ChannelType::vod));
-    EXPECT_EQ(names(films.at(ChannelType::vod)), (Names{"Heat", "100% Pure"}));
+    const auto films = run(store.getChannelsInSameSection(id(meridian.id), ChannelType::vod));
+    EXPECT_EQ(names(films.at(ChannelType::vod)), (Names{"Copper Meridian", "100% Pure"}));
 }
 
 TEST_F(ChannelsStoreLists, TheSameSectionOfASeriesIsAlwaysEmpty) {
-    const auto grouped = run(store.getChannelsInSameSection(id(dark[0].id), ChannelType::tvSerie));
+    const auto grouped = run(store.getChannelsInSameSection(id(hollowTide[0].id), ChannelType::tvSerie));
     EXPECT_EQ(keys(grouped), Types{ChannelType::tvSerie});
     EXPECT_TRUE(grouped.at(ChannelType::tvSerie).empty());
 }
@@ -92,8 +92,8 @@ TEST_F(ChannelsStoreLists, ASearchAnswersOnlyTheTypesItFound) {
          {{ChannelType::live, {"ABC News", "Tabloid TV"}},
           {ChannelType::vod, {"Breaking Film"}},
           {ChannelType::tvSerie, {"Crime Show"}}}},
-        {"", movies, std::nullopt, {{ChannelType::vod, {"Heat", "Ext Film", "100% Pure"}}}},
-        {"", series, std::nullopt, {{ChannelType::tvSerie, {"Dark", "Lost"}}}},
+        {"", movies, std::nullopt, {{ChannelType::vod, {"Copper Meridian", "Ext Film", "100% Pure"}}}},
+        {"", series, std::nullopt, {{ChannelType::tvSerie, {"Hollow Tide", "Lost"}}}},
         {"a", news, ChannelType::vod, {{ChannelType::vod, {"Breaking Film"}}}},
         {"nothing like it", std::nullopt, std::nullopt, {}},
         // LIKE wildcards stay wildcards.
@@ -135,9 +135,9 @@ TEST_F(ChannelsStoreLists, FavouritesAreOnePerNameFromEveryPlaylist) {
     const auto all = run(store.getFavourites(std::nullopt, ""));
     EXPECT_EQ(keys(all), (Types{ChannelType::live, ChannelType::vod}));
     EXPECT_EQ(names(all.at(ChannelType::live)), Names{"ABC News"});
-    EXPECT_EQ(names(all.at(ChannelType::vod)), Names{"Heat"});
+    EXPECT_EQ(names(all.at(ChannelType::vod)), Names{"Copper Meridian"});
 
-    const auto filtered = run(store.getFavourites(std::nullopt, "HEA"));
+    const auto filtered = run(store.getFavourites(std::nullopt, "COP"));
     EXPECT_EQ(keys(filtered), Types{ChannelType::vod});
 
     const auto live = run(store.getFavourites(ChannelType::live, ""));
@@ -151,8 +151,8 @@ TEST_F(ChannelsStoreLists, RecentsAreNewestFirstAndAtMostTen) {
     EXPECT_EQ(keys(seeded), (Types{ChannelType::live, ChannelType::vod}));
 
     // Nine more names, one second apart: with the two seeded ones, eleven names.
-    const std::vector<TVKDB::ChannelDao> watched{tabloid, breakingFilm, crimeShow, extFilm, purePercent,
-                                                 dark[2], lost[0],      sport,     cartoon};
+    const std::vector<TVKDB::ChannelDao> watched{tabloid,       breakingFilm, crimeShow, extFilm, purePercent,
+                                                 hollowTide[2], lost[0],      sport,     cartoon};
     for (const auto& row : watched) {
         clock.advance(std::chrono::seconds(1));
         run(store.saveRecent(model(row), 10));
@@ -160,13 +160,14 @@ TEST_F(ChannelsStoreLists, RecentsAreNewestFirstAndAtMostTen) {
     const auto recents = run(store.getRecents(std::nullopt, ""));
     EXPECT_EQ(names(recents.at(ChannelType::live)), (Names{"Cartoon", "Sport_1", "Tabloid TV", "ABC News"}));
     EXPECT_EQ(names(recents.at(ChannelType::vod)), (Names{"100% Pure", "Ext Film", "Breaking Film"}));
-    EXPECT_EQ(names(recents.at(ChannelType::tvSerie)), (Names{"Lost", "Dark", "Crime Show"}));
-    // Heat, the oldest of the eleven, is left out.
+    EXPECT_EQ(names(recents.at(ChannelType::tvSerie)), (Names{"Lost", "Hollow Tide", "Crime Show"}));
+    // Copper Meridian, the oldest of the eleven, is left out.
 
     clock.advance(std::chrono::seconds(1));
-    run(store.saveRecent(model(heat), 5));
+    run(store.saveRecent(model(meridian), 5));
     const auto again = run(store.getRecents(std::nullopt, ""));
-    EXPECT_EQ(names(again.at(ChannelType::vod)), (Names{"Heat", "100% Pure", "Ext Film", "Breaking Film"}));
+    EXPECT_EQ(names(again.at(ChannelType::vod)),
+              (Names{"Copper Meridian", "100% Pure", "Ext Film", "Breaking Film"}));
     // Now ABC News is the oldest and out.
     EXPECT_EQ(names(again.at(ChannelType::live)), (Names{"Cartoon", "Sport_1", "Tabloid TV"}));
 
@@ -175,7 +176,7 @@ TEST_F(ChannelsStoreLists, RecentsAreNewestFirstAndAtMostTen) {
     EXPECT_EQ(keys(live), Types{ChannelType::live});
     EXPECT_EQ(names(live.at(ChannelType::live)), (Names{"Cartoon", "Sport_1", "Tabloid TV", "ABC News"}));
 
-    const auto filtered = run(store.getRecents(std::nullopt, "O"));
+    const auto filtered = run(store.getRecents(std::nullopt, "S"));
     EXPECT_EQ(keys(filtered), (Types{ChannelType::live, ChannelType::tvSerie}));
     EXPECT_EQ(names(filtered.at(ChannelType::tvSerie)), (Names{"Lost", "Crime Show"}));
 }
@@ -190,17 +191,17 @@ TEST_F(ChannelsStoreLists, ANameWatchedInTwoPlaylistsIsOneRecent) {
 
 TEST_F(ChannelsStoreLists, ARecentWhoseChannelIsGoneGivesNoRow) {
     appDatabase->write(
-        [&](platform::sql::Database& c) { c.execute("DELETE FROM DbChannel WHERE Id=?", {heat.id}); });
+        [&](platform::sql::Database& c) { c.execute("DELETE FROM DbChannel WHERE Id=?", {meridian.id}); });
     const auto recents = run(store.getRecents(std::nullopt, ""));
     EXPECT_EQ(keys(recents), Types{ChannelType::live});
     EXPECT_TRUE(run(store.getRecents(ChannelType::vod, "")).empty());
 }
 
 TEST_F(ChannelsStoreLists, TheRecentEntryOfAChannel) {
-    const auto stored = run(store.getRecent(model(heat)));
+    const auto stored = run(store.getRecent(model(meridian)));
     ASSERT_TRUE(stored);
     EXPECT_DOUBLE_EQ(stored->position, 120.5);
-    EXPECT_EQ(stored->entityUrn.text(), "Urn:Channel:Guid:" + heat.id.lowercaseString());
+    EXPECT_EQ(stored->entityUrn.text(), "Urn:Channel:Guid:" + meridian.id.lowercaseString());
     EXPECT_FALSE(run(store.getRecent(model(cartoon))));
 }
 
@@ -227,7 +228,7 @@ TEST_F(ChannelsStoreLists, SavingARecentTwiceKeepsOneRowWithTheFirstId) {
 
 TEST_F(ChannelsStoreLists, OneChannelByIdWithItsLockState) {
     EXPECT_EQ(run(store.getChannel(id(tabloid.id))), model(tabloid, true));
-    EXPECT_EQ(run(store.getChannel(id(heat.id))), model(heat, false));
+    EXPECT_EQ(run(store.getChannel(id(meridian.id))), model(meridian, false));
     EXPECT_FALSE(run(store.getChannel(QUuid::createUuid())));
 }
 

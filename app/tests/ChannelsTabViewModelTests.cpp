@@ -73,7 +73,7 @@ TEST_F(FavouritesTest, LoadsOnAppearanceThenOnEveryEditAndTypeChange) {
     EXPECT_FALSE(viewModel->isLoading());
     EXPECT_EQ(viewModel->placeholder(), "none");
     EXPECT_EQ(shown(), (std::map<ChannelType, Names>{{ChannelType::live, {"ABC News"}},
-                                                     {ChannelType::vod, {"Heat"}}}));
+                                                     {ChannelType::vod, {"Copper Meridian"}}}));
 
     const struct {
         const char* text;
@@ -82,13 +82,16 @@ TEST_F(FavouritesTest, LoadsOnAppearanceThenOnEveryEditAndTypeChange) {
         const char* placeholder;
     } cases[] = {
         {"abc", std::nullopt, {{ChannelType::live, {"ABC News"}}}, "none"},
-        {"HEA", std::nullopt, {{ChannelType::vod, {"Heat"}}}, "none"},
+        {"COP", std::nullopt, {{ChannelType::vod, {"Copper Meridian"}}}, "none"},
         {"  ", std::nullopt, {}, "searchWithoutResults"},
         {"zzz", std::nullopt, {}, "searchWithoutResults"},
-        {"", ChannelType::vod, {{ChannelType::vod, {"Heat"}}}, "none"},
+        {"", ChannelType::vod, {{ChannelType::vod, {"Copper Meridian"}}}, "none"},
         {"abc", ChannelType::vod, {}, "searchWithoutResults"},
         {"", ChannelType::tvSerie, {}, "empty"},
-        {"", std::nullopt, {{ChannelType::live, {"ABC News"}}, {ChannelType::vod, {"Heat"}}}, "none"},
+        {"",
+         std::nullopt,
+         {{ChannelType::live, {"ABC News"}}, {ChannelType::vod, {"Copper Meridian"}}},
+         "none"},
     };
     for (const auto& c : cases) {
         type(c.text);
@@ -108,8 +111,8 @@ TEST_F(FavouritesTest, AnUnmarkedLastFavouriteKeepsItsKeySoNoPlaceholderShowsUnt
     choose(ChannelType::vod);
     appear();
     auto grouped = viewModel->groupedChannels()->value();
-    const auto heatChannel = grouped.at(ChannelType::vod).front();
-    grouped = run(channelsStore.toggleFavourite(heatChannel, grouped));
+    const auto meridianChannel = grouped.at(ChannelType::vod).front();
+    grouped = run(channelsStore.toggleFavourite(meridianChannel, grouped));
     // The list hides an unmarked favourite; the tab's map keeps it until it loads again.
     viewModel->groupedChannels()->setValue(grouped);
     EXPECT_EQ(viewModel->placeholder(), "none");
@@ -137,7 +140,7 @@ TEST_F(FavouritesTest, AFailedLoadKeepsTheListEndsTheSpinnerAndWritesOneLine) {
 TEST_F(RecentsTest, ShowsTheLastWatchedFirstAndARefreshShowsWhatTheActionsRemoved) {
     appear();
     EXPECT_EQ(shown(), (std::map<ChannelType, Names>{{ChannelType::live, {"ABC News"}},
-                                                     {ChannelType::vod, {"Heat"}}}));
+                                                     {ChannelType::vod, {"Copper Meridian"}}}));
     EXPECT_EQ(viewModel->title(), "Recents");
     auto grouped = viewModel->groupedChannels()->value();
     for (const auto type : {ChannelType::live, ChannelType::vod}) {
@@ -168,10 +171,10 @@ TEST_F(RecentsTest, NeverMoreThanTenAndTheFilterNarrowsTheSameQuery) {
     EXPECT_EQ(all.at(ChannelType::live).size(), 10u);
     EXPECT_EQ(all.at(ChannelType::live).front(), "Kid 11");
     choose(ChannelType::vod);
-    EXPECT_EQ(shown(), (std::map<ChannelType, Names>{{ChannelType::vod, {"Heat"}}}));
+    EXPECT_EQ(shown(), (std::map<ChannelType, Names>{{ChannelType::vod, {"Copper Meridian"}}}));
     dropTable("DbRecent");
     choose(std::nullopt);
-    EXPECT_EQ(shown(), (std::map<ChannelType, Names>{{ChannelType::vod, {"Heat"}}}));
+    EXPECT_EQ(shown(), (std::map<ChannelType, Names>{{ChannelType::vod, {"Copper Meridian"}}}));
     const auto records = logged();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].source.file, "Views/Channels/RecentChannelsView");
@@ -182,7 +185,7 @@ TEST_F(SearchTest, TheRecentsWhileTheTextIsEmptyOtherwiseEveryPlaylistsMatches) 
     appear();
     EXPECT_EQ(viewModel->title(), "Search");
     EXPECT_EQ(shown(), (std::map<ChannelType, Names>{{ChannelType::live, {"ABC News"}},
-                                                     {ChannelType::vod, {"Heat"}}}));
+                                                     {ChannelType::vod, {"Copper Meridian"}}}));
     const struct {
         const char* text;
         std::optional<ChannelType> type;
@@ -195,7 +198,7 @@ TEST_F(SearchTest, TheRecentsWhileTheTextIsEmptyOtherwiseEveryPlaylistsMatches) 
          {{ChannelType::live, {"ABC News", "Tabloid TV"}},
           {ChannelType::vod, {"Breaking Film", "Ext Film"}}}},
         {"zzz", std::nullopt, {}},
-        {"", ChannelType::vod, {{ChannelType::vod, {"Heat"}}}},
+        {"", ChannelType::vod, {{ChannelType::vod, {"Copper Meridian"}}}},
         {"", ChannelType::tvSerie, {}},
     };
     for (const auto& c : cases) {
@@ -212,9 +215,9 @@ TEST_F(SearchTest, TheRecentsWhileTheTextIsEmptyOtherwiseEveryPlaylistsMatches) 
         // Nothing found, with or without text: the search placeholder; never a spinner.
         EXPECT_EQ(viewModel->placeholder(), c.expected.empty() ? "searchWithoutResults" : "none") << c.text;
     }
-    type("heat");
+    type("copper meridian");
     choose(std::nullopt);
-    EXPECT_EQ(shown(), (std::map<ChannelType, Names>{{ChannelType::vod, {"Heat"}}}));
+    EXPECT_EQ(shown(), (std::map<ChannelType, Names>{{ChannelType::vod, {"Copper Meridian"}}}));
 }
 
 TEST_F(SearchTest, AFailedSearchOrRecentsQueryWritesTheSameLine) {

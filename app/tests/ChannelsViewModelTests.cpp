@@ -48,7 +48,7 @@ TEST_F(ChannelsViewModelTest, PlayingPassesTheEffectiveLockGate) {
         {"an open channel plays at once", [&] { return listed(abcAlpha); }, std::nullopt, true},
         {"its own lock, refused", [&] { return listed(tabloid); }, false, false},
         {"its own lock, granted", [&] { return listed(tabloid); }, true, true},
-        {"a channel of a locked section", [&] { return listed(dark[0]); }, false, false},
+        {"a channel of a locked section", [&] { return listed(hollowTide[0]); }, false, false},
         {"a channel of a locked section, granted", [&] { return listed(lost[1]); }, true, true},
         {"a channel of a locked playlist",
          [&] {
@@ -58,8 +58,8 @@ TEST_F(ChannelsViewModelTest, PlayingPassesTheEffectiveLockGate) {
          false, false},
         {"a stale copy of a channel locked since",
          [&] {
-             lock(TVKDB::EntityUrn::fromUuid(heat.id, TVKDB::EntityUrnType::channel));
-             return listed(heat);
+             lock(TVKDB::EntityUrn::fromUuid(meridian.id, TVKDB::EntityUrnType::channel));
+             return listed(meridian);
          },
          false, false},
     };
@@ -87,9 +87,9 @@ TEST_F(ChannelsViewModelTest, WithinFiveSecondsOfASuccessALockedChannelPlaysWith
     ASSERT_EQ(prompts(), 1);
     viewModel->playerClosed();
     pass(std::chrono::milliseconds(4000));
-    play(listed(dark[1]));
+    play(listed(hollowTide[1]));
     EXPECT_EQ(prompts(), 1);
-    EXPECT_EQ(viewModel->playingChannel(), listed(dark[1]));
+    EXPECT_EQ(viewModel->playingChannel(), listed(hollowTide[1]));
     pass(std::chrono::milliseconds(1500));
     answer(false);
     play(listed(tabloid));
@@ -139,7 +139,7 @@ TEST_F(ChannelsViewModelTest, ThePlayerIsPresentedAndItsCloseEndsThePlayingChann
 
     // Another screen's presentation replaces this screen's player.
     play(listed(cartoon));
-    presenter.present(listed(heat));
+    presenter.present(listed(meridian));
     EXPECT_FALSE(viewModel->playingChannel());
     // Playing the same channel again presents it again.
     play(listed(cartoon));
@@ -170,7 +170,7 @@ TEST_F(ChannelsViewModelTest, AChangeIsPatchedIntoTheMapAsItIsWhenItReturns) {
     auto task = viewModel->favourite(listed(abcAlpha));
     // Meanwhile the caller reloaded: another channel came, the order changed.
     const GroupedChannels reloaded{{ChannelType::live, {listed(cartoon), listed(tabloid), listed(abcAlpha)}},
-                                   {ChannelType::vod, {listed(heat)}}};
+                                   {ChannelType::vod, {listed(meridian)}}};
     binding.setValue(reloaded);
     release.set_value();
     run(std::move(held));
@@ -181,7 +181,7 @@ TEST_F(ChannelsViewModelTest, AChangeIsPatchedIntoTheMapAsItIsWhenItReturns) {
     EXPECT_EQ(binding.value(), expected);
 
     // A map reloaded without the channel stays as it is.
-    auto second = viewModel->favourite(listed(heat));
+    auto second = viewModel->favourite(listed(meridian));
     const GroupedChannels withoutHeat{{ChannelType::live, {listed(cartoon)}}};
     binding.setValue(withoutHeat);
     run(std::move(second));
@@ -311,28 +311,28 @@ TEST_F(ChannelsViewModelTest, TheContextMenuAndTheDetailActionsRunTheOperations)
     EXPECT_EQ(menu[3].toMap()["symbol"].toString(), "lock.open");
     EXPECT_TRUE(viewModel->contextMenu(QVariant("not a channel")).isEmpty());
 
-    binding.setValue({{ChannelType::vod, {listed(heat)}}});
+    binding.setValue({{ChannelType::vod, {listed(meridian)}}});
     QSignalSpy changed(&binding, &GroupedChannelsBinding::changed);
-    viewModel->detailAction(value(listed(heat)), "favourite");
+    viewModel->detailAction(value(listed(meridian)), "favourite");
     ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > 0; }, 5000));
     EXPECT_FALSE(binding.value().at(ChannelType::vod)[0].isFavourite);
 
     QSignalSpy playing(viewModel.get(), &ChannelsViewModel::playingChannelChanged);
-    viewModel->detailAction(value(listed(heat)), "play");
+    viewModel->detailAction(value(listed(meridian)), "play");
     ASSERT_TRUE(QTest::qWaitFor([&] { return playing.count() > 0; }, 5000));
-    EXPECT_EQ(viewModel->playingChannel(), listed(heat));
+    EXPECT_EQ(viewModel->playingChannel(), listed(meridian));
 
     viewModel->playerClosed();
     answer(false);
     QSignalSpy alert(viewModel.get(), &ChannelsViewModel::showChannelIsLockedAlertChanged);
-    viewModel->trigger("play", value(listed(dark[0])));
+    viewModel->trigger("play", value(listed(hollowTide[0])));
     ASSERT_TRUE(QTest::qWaitFor([&] { return alert.count() > 0; }, 5000));
     EXPECT_EQ(prompts(), 1) << "played from the menu, a channel of a locked section asks";
 }
 
 TEST_F(ChannelsViewModelTest, DestinationsFollowTheChannelType) {
-    EXPECT_EQ(viewModel->destination(value(listed(heat))), "VodChannelDetailView");
-    EXPECT_EQ(viewModel->destination(value(listed(dark[0]))), "TvSerieDetailView");
+    EXPECT_EQ(viewModel->destination(value(listed(meridian))), "VodChannelDetailView");
+    EXPECT_EQ(viewModel->destination(value(listed(hollowTide[0]))), "TvSerieDetailView");
     EXPECT_TRUE(logged().empty());
     // A live channel opens nothing; the app goes on.
     EXPECT_EQ(viewModel->destination(value(listed(abcAlpha))), "");
@@ -361,7 +361,7 @@ TEST_F(ChannelsViewModelTest, TheFilterWritesTheCallersBinding) {
 TEST_F(ChannelsViewModelTest, TheGuideGetsTheLiveChannelsAsShownUnderTheTitle) {
     viewModel->setChannelsViewType(ChannelsViewType::favourites);
     binding.setValue(
-        {{ChannelType::live, {listed(tabloid), listed(abcAlpha)}}, {ChannelType::vod, {listed(heat)}}});
+        {{ChannelType::live, {listed(tabloid), listed(abcAlpha)}}, {ChannelType::vod, {listed(meridian)}}});
     EXPECT_EQ(viewModel->guideTitle(), "Favourites");
     viewModel->openGuide();
     ASSERT_TRUE(viewModel->epgChannels());

@@ -298,7 +298,7 @@ TEST_F(ChannelsViewQml, TheHeaderOfTheSectionScrolledIntoStaysPinnedAtTheTop) {
     for (int number = 0; number < 12; ++number) {
         live.push_back(listed(abcAlpha));
         live.back().id = QUuid::createUuid();
-        films.push_back(listed(heat));
+        films.push_back(listed(meridian));
         films.back().id = QUuid::createUuid();
     }
     binding->setValue({{ChannelType::live, live}, {ChannelType::vod, films}});
@@ -323,7 +323,7 @@ TEST_F(ChannelsViewQml, TheHeaderOfTheSectionScrolledIntoStaysPinnedAtTheTop) {
 // size and the secondary colour over a translucent bar, the width of the list.
 TEST_F(ChannelsViewQml, EachGroupIsHeadedByTheGroupHeader) {
     load("search");
-    binding->setValue({{ChannelType::live, {listed(abcAlpha)}}, {ChannelType::vod, {listed(heat)}}});
+    binding->setValue({{ChannelType::live, {listed(abcAlpha)}}, {ChannelType::vod, {listed(meridian)}}});
     ASSERT_TRUE(QmlScene::processUntil([&] { return headers().size() == 2; }));
     EXPECT_EQ(headers(), (std::vector<QString>{"Live", "Movies"}));
     for (auto* header : all(list, "channelsSectionHeader")) {
@@ -484,14 +484,15 @@ TEST_F(ChannelsViewQml, TheContextMenuRunsTheActionsOfTheChannelAsListed) {
 
 TEST_F(ChannelsViewQml, APosterOpensItsDetailScreenOnTheStack) {
     load("search");
-    binding->setValue({{ChannelType::vod, {listed(heat)}}, {ChannelType::tvSerie, {listed(dark[0])}}});
+    binding->setValue(
+        {{ChannelType::vod, {listed(meridian)}}, {ChannelType::tvSerie, {listed(hollowTide[0])}}});
     ASSERT_TRUE(QmlScene::processUntil([&] { return all(list, "posterCell").size() == 2; }));
     click(all(list, "posterCell")[1]);
     auto* stack = scene->root()->property("stack").value<QQuickItem*>();
     ASSERT_TRUE(QmlScene::processUntil([&] { return stack->property("depth").toInt() == 2; }));
     auto* detail = scene->find("tvSerieDetailView");
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->property("channel").value<Channel>(), listed(dark[0]));
+    EXPECT_EQ(detail->property("channel").value<Channel>(), listed(hollowTide[0]));
 }
 
 TEST_F(ChannelsViewQml, ScrollingFiftyThousandFilmsKeepsTheDelegatesFew) {

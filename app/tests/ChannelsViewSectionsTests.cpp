@@ -36,9 +36,9 @@ std::vector<Shown> shown(const GroupedChannels& grouped, ChannelsViewType viewTy
 
 const auto bbc = channel("BBC", ChannelType::live, true);
 const auto cnn = channel("CNN", ChannelType::live);
-const auto heat = channel("Heat", ChannelType::vod);
+const auto meridian = channel("Copper Meridian", ChannelType::vod);
 const auto alien = channel("Alien", ChannelType::vod, true);
-const auto dark = channel("Dark", ChannelType::tvSerie);
+const auto hollowTide = channel("Hollow Tide", ChannelType::tvSerie);
 
 TEST(ChannelsViewSections, SectionsFollowTheTableOfCases) {
     struct Case {
@@ -54,21 +54,23 @@ TEST(ChannelsViewSections, SectionsFollowTheTableOfCases) {
          ChannelsViewType::combined,
          {}},
         {"only films",
-         {{ChannelType::vod, {heat, alien}}},
+         {{ChannelType::vod, {meridian, alien}}},
          ChannelsViewType::search,
-         {{ChannelType::vod, {"Heat", "Alien"}}}},
+         {{ChannelType::vod, {"Copper Meridian", "Alien"}}}},
         {"types in the order live, vod, tvSerie whatever the map",
-         {{ChannelType::tvSerie, {dark}}, {ChannelType::vod, {heat}}, {ChannelType::live, {cnn, bbc}}},
+         {{ChannelType::tvSerie, {hollowTide}},
+          {ChannelType::vod, {meridian}},
+          {ChannelType::live, {cnn, bbc}}},
          ChannelsViewType::combined,
          {{ChannelType::live, {"CNN", "BBC"}},
-          {ChannelType::vod, {"Heat"}},
-          {ChannelType::tvSerie, {"Dark"}}}},
+          {ChannelType::vod, {"Copper Meridian"}},
+          {ChannelType::tvSerie, {"Hollow Tide"}}}},
         {"favourites keep only marked channels, in their order",
-         {{ChannelType::live, {cnn, bbc}}, {ChannelType::vod, {heat, alien}}},
+         {{ChannelType::live, {cnn, bbc}}, {ChannelType::vod, {meridian, alien}}},
          ChannelsViewType::favourites,
          {{ChannelType::live, {"BBC"}}, {ChannelType::vod, {"Alien"}}}},
         {"favourites: a type without marked channels has no section",
-         {{ChannelType::live, {cnn}}, {ChannelType::vod, {alien}}, {ChannelType::tvSerie, {dark}}},
+         {{ChannelType::live, {cnn}}, {ChannelType::vod, {alien}}, {ChannelType::tvSerie, {hollowTide}}},
          ChannelsViewType::favourites,
          {{ChannelType::vod, {"Alien"}}}},
         {"recents ignore the favourite marks",
@@ -76,9 +78,9 @@ TEST(ChannelsViewSections, SectionsFollowTheTableOfCases) {
          ChannelsViewType::recents,
          {{ChannelType::live, {"CNN", "BBC"}}}},
         {"combined ignores the favourite marks",
-         {{ChannelType::vod, {heat}}},
+         {{ChannelType::vod, {meridian}}},
          ChannelsViewType::combined,
-         {{ChannelType::vod, {"Heat"}}}},
+         {{ChannelType::vod, {"Copper Meridian"}}}},
         {"nothing is merged or deduplicated",
          {{ChannelType::live, {cnn, cnn}}},
          ChannelsViewType::search,
@@ -91,7 +93,7 @@ TEST(ChannelsViewSections, SectionsFollowTheTableOfCases) {
 }
 
 TEST(ChannelsViewSections, TheGuideGetsExactlyTheLiveChannelsShown) {
-    const GroupedChannels grouped{{ChannelType::live, {cnn, bbc}}, {ChannelType::vod, {heat}}};
+    const GroupedChannels grouped{{ChannelType::live, {cnn, bbc}}, {ChannelType::vod, {meridian}}};
     EXPECT_EQ(
         ChannelsViewSections::guideChannels(ChannelsViewSections::of(grouped, ChannelsViewType::combined)),
         (std::vector<Channel>{cnn, bbc}));
@@ -99,7 +101,7 @@ TEST(ChannelsViewSections, TheGuideGetsExactlyTheLiveChannelsShown) {
         ChannelsViewSections::guideChannels(ChannelsViewSections::of(grouped, ChannelsViewType::favourites)),
         (std::vector<Channel>{bbc}));
     EXPECT_TRUE(ChannelsViewSections::guideChannels(
-                    ChannelsViewSections::of({{ChannelType::vod, {heat}}}, ChannelsViewType::combined))
+                    ChannelsViewSections::of({{ChannelType::vod, {meridian}}}, ChannelsViewType::combined))
                     .empty());
 }
 

@@ -154,10 +154,10 @@ TEST_F(CombinedChannelsViewModelTest, ARefusedLockedSectionStaysHiddenWhateverLo
     // A filter change and a search still query, out of sight.
     filter.setValue(ChannelType::tvSerie);
     settle();
-    EXPECT_EQ(shownNames(ChannelType::tvSerie), (std::vector<QString>{"Dark", "Lost"}));
-    viewModel->setSearchText("Dar");
+    EXPECT_EQ(shownNames(ChannelType::tvSerie), (std::vector<QString>{"Hollow Tide", "Lost"}));
+    viewModel->setSearchText("Hol");
     settle();
-    EXPECT_EQ(shownNames(ChannelType::tvSerie), std::vector<QString>{"Dark"});
+    EXPECT_EQ(shownNames(ChannelType::tvSerie), std::vector<QString>{"Hollow Tide"});
     EXPECT_EQ(viewModel->placeholder(), P::locked);
     EXPECT_EQ(viewModel->placeholderDescription(), "You are not able to see this section, is locked.");
     EXPECT_EQ(prompts(), 1);
@@ -167,7 +167,7 @@ TEST_F(CombinedChannelsViewModelTest, AGrantedLockedSectionLoadsAndTheGraceSpare
     answer(true);
     show(section(series, "Series", true));
     EXPECT_FALSE(viewModel->isLocked());
-    EXPECT_EQ(shownNames(ChannelType::tvSerie), (std::vector<QString>{"Dark", "Lost"}));
+    EXPECT_EQ(shownNames(ChannelType::tvSerie), (std::vector<QString>{"Hollow Tide", "Lost"}));
 
     lock(TVKDB::EntityUrn::fromUuid(kids, TVKDB::EntityUrnType::section));
     pass(std::chrono::seconds(3));

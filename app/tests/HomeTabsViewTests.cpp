@@ -78,12 +78,12 @@ protected:
         const TVKDB::SectionDao news{TVKDB::Uuid::random(), "News", 0, open.id};
         const TVKDB::SectionDao late{TVKDB::Uuid::random(), "Late", 0, locked.id};
         worldReport = channel(news.id, "World Report", ChannelType::live, true);
-        heat = channel(news.id, "Heat", ChannelType::vod, true);
+        meridian = channel(news.id, "Copper Meridian", ChannelType::vod, true);
         nightOwl = channel(late.id, "Night Owl", ChannelType::live, false);
         // Live, so that no film information is looked up while the players show.
         eveningDesk = channel(news.id, "Evening Desk", ChannelType::live, false);
         eveningDesk.order = 2;
-        heat.order = 1;
+        meridian.order = 1;
         app->database()->database().write([&](platform::sql::Database& c) {
             platform::sql::save(c, open);
             platform::sql::save(c, locked);
@@ -91,7 +91,7 @@ protected:
                                                         TVKDB::EntityUrn::fromUuid(
                                                             locked.id, TVKDB::EntityUrnType::playlist)});
             TVKDB::SectionDao::insertBatch(c, {news, late});
-            TVKDB::ChannelDao::insertBatch(c, {worldReport, heat, nightOwl, eveningDesk});
+            TVKDB::ChannelDao::insertBatch(c, {worldReport, meridian, nightOwl, eveningDesk});
         });
     }
 
@@ -132,7 +132,7 @@ protected:
 
     testsupport::TestPlatform platform;
     std::unique_ptr<TalovenApp> app;
-    TVKDB::ChannelDao worldReport, heat, nightOwl, eveningDesk;
+    TVKDB::ChannelDao worldReport, meridian, nightOwl, eveningDesk;
 };
 
 TEST_F(HomeTabsViewTest, EachChannelTabIsTheRootOfItsOwnStackAndLoadsWhenShown) {
@@ -172,7 +172,7 @@ TEST_F(HomeTabsViewTest, EachChannelTabIsTheRootOfItsOwnStackAndLoadsWhenShown) 
     // Search: the text searches every playlist, locked ones included.
     select(3);
     auto* search = screen("searchChannelsView");
-    search->setSearchText("o");
+    search->setSearchText("w");
     ASSERT_TRUE(processUntil([&] { return search->runningLoads() == 0; }));
     EXPECT_EQ(search->groupedChannels()->value().at(ChannelType::live).size(), 2u);
     save("home-search.png");
@@ -182,7 +182,7 @@ TEST_F(HomeTabsViewTest, EachChannelTabIsTheRootOfItsOwnStackAndLoadsWhenShown) 
     const auto before = search->groupedChannels()->value();
     search->groupedChannels()->setValue({});
     select(3);
-    EXPECT_EQ(search->searchText(), "o");
+    EXPECT_EQ(search->searchText(), "w");
     ASSERT_TRUE(processUntil(
         [&] { return search->runningLoads() == 0 && !search->groupedChannels()->value().empty(); }));
     EXPECT_EQ(search->groupedChannels()->value(), before);

@@ -54,25 +54,25 @@ TEST_F(HomeViewModelTest, AnUnlockedChannelClosesWhatIsPresentedAndPlaysAfterThe
     EXPECT_FALSE(viewModel->showChannelIsLockedAlert());
     EXPECT_TRUE(logged().empty());
     // A second link toggles again and replaces the root player.
-    open(link(heat));
+    open(link(meridian));
     EXPECT_FALSE(viewModel->modalCloser());
     EXPECT_EQ(shown(), "ABC News");
     advance(333ms);
-    EXPECT_EQ(shown(), "Heat");
+    EXPECT_EQ(shown(), "Copper Meridian");
 }
 
 TEST_F(HomeViewModelTest, TheLinkPostedLastWins) {
     open(link(abcAlpha));
     advance(100ms);
-    open(link(heat));
+    open(link(meridian));
     // Two toggles, each a change.
     EXPECT_FALSE(viewModel->modalCloser());
     advance(233ms);
     EXPECT_EQ(shown(), "ABC News");
     advance(100ms);
-    EXPECT_EQ(shown(), "Heat");
+    EXPECT_EQ(shown(), "Copper Meridian");
     advance(1s);
-    EXPECT_EQ(shown(), "Heat");
+    EXPECT_EQ(shown(), "Copper Meridian");
 }
 
 TEST_F(HomeViewModelTest, AnUnknownIdWritesOneLineAndShowsNothing) {
@@ -116,7 +116,7 @@ TEST_F(HomeViewModelTest, ALockedChannelPlaysOnceTheOwnerSaysYesAndTheGraceSpare
 
 TEST_F(HomeViewModelTest, AChannelOfALockedSectionIsGatedLikeALockedChannel) {
     answer(false);
-    open(link(dark.front()));
+    open(link(hollowTide.front()));
     EXPECT_EQ(prompts(), 1);
     EXPECT_TRUE(viewModel->showChannelIsLockedAlert());
     advance(1s);

@@ -21,7 +21,7 @@ TVKAPI::MovieInfo fullFilm() {
     dto.id = 4101;
     dto.imdbId = "tt0000000";
     dto.originalTitle = "Copper Meridian (original)";
-    dto.overview = "A group of professional bank robbers.";
+    dto.overview = "A crew of copper smugglers works one last tide.";
     dto.popularity = 41.123456789012345;
     dto.runtime = 170;
     dto.status = "Released";
@@ -62,7 +62,7 @@ TEST(MovieInfoModelTest, ConversionTakesEveryFieldAsItIs) {
     EXPECT_EQ(info.title, "Copper Meridian");
     EXPECT_EQ(info.imdbId, "tt0000000");
     EXPECT_EQ(info.originalTitle, "Copper Meridian (original)");
-    EXPECT_EQ(info.overview, "A group of professional bank robbers.");
+    EXPECT_EQ(info.overview, "A crew of copper smugglers works one last tide.");
     EXPECT_EQ(info.status, "Released");
     // Duplicates and empty entries stay; nothing is trimmed or checked.
     EXPECT_EQ(info.genres, (QStringList{"Action", "Crime", "Action", ""}));
@@ -102,7 +102,7 @@ TEST(MovieInfoModelTest, StoredFormHasEveryMemberWithItsJsonType) {
     EXPECT_EQ(stored, json::parse(R"json({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA427","identifier":4101,
                  "popularity":41.123456789012345,"runtime":170,"voteAverage":7.9,"voteCount":6000,
                  "title":"Copper Meridian","imdbId":"tt0000000","originalTitle":"Copper Meridian (original)",
-                 "overview":"A group of professional bank robbers.","status":"Released",
+                 "overview":"A crew of copper smugglers works one last tide.","status":"Released",
                  "genres":["Action","Crime","Action",""],"images":["https://i/1.jpg"," not an address "],
                  "videos":["https://v/1"],"backdrops":["https://b/1.jpg","https://b/2.jpg"]})json"));
     // Doubles come back bit for bit from the text.
@@ -135,7 +135,7 @@ TEST(MovieInfoModelTest, ReadingRejectsValuesOfAnotherKind) {
         {"popularity", "41"},
         {"voteAverage", json::array()},
         {"title", 1},
-        {"imdbId", 113277},
+        {"imdbId", 1234567},
         {"genres", "Action"},
         {"genres", json::array({"Action", 3})},
         {"images", json::array({nullptr})},

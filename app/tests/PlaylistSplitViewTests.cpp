@@ -110,7 +110,8 @@ protected:
     }
     void seed() {
         const auto open = addPlaylist("Open", false);
-        addSection(open, "News", 0, {{"World Report", ChannelType::live}, {"Heat", ChannelType::vod}});
+        addSection(open, "News", 0,
+                   {{"World Report", ChannelType::live}, {"Copper Meridian", ChannelType::vod}});
         addSection(open, "Kids", 1, {{"Cartoon Club", ChannelType::live}});
         const auto locked = addPlaylist("Locked", true);
         addSection(locked, "Late", 0, {{"Night Owl", ChannelType::live}});

@@ -50,8 +50,8 @@ TEST_F(PlaylistStoreRetrieveTest, AddsAPlaylistThroughEveryStateInOrder) {
     EXPECT_EQ(channels[2].channelType, TVKDB::ChannelType::vod);
     EXPECT_EQ(channels[2].indexableName, "avi");
     EXPECT_EQ(channels[3].channelType, TVKDB::ChannelType::tvSerie);
-    EXPECT_EQ(channels[3].name, "Dark");
-    EXPECT_EQ(channels[3].nameRaw, "Dark S01 E01");
+    EXPECT_EQ(channels[3].name, "Hollow Tide");
+    EXPECT_EQ(channels[3].nameRaw, "Hollow Tide S01 E01");
     EXPECT_EQ(channels[4].episodeNumber, 2);
     EXPECT_EQ(channels[4].sectionId, sections[1].id);
     EXPECT_TRUE(channels[4].isNew);

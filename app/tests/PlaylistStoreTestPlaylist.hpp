@@ -29,9 +29,9 @@ inline std::vector<Entry> smallPlaylist() {
     return {
         {"news1", "News One", "News", "http://streams/live/1.ts", "http://logos/1.png"},
         {"news2", "News Two", "News", "http://streams/live/2.ts", ""},
-        {"", "Heat", "Cinema", "http://streams/movie/heat.mp4", ""},
-        {"", "Dark S01 E01", "Cinema", "http://streams/series/dark-1-1.mkv", ""},
-        {"", "Dark S01 E02", "Cinema", "http://streams/series/dark-1-2.mkv", ""},
+        {"", "Copper Meridian", "Cinema", "http://streams/movie/copper-meridian.mp4", ""},
+        {"", "Hollow Tide S01 E01", "Cinema", "http://streams/series/hollow-tide-1-1.mkv", ""},
+        {"", "Hollow Tide S01 E02", "Cinema", "http://streams/series/hollow-tide-1-2.mkv", ""},
     };
 }
 

@@ -34,8 +34,8 @@ constexpr const char* threeChannels = "#EXTM3U\n"
                                       "http://streams.test/live/1.ts\n"
                                       "#EXTINF:-1 tvg-id=\"news2\" group-title=\"News\",News Two\n"
                                       "http://streams.test/live/2.ts\n"
-                                      "#EXTINF:-1 group-title=\"Cinema\",Heat\n"
-                                      "http://streams.test/movie/heat.mp4\n";
+                                      "#EXTINF:-1 group-title=\"Cinema\",Copper Meridian\n"
+                                      "http://streams.test/movie/copper-meridian.mp4\n";
 
 // The screen over the app's real stores: a database file in a temporary folder, the downloader and
 // the backend on a loopback server, the scripted authenticator and the app's own programme updater.

@@ -62,14 +62,14 @@ protected:
 };
 
 TEST_F(PosterFetcherTest, AFilmIsLookedUpByItsNameAlone) {
-    answer("https://images.example/heat.jpg");
-    auto heat = episode("Heat", 2, 3);
-    heat.channelType = ChannelType::vod;
-    EXPECT_EQ(runTask(film.fetch(heat)), QUrl("https://images.example/heat.jpg"));
+    answer("https://images.example/copper-meridian.jpg");
+    auto meridian = episode("Copper Meridian", 2, 3);
+    meridian.channelType = ChannelType::vod;
+    EXPECT_EQ(runTask(film.fetch(meridian)), QUrl("https://images.example/copper-meridian.jpg"));
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].method, "POST");
     EXPECT_EQ(server.requests()[0].path, "/api/movie/poster");
-    EXPECT_EQ(body(0), (nlohmann::json{{"name", "Heat"}}));
+    EXPECT_EQ(body(0), (nlohmann::json{{"name", "Copper Meridian"}}));
 }
 
 TEST_F(PosterFetcherTest, ASeriesIsLookedUpByNameSeasonAndEpisode) {
@@ -80,12 +80,13 @@ TEST_F(PosterFetcherTest, ASeriesIsLookedUpByNameSeasonAndEpisode) {
     } cases[] = {{3, 7, "3", "7"}, {std::nullopt, std::nullopt, "1", "1"}, {0, std::nullopt, "0", "1"}};
     std::size_t index = 0;
     for (const auto& c : cases) {
-        answer("https://images.example/dark.jpg");
-        EXPECT_EQ(runTask(series.fetch(episode("Dark", c.season, c.episode))),
-                  QUrl("https://images.example/dark.jpg"));
+        answer("https://images.example/hollow-tide.jpg");
+        EXPECT_EQ(runTask(series.fetch(episode("Hollow Tide", c.season, c.episode))),
+                  QUrl("https://images.example/hollow-tide.jpg"));
         EXPECT_EQ(server.requests().at(index).path, "/api/tvshow/poster");
-        EXPECT_EQ(body(index),
-                  (nlohmann::json{{"name", "Dark"}, {"season", c.sentSeason}, {"episode", c.sentEpisode}}))
+        EXPECT_EQ(
+            body(index),
+            (nlohmann::json{{"name", "Hollow Tide"}, {"season", c.sentSeason}, {"episode", c.sentEpisode}}))
             << "no language, no year";
         ++index;
     }
@@ -94,18 +95,18 @@ TEST_F(PosterFetcherTest, ASeriesIsLookedUpByNameSeasonAndEpisode) {
 TEST_F(PosterFetcherTest, AnAnswerThatIsNoAddressGivesNone) {
     for (const char* posterUrl : {"", "not an address", "/relative/poster.jpg"}) {
         answer(posterUrl);
-        EXPECT_EQ(runTask(film.fetch(episode("Heat", std::nullopt, std::nullopt))), std::nullopt)
+        EXPECT_EQ(runTask(film.fetch(episode("Copper Meridian", std::nullopt, std::nullopt))), std::nullopt)
             << posterUrl;
         answer(posterUrl);
-        EXPECT_EQ(runTask(series.fetch(episode("Dark", 1, 1))), std::nullopt) << posterUrl;
+        EXPECT_EQ(runTask(series.fetch(episode("Hollow Tide", 1, 1))), std::nullopt) << posterUrl;
     }
 }
 
 TEST_F(PosterFetcherTest, TheServicesErrorsArePassedOn) {
     server.enqueue(ScriptedAnswer::json(404, "{}"));
-    EXPECT_ANY_THROW(runTask(film.fetch(episode("Heat", std::nullopt, std::nullopt))));
+    EXPECT_ANY_THROW(runTask(film.fetch(episode("Copper Meridian", std::nullopt, std::nullopt))));
     server.enqueue(ScriptedAnswer::json(200, "{\"unexpected\": true"));
-    EXPECT_ANY_THROW(runTask(series.fetch(episode("Dark", 1, 1))));
+    EXPECT_ANY_THROW(runTask(series.fetch(episode("Hollow Tide", 1, 1))));
 }
 
 TEST_F(PosterFetcherTest, EpisodesOfOneSeriesAndFilmsOfOneNameAskOnce) {
@@ -122,19 +123,20 @@ TEST_F(PosterFetcherTest, EpisodesOfOneSeriesAndFilmsOfOneNameAskOnce) {
         runTask(model.loadTask());
         return model.cachedLogo();
     };
-    answer(server.url("/posters/dark.jpg"));
-    const auto first = show(episode("Dark", 1, 1), series);
-    const auto second = show(episode("Dark", 2, 5), series);
-    EXPECT_EQ(first->url, QUrl(QString::fromStdString(server.url("/posters/dark.jpg"))));
+    answer(server.url("/posters/hollow-tide.jpg"));
+    const auto first = show(episode("Hollow Tide", 1, 1), series);
+    const auto second = show(episode("Hollow Tide", 2, 5), series);
+    EXPECT_EQ(first->url, QUrl(QString::fromStdString(server.url("/posters/hollow-tide.jpg"))));
     EXPECT_EQ(second->url, first->url);
 
-    auto heat = episode("Heat", std::nullopt, std::nullopt);
-    heat.channelType = ChannelType::vod;
-    auto heatElsewhere = heat;
-    heatElsewhere.id = QUuid::createUuid();
-    answer(server.url("/posters/heat.jpg"));
-    show(heat, film);
-    EXPECT_EQ(show(heatElsewhere, film)->url, QUrl(QString::fromStdString(server.url("/posters/heat.jpg"))));
+    auto meridian = episode("Copper Meridian", std::nullopt, std::nullopt);
+    meridian.channelType = ChannelType::vod;
+    auto meridianElsewhere = meridian;
+    meridianElsewhere.id = QUuid::createUuid();
+    answer(server.url("/posters/copper-meridian.jpg"));
+    show(meridian, film);
+    EXPECT_EQ(show(meridianElsewhere, film)->url,
+              QUrl(QString::fromStdString(server.url("/posters/copper-meridian.jpg"))));
 
     std::size_t lookUps = 0;
     for (const auto& request : server.requests()) {

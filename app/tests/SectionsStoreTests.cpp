@@ -90,7 +90,7 @@ TEST_F(SectionsStoreTest, ASectionThatCannotBeReadFailsTheWholeListing) {
     appDatabase->write([&](platform::sql::Database& c) {
         c.execute("INSERT INTO DbSection(Id,Name,[Order],PlaylistId) VALUES ('not an id','Broken',9,?)",
                   {alpha});
-        c.execute("UPDATE DbChannel SET SectionId='not an id' WHERE Id=?", {heat.id});
+        c.execute("UPDATE DbChannel SET SectionId='not an id' WHERE Id=?", {meridian.id});
     });
     EXPECT_THROW(run(store.getSections(playlist(alpha), std::nullopt)), platform::sql::DecodingError);
 }

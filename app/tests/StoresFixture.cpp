@@ -28,11 +28,12 @@ StoresFixture::StoresFixture() {
     tabloid = addChannel(news, "Tabloid TV", ChannelType::live, 2, "tabloid.tv");
     breakingFilm = addChannel(news, "Breaking Film", ChannelType::vod, 3, "avi");
     crimeShow = addChannel(news, "Crime Show", ChannelType::tvSerie, 4, "avi", 1, 1);
-    heat = addChannel(movies, "Heat", ChannelType::vod, 1, "avi");
+    meridian = addChannel(movies, "Copper Meridian", ChannelType::vod, 1, "avi");
     extFilm = addChannel(movies, "Ext Film", ChannelType::vod, 2, "ext");
     purePercent = addChannel(movies, "100% Pure", ChannelType::vod, 3, "avi");
     for (int episode = 1; episode <= 5; ++episode) {
-        dark.push_back(addChannel(series, "Dark", ChannelType::tvSerie, episode, "avi", 1, episode));
+        hollowTide.push_back(
+            addChannel(series, "Hollow Tide", ChannelType::tvSerie, episode, "avi", 1, episode));
     }
     for (int episode = 1; episode <= 2; ++episode) {
         lost.push_back(addChannel(series, "Lost", ChannelType::tvSerie, 5 + episode, "avi", 2, episode));
@@ -52,10 +53,10 @@ StoresFixture::StoresFixture() {
     lock(TVKDB::EntityUrn::fromUuid(series, TVKDB::EntityUrnType::section));
     appDatabase->write([&](platform::sql::Database& c) {
         c.execute("UPDATE DbChannel SET IsFavourite=1 WHERE Id IN (?,?,?)",
-                  {abcAlpha.id, abcBeta.id, heat.id});
+                  {abcAlpha.id, abcBeta.id, meridian.id});
     });
-    abcAlpha.isFavourite = abcBeta.isFavourite = heat.isFavourite = true;
-    addRecent(heat, 120.5, referenceDate() - std::chrono::hours(2));
+    abcAlpha.isFavourite = abcBeta.isFavourite = meridian.isFavourite = true;
+    addRecent(meridian, 120.5, referenceDate() - std::chrono::hours(2));
     addRecent(abcAlpha, 0, referenceDate() - std::chrono::hours(1));
 }
 

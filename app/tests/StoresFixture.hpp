@@ -44,12 +44,12 @@ inline TVKDB::Date referenceDate() {
 
 // A real database file in a temporary folder, seeded with:
 //   playlist Alpha: News (order 0: live ABC News and Tabloid TV, film Breaking Film, episode of Crime Show),
-//                   Movies (1: films Heat, Ext Film with the guide name "ext", 100% Pure),
-//                   Series (2, locked: five episodes of Dark, two of Lost), Empty (3, no channels);
+//                   Movies (1: films Copper Meridian, Ext Film with the guide name "ext", 100% Pure),
+//                   Series (2, locked: five episodes of Hollow Tide, two of Lost), Empty (3, no channels);
 //   playlist Beta:  Breaking NEWS (0: live ABC News and Sport_1), Kids (1: live Cartoon);
 //   playlist Gamma: Nothing (0, no channels).
-// Tabloid TV is locked; both ABC News and Heat are favourites; Heat and Alpha's ABC News have recent
-// entries (Heat older).
+// Tabloid TV is locked; both ABC News and Copper Meridian are favourites; Copper Meridian and Alpha's ABC
+// News have recent entries (Copper Meridian older).
 class StoresFixture : public ::testing::Test {
 protected:
     StoresFixture();
@@ -82,8 +82,8 @@ protected:
     TVKDB::Uuid alpha, beta, gamma;
     TVKDB::Uuid news, movies, series, empty, breakingNews, kids, nothing;
     TVKDB::ChannelDao abcAlpha, tabloid, breakingFilm, crimeShow;
-    TVKDB::ChannelDao heat, extFilm, purePercent;
-    std::vector<TVKDB::ChannelDao> dark, lost;
+    TVKDB::ChannelDao meridian, extFilm, purePercent;
+    std::vector<TVKDB::ChannelDao> hollowTide, lost;
     TVKDB::ChannelDao abcBeta, sport, cartoon;
 };
 

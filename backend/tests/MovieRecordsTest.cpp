@@ -21,35 +21,37 @@ using Kind = DecodingError::Kind;
 
 TEST(MovieRequestsTest, AbsentFieldsAreLeftOutAndTextsStayTexts) {
     const std::pair<std::string, json> cases[] = {
-        {encodeJson(GetMovieInfoRequest{"Heat", {}, {}, {}, {}}), json{{"name", "Heat"}}},
+        {encodeJson(GetMovieInfoRequest{"Copper Meridian", {}, {}, {}, {}}),
+         json{{"name", "Copper Meridian"}}},
         {encodeJson(GetMovieInfoRequest{}), json::object()},
-        {encodeJson(GetMovieInfoRequest{"Dark", "de", 2017, "2", "5"}),
-         json{{"name", "Dark"}, {"language", "de"}, {"year", 2017}, {"season", "2"}, {"episode", "5"}}},
-        {encodeJson(GetTvShowSeasonInfoRequest{"1399", "1", {}, {}, {}}),
-         json{{"serieId", "1399"}, {"season", "1"}}},
-        {encodeJson(GetTvShowSeasonInfoRequest{"1399", "1", "en", 2011, "3"}),
-         json{{"serieId", "1399"}, {"season", "1"}, {"language", "en"}, {"year", 2011}, {"episode", "3"}}},
+        {encodeJson(GetMovieInfoRequest{"Hollow Tide", "de", 2017, "2", "5"}),
+         json{
+             {"name", "Hollow Tide"}, {"language", "de"}, {"year", 2017}, {"season", "2"}, {"episode", "5"}}},
+        {encodeJson(GetTvShowSeasonInfoRequest{"8802", "1", {}, {}, {}}),
+         json{{"serieId", "8802"}, {"season", "1"}}},
+        {encodeJson(GetTvShowSeasonInfoRequest{"8802", "1", "en", 2011, "3"}),
+         json{{"serieId", "8802"}, {"season", "1"}, {"language", "en"}, {"year", 2011}, {"episode", "3"}}},
         {encodeJson(GetCreditsRequest{"42", {}}), json{{"id", "42"}}},
         {encodeJson(GetCreditsRequest{"42", "fr"}), json{{"id", "42"}, {"language", "fr"}}},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(json::parse(text), expected) << text;
     }
-    const json series = json::parse(encodeJson(GetMovieInfoRequest{"Dark", {}, 2017, "2", "5"}));
+    const json series = json::parse(encodeJson(GetMovieInfoRequest{"Hollow Tide", {}, 2017, "2", "5"}));
     EXPECT_TRUE(series.at("season").is_string());
     EXPECT_TRUE(series.at("episode").is_string());
     EXPECT_TRUE(series.at("year").is_number_integer());
 }
 
 const json kMovie = {
-    {"id", 949},
-    {"imdbId", "tt0113277"},
-    {"originalTitle", "Heat"},
+    {"id", 4101},
+    {"imdbId", "tt0000000"},
+    {"originalTitle", "Copper Meridian"},
     {"overview", "A heist."},
     {"popularity", 41.5},
     {"runtime", 170},
     {"status", "Released"},
-    {"title", "Heat"},
+    {"title", "Copper Meridian"},
     {"genres", {"Crime"}},
     {"voteAverage", 7.9},
     {"voteCount", 6000},
@@ -76,7 +78,7 @@ TEST(MovieInfoTest, PresenceAndTypesAreStrict) {
          }},
         {"runtime with a fraction", [](json& j) { j["runtime"] = 170.5; }, Kind::typeMismatch, "runtime"},
         {"runtime as text", [](json& j) { j["runtime"] = "170"; }, Kind::typeMismatch, "runtime"},
-        {"id as a real", [](json& j) { j["id"] = 949.5; }, Kind::typeMismatch, "id"},
+        {"id as a real", [](json& j) { j["id"] = 4101.5; }, Kind::typeMismatch, "id"},
         {"id too large", [](json& j) { j["id"] = 18446744073709551615ull; }, Kind::dataCorrupted, "id"},
         {"popularity null", [](json& j) { j["popularity"] = nullptr; }, Kind::valueNotFound, "popularity"},
         {"popularity as a whole number",
@@ -92,7 +94,7 @@ TEST(MovieInfoTest, PresenceAndTypesAreStrict) {
          [](json& j) {
              j["imdbId"] = nullptr;
          }},
-        {"imdbId of the wrong type", [](json& j) { j["imdbId"] = 113277; }, Kind::typeMismatch, "imdbId"},
+        {"imdbId of the wrong type", [](json& j) { j["imdbId"] = 1234567; }, Kind::typeMismatch, "imdbId"},
         {"lists missing",
          [](json& j) {
              for (const auto* key : {"genres", "imageUrls", "videoUrls", "backdropUrls", "originalTitle"}) {
@@ -109,8 +111,8 @@ TEST(MovieInfoTest, PresenceAndTypesAreStrict) {
     testing::runDecodingCases<MovieInfo>(kMovie, cases, [](const DecodingCase& c, const MovieInfo& movie) {
         const std::string name = c.name;
         if (name == "good") {
-            EXPECT_EQ(movie.id, 949);
-            EXPECT_EQ(movie.imdbId, "tt0113277");
+            EXPECT_EQ(movie.id, 4101);
+            EXPECT_EQ(movie.imdbId, "tt0000000");
             EXPECT_DOUBLE_EQ(movie.popularity, 41.5);
             EXPECT_EQ(movie.runtime, 170);
             EXPECT_EQ(movie.genres, std::vector<std::string>{"Crime"});
@@ -130,14 +132,14 @@ TEST(MovieInfoTest, PresenceAndTypesAreStrict) {
 }
 
 const json kShow = {
-    {"id", 1399},
+    {"id", 8802},
     {"originCountries", {"US"}},
-    {"originalName", "Dark"},
-    {"overview", "Time."},
+    {"originalName", "Hollow Tide"},
+    {"overview", "Tides."},
     {"popularity", 99.1},
     {"numberOfSeasons", 3},
     {"status", "Ended"},
-    {"name", "Dark"},
+    {"name", "Hollow Tide"},
     {"genres", {"Drama"}},
     {"voteAverage", 8.4},
     {"voteCount", 5000},
@@ -196,13 +198,13 @@ const json kSeason = {
     {"posterUrl", "https://i/s1.jpg"},
     {"episodes",
      {{{"id", 70},
-       {"name", "Secrets"},
+       {"name", "Low Water"},
        {"episodeNumber", 1},
        {"stillUrl", "https://i/e1"},
        {"voteAverage", 8},
        {"voteCount", 10}},
       {{"id", 71},
-       {"name", "Lies"},
+       {"name", "Salt Marsh"},
        {"overview", "..."},
        {"episodeNumber", 2},
        {"stillUrl", "https://i/e2"},
@@ -235,7 +237,7 @@ TEST(TvShowSeasonInfoTest, EveryEpisodeMustRead) {
                                                 [](const DecodingCase& c, const TvShowSeasonInfo& s) {
                                                     if (std::string(c.name) == "good") {
                                                         ASSERT_EQ(s.episodes.size(), 2u);
-                                                        EXPECT_EQ(s.episodes[0].name, "Secrets");
+                                                        EXPECT_EQ(s.episodes[0].name, "Low Water");
                                                         EXPECT_FALSE(s.episodes[0].overview);
                                                         EXPECT_EQ(s.episodes[1].overview, "...");
                                                         EXPECT_DOUBLE_EQ(s.episodes[1].voteAverage, 7.5);
@@ -245,9 +247,9 @@ TEST(TvShowSeasonInfoTest, EveryEpisodeMustRead) {
 
 const json kCredits = {
     {"cast",
-     {{{"id", 1}, {"name", "Al"}, {"character", "Vincent"}, {"imageUrl", "https://i/a"}},
-      {{"id", 2}, {"name", "Bob"}, {"character", "Neil"}}}},
-    {"crew", {{{"id", 3}, {"name", "Mike"}, {"job", "Director"}}}},
+     {{{"id", 1}, {"name", "Maren"}, {"character", "Ruth"}, {"imageUrl", "https://i/a"}},
+      {{"id", 2}, {"name", "Tobin"}, {"character", "Ezra"}}}},
+    {"crew", {{{"id", 3}, {"name", "Corwin"}, {"job", "Director"}}}},
 };
 
 TEST(CreditsTest, OneBadPersonFailsTheWholeAnswer) {

@@ -16,9 +16,11 @@ using nlohmann::json;
 using platform::http::HttpError;
 using platform::http::testing::ScriptedAnswer;
 
-constexpr const char* kMovie = R"({"id":949,"popularity":41.5,"runtime":170,"title":"Heat","voteAverage":7.9,
+constexpr const char* kMovie =
+    R"({"id":4101,"popularity":41.5,"runtime":170,"title":"Copper Meridian","voteAverage":7.9,
   "voteCount":6000})";
-constexpr const char* kShow = R"({"id":1399,"originalName":"Dark","numberOfSeasons":3,"name":"Dark",
+constexpr const char* kShow =
+    R"({"id":8802,"originalName":"Hollow Tide","numberOfSeasons":3,"name":"Hollow Tide",
   "voteAverage":8.4,"voteCount":5000})";
 constexpr const char* kPoster = R"({"posterUrl":"https://i/p.jpg"})";
 constexpr const char* kSeason =
@@ -32,27 +34,27 @@ protected:
 };
 
 TEST_F(RemoteMovieServiceTest, EveryOperationPostsItsRecordToItsAddress) {
-    const GetMovieInfoRequest film{"Heat", {}, {}, {}, {}};
-    const GetMovieInfoRequest series{"Dark", {}, {}, "2", "5"};
+    const GetMovieInfoRequest film{"Copper Meridian", {}, {}, {}, {}};
+    const GetMovieInfoRequest series{"Hollow Tide", {}, {}, "2", "5"};
     const struct {
         const char* answer;
         std::function<void()> call;
         std::string target;
         json body;
     } rows[] = {
-        {kMovie, [&] { EXPECT_EQ(service.getMovieInfo(film).title, "Heat"); }, "/api/movie",
-         json{{"name", "Heat"}}},
+        {kMovie, [&] { EXPECT_EQ(service.getMovieInfo(film).title, "Copper Meridian"); }, "/api/movie",
+         json{{"name", "Copper Meridian"}}},
         {kPoster, [&] { EXPECT_EQ(service.getMoviePoster(film).posterUrl, "https://i/p.jpg"); },
-         "/api/movie/poster", json{{"name", "Heat"}}},
+         "/api/movie/poster", json{{"name", "Copper Meridian"}}},
         {kShow, [&] { EXPECT_EQ(service.getTvShowInfo(series).numberOfSeasons, 3); }, "/api/tvshow",
-         json{{"name", "Dark"}, {"season", "2"}, {"episode", "5"}}},
+         json{{"name", "Hollow Tide"}, {"season", "2"}, {"episode", "5"}}},
         {kPoster, [&] { service.getTvShowPoster(series); }, "/api/tvshow/poster",
-         json{{"name", "Dark"}, {"season", "2"}, {"episode", "5"}}},
+         json{{"name", "Hollow Tide"}, {"season", "2"}, {"episode", "5"}}},
         {kSeason,
          [&] {
-             EXPECT_EQ(service.getTvShowSeasonInfo({"1399", "2", {}, {}, "1"}).id, 7);
+             EXPECT_EQ(service.getTvShowSeasonInfo({"8802", "2", {}, {}, "1"}).id, 7);
          },
-         "/api/tvshow/1399", json{{"serieId", "1399"}, {"season", "2"}, {"episode", "1"}}},
+         "/api/tvshow/8802", json{{"serieId", "8802"}, {"season", "2"}, {"episode", "1"}}},
         {kCredits,
          [&] {
              service.getMovieCredits({"42", {}});
@@ -60,9 +62,9 @@ TEST_F(RemoteMovieServiceTest, EveryOperationPostsItsRecordToItsAddress) {
          "/api/movie/credits/42", json{{"id", "42"}}},
         {kCredits,
          [&] {
-             service.getTvShowCredits({"1399", {}});
+             service.getTvShowCredits({"8802", {}});
          },
-         "/api/tvshow/credits/1399", json{{"id", "1399"}}},
+         "/api/tvshow/credits/8802", json{{"id", "8802"}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.target);
@@ -104,17 +106,19 @@ TEST_F(RemoteMovieServiceTest, ANameThatIsNotUtf8GoesOutWithReplacementCharacter
     };
     for (const auto& [name, sent] : rows) {
         context.server.enqueue(ScriptedAnswer::json(200, kMovie));
-        EXPECT_EQ(service.getMovieInfo({name, {}, {}, {}, {}}).id, 949);
+        EXPECT_EQ(service.getMovieInfo({name, {}, {}, {}, {}}).id, 4101);
         EXPECT_EQ(json::parse(context.server.requests().back().body), (json{{"name", sent}}));
     }
 }
 
 TEST_F(RemoteMovieServiceTest, TheBodyDecidesNotTheStatus) {
     context.server.enqueue(ScriptedAnswer::json(404, kMovie));
-    EXPECT_EQ(service.getMovieInfo({"Heat", {}, {}, {}, {}}).id, 949);
+    EXPECT_EQ(service.getMovieInfo({"Copper Meridian", {}, {}, {}, {}}).id, 4101);
 
     context.server.enqueue(ScriptedAnswer::json(200, ""));
-    const HttpError empty = testing::failureOf([&] { service.getMovieInfo({"Heat", {}, {}, {}, {}}); });
+    const HttpError empty = testing::failureOf([&] {
+        service.getMovieInfo({"Copper Meridian", {}, {}, {}, {}});
+    });
     EXPECT_TRUE(empty.carries(HttpError::Kind::noData));
 
     context.server.enqueue(ScriptedAnswer::json(200, R"({"cast":[{"id":1,"name":"A"}],"crew":[]})"));
@@ -127,7 +131,7 @@ TEST_F(RemoteMovieServiceTest, LostConnectionsAreRetriedWithGrowingWaits) {
     context.server.enqueue(ScriptedAnswer::dropConnection());
     context.server.enqueue(ScriptedAnswer::dropConnection());
     context.server.enqueue(ScriptedAnswer::json(200, kPoster));
-    EXPECT_EQ(service.getTvShowPoster({"Dark", {}, {}, "1", "1"}).posterUrl, "https://i/p.jpg");
+    EXPECT_EQ(service.getTvShowPoster({"Hollow Tide", {}, {}, "1", "1"}).posterUrl, "https://i/p.jpg");
     using namespace std::chrono_literals;
     EXPECT_EQ(context.sleeper->delays(), (std::vector<std::chrono::milliseconds>{1500ms, 3000ms}));
 }
@@ -142,7 +146,9 @@ TEST(RemoteMovieServiceSilentServerTest, ACallToASilentServerEndsAfterFourAttemp
         LocalServiceEnvironmentMapping(silent.baseUrl(), silent.baseUrl() + "/desk"));
     RemoteMovieService service{mapping, Credentials{"YXBpOnRlc3Q=", "amlyYTp0ZXN0"}, client};
 
-    const HttpError error = testing::failureOf([&] { service.getMovieInfo({"Heat", {}, {}, {}, {}}); });
+    const HttpError error = testing::failureOf([&] {
+        service.getMovieInfo({"Copper Meridian", {}, {}, {}, {}});
+    });
     EXPECT_EQ(platform::http::findError<APIError>(error), APIError::maxRetryExceeded());
     EXPECT_EQ(silent.connectionCount(), 4u);
     EXPECT_EQ(sleeper->delays(), (std::vector<std::chrono::milliseconds>{1500ms, 3000ms, 4500ms}));

@@ -39,9 +39,9 @@ std::string withNumber(std::string document, const std::string& number) {
 TEST(WholeNumberDecodingTest, EveryIntegerFieldTakesWholeValuedNumbersOnly) {
     const IntegerField fields[] = {
         {"a required integer",
-         R"({"id":1,"popularity":1.5,"runtime":@,"title":"Heat","voteAverage":7.9,"voteCount":6})",
+         R"({"id":1,"popularity":1.5,"runtime":@,"title":"Copper Meridian","voteAverage":7.9,"voteCount":6})",
          [](const std::string& text) { return decodeJson<MovieInfo>(text).runtime; }, "runtime"},
-        {"an optional integer", R"({"name":"Dark","year":@})",
+        {"an optional integer", R"({"name":"Hollow Tide","year":@})",
          [](const std::string& text) { return decodeJson<GetMovieInfoRequest>(text).year.value(); }, "year"},
         {"an integer in a list of records", R"({"cast":[{"id":@,"name":"A","character":"B"}],"crew":[]})",
          [](const std::string& text) { return decodeJson<Credits>(text).cast.at(0).id; }, "cast[0].id"},

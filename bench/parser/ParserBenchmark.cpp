@@ -96,7 +96,7 @@ BENCHMARK(ResolveParser)->Unit(benchmark::kMicrosecond);
 
 void ReadSeriesNames(benchmark::State& state) {
     const std::vector<std::string> names{"Friends S01 E02", "The Office  S02  E10 HD", "Channel 1234 HD",
-                                         "Dark Harbour Movie 77 (2001)", "Show S1 S01 E02 Part 2"};
+                                         "Still Harbour Movie 77 (2001)", "Show S1 S01 E02 Part 2"};
     for (auto _ : state) {
         for (const auto& name : names) {
             benchmark::DoNotOptimize(TVKParser::RegexTvShowParser::parse(name));

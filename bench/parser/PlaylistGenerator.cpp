@@ -34,7 +34,7 @@ const std::array<const char*, 10> topics{"News",        "Sports",        "Movies
                                          "Documentary", "Entertainment", "Religion", "Local", "Premium"};
 const std::array<const char*, 4> accented{"T\xc3\xa9l\xc3\xa9", "M\xc3\xbasica", "Spor \xc4\xb0stanbul",
                                           "\xd0\x9d\xd0\xbe\xd0\xb2\xd0\xbe\xd1\x81\xd1\x82\xd0\xb8"};
-const std::array<const char*, 8> showWords{"Friends",     "The Office",  "Breaking Point", "Dark Harbour",
+const std::array<const char*, 8> showWords{"Friends",     "The Office",  "Breaking Point", "Still Harbour",
                                            "Lost Valley", "Night Shift", "Blue Coast",     "Old Town"};
 
 std::string groupName(std::size_t group) {

@@ -74,12 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         SectionListing{"NegativeLimitIsNoLimit", "Films", ChannelType::vod, -3, {"Alien", "Brazil"}},
         SectionListing{"LimitOne", "Films", ChannelType::vod, 1, {"Alien"}},
         SectionListing{"NoLiveInFilms", "Films", ChannelType::live, 0, {}},
-        SectionListing{
-            "EpisodesInOrder",
-            "Series",
-            ChannelType::tvSerie,
-            0,
-            {"Lost S01E02", "Lost S01E01", "Lost S02E01", "Lost Pilot", "Dark S01E01", "Dark S01E02"}},
+        SectionListing{"EpisodesInOrder",
+                       "Series",
+                       ChannelType::tvSerie,
+                       0,
+                       {"Lost S01E02", "Lost S01E01", "Lost S02E01", "Lost Pilot", "Hollow Bay S01E01",
+                        "Hollow Bay S01E02"}},
         SectionListing{"EmptySection", "Empty", ChannelType::live, 0, {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -184,27 +184,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "Kid's TV",
                     ChannelType::live,
                     0,
-                    {"BBC One (Beta)", "Mad Max", "Lost S03E01", "Kid's TV", "Dark (film)"}},
+                    {"BBC One (Beta)", "Mad Max", "Lost S03E01", "Kid's TV", "Hollow Bay (film)"}},
         SameSection{"UnknownChannel", "unknown", ChannelType::live, 0, {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ChannelDaoTest, BySectionOrderedGivesOneRowPerSeriesTakenFromOneEpisode) {
     auto series = database.read(
         [&](platform::sql::Database& db) { return ChannelDao::bySectionOrdered(db, catalogue.series); });
-    ASSERT_THAT(namesOf(series), ElementsAre("Lost", "Dark"));
+    ASSERT_THAT(namesOf(series), ElementsAre("Lost", "Hollow Bay"));
     expectLockState(series);
 
     // Every column of a row comes from one of the episodes sharing the name.
-    std::vector<ChannelDao> lost, dark;
+    std::vector<ChannelDao> lost, hollowBay;
     for (const auto& [nameRaw, record] : catalogue.channelRecords) {
         if (record.sectionId != catalogue.series)
             continue;
         ChannelDao expected = record;
         expected.isLocked.value = false;
-        (record.name == "Lost" ? lost : dark).push_back(expected);
+        (record.name == "Lost" ? lost : hollowBay).push_back(expected);
     }
     EXPECT_THAT(series[0], AnyOfArray(lost));
-    EXPECT_THAT(series[1], AnyOfArray(dark));
+    EXPECT_THAT(series[1], AnyOfArray(hollowBay));
 }
 
 TEST_F(ChannelDaoTest, BySectionOrderedListsOnlySeriesOfThatSection) {

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                std::nullopt,
                Where::anywhere,
                Playlists::beta,
-               {"Mad Max", "Dark"}},
+               {"Mad Max", "Hollow Bay"}},
         Search{"Quote", "Kid's", std::nullopt, Where::anywhere, Playlists::none, {"Kid's TV"}},
         Search{"LoneQuote", "'", std::nullopt, Where::anywhere, Playlists::none, {"Kid's TV"}},
         Search{"DoubleQuote", "\"", std::nullopt, Where::anywhere, Playlists::none, {}},
@@ -130,13 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                ChannelType::tvSerie,
                Where::anywhere,
                Playlists::alpha,
-               {"Lost", "Dark"}},
+               {"Lost", "Hollow Bay"}},
         Search{"FilmsOfBothPlaylists",
                "",
                ChannelType::vod,
                Where::anywhere,
                Playlists::both,
-               {"Mad Max", "Dark", "News Film", "Alien", "Brazil", "Casablanca", "Dune", "Eraserhead"}},
+               {"Mad Max", "Hollow Bay", "News Film", "Alien", "Brazil", "Casablanca", "Dune", "Eraserhead"}},
         Search{"SectionOutsideThePlaylists", "Lost", std::nullopt, Where::series, Playlists::beta, {}},
         Search{"SectionInsideThePlaylists", "Lost", std::nullopt, Where::series, Playlists::both, {"Lost"}},
         Search{"EmptyPlaylistListIsNoRestriction",
@@ -158,8 +158,9 @@ TEST_F(ChannelSearchTest, EmptyTextListsEveryDistinctNameOfEveryPlaylist) {
     auto channels = database.read([](platform::sql::Database& db) { return ChannelDao::search(db, ""); });
     std::vector<std::string> names = namesOf(channels);
     std::sort(names.begin(), names.end());
-    EXPECT_THAT(names, ElementsAre("Alien", "BBC One", "Brazil", "Casablanca", "Dark", "Das Erste", "Dune",
-                                   "Eraserhead", "Kid's TV", "Local TV", "Lost", "Mad Max", "News Film"));
+    EXPECT_THAT(names,
+                ElementsAre("Alien", "BBC One", "Brazil", "Casablanca", "Das Erste", "Dune", "Eraserhead",
+                            "Hollow Bay", "Kid's TV", "Local TV", "Lost", "Mad Max", "News Film"));
 }
 
 // SQLite refuses LIKE patterns past its length limit; a text that long is in no name.
@@ -351,8 +352,9 @@ TEST_F(ChannelSearchTest, EpisodesOfASeriesInSeasonAndEpisodeOrderAcrossPlaylist
         EXPECT_THAT(rawNamesOf(lost),
                     ElementsAre("Lost Pilot", "Lost S01E01", "Lost S01E02", "Lost S02E01", "Lost S03E01"));
         expectLockState(lost);
-        // The film named "Dark" is no episode.
-        EXPECT_THAT(rawNamesOf(ChannelDao::episodes(db, "Dark")), ElementsAre("Dark S01E01", "Dark S01E02"));
+        // The film named "Hollow Bay" is no episode.
+        EXPECT_THAT(rawNamesOf(ChannelDao::episodes(db, "Hollow Bay")),
+                    ElementsAre("Hollow Bay S01E01", "Hollow Bay S01E02"));
         EXPECT_THAT(ChannelDao::episodes(db, "lost"), IsEmpty());
         EXPECT_THAT(ChannelDao::episodes(db, "Lo%"), IsEmpty());
         EXPECT_THAT(ChannelDao::episodes(db, "Alien"), IsEmpty());

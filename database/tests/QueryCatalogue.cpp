@@ -80,13 +80,13 @@ QueryCatalogue QueryCatalogue::seed(QueryTestDatabase& database) {
         makeChannel(series, tvSerie, "Lost", "Lost S01E01", "avi", 21, true, 1, 1),
         makeChannel(series, tvSerie, "Lost", "Lost S02E01", "avi", 22, false, 2, 1),
         makeChannel(series, tvSerie, "Lost", "Lost Pilot", "avi", 23),
-        makeChannel(series, tvSerie, "Dark", "Dark S01E01", "avi", 24, false, 1, 1),
-        makeChannel(series, tvSerie, "Dark", "Dark S01E02", "avi", 25, false, 1, 2),
+        makeChannel(series, tvSerie, "Hollow Bay", "Hollow Bay S01E01", "avi", 24, false, 1, 1),
+        makeChannel(series, tvSerie, "Hollow Bay", "Hollow Bay S01E02", "avi", 25, false, 1, 2),
         makeChannel(kids, live, "BBC One", "BBC One (Beta)", "bbc1", 1, true),
         makeChannel(kids, vod, "Mad Max", "Mad Max", "avi", 2, true),
         makeChannel(kids, tvSerie, "Lost", "Lost S03E01", "avi", 3, false, 3, 1),
         makeChannel(kids, live, "Kid's TV", "Kid's TV", "kids", 4),
-        makeChannel(kids, vod, "Dark", "Dark (film)", "avi", 5),
+        makeChannel(kids, vod, "Hollow Bay", "Hollow Bay (film)", "avi", 5),
     };
     for (const auto& channel : channels) {
         catalogue.channels.emplace(channel.nameRaw, channel.id);

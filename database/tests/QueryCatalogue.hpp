@@ -23,10 +23,11 @@ namespace TVKDB::testing {
 //                     Local TV ext live             Mad Max* vod
 //                     News Film avi vod             Lost S03E01 tvSerie
 //   Films  (order 2, locked):                       Kid's TV kids live
-//                     Alien* (locked) avi vod       Dark avi vod (a film named like the series)
+//                     Alien* (locked) avi vod       Hollow Bay avi vod (a film named like the series)
 //                     Brazil avi vod
 //                     Casablanca ext / Dune EXT / Eraserhead Ext vod
-//   Series (order 3): Lost S01E02, S01E01*, S02E01, Lost without numbers; Dark S01E01, S01E02
+//   Series (order 3): Lost S01E02, S01E01*, S02E01, Lost without numbers;
+//                     Hollow Bay S01E01, S01E02
 //   Empty  (order 4): no channels
 // (* favourite). Recents, newest first: Kid's TV, Lost S02E01, Alien, BBC One (Alpha's), plus entries for
 // a channel that does not exist and for a section, which match no channel.

@@ -14,7 +14,8 @@ using TimePoint = Expiry::TimePoint;
 
 TEST(DiskEntry, RoundTrips) {
     const DiskEntry entries[] = {
-        {"3F2504E0-4F89-11D3-9A0C-0305E82C3301", std::nullopt, json{{"object", {{"title", "Heat"}}}}},
+        {"3F2504E0-4F89-11D3-9A0C-0305E82C3301", std::nullopt,
+         json{{"object", {{"title", "Copper Meridian"}}}}},
         {"", TimePoint(1'700'000'000'123ms), json::array({1, 2, 3})},
         {"Zo\xc3\xab \xf0\x9f\x8e\xac / ../etc", TimePoint(-86'400'000ms), nullptr},
         // A Latin-1 name from a playlist is no UTF-8; it must still match itself on reading.

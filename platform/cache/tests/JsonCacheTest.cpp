@@ -34,7 +34,7 @@ protected:
     TempFolder temp;
     ManualClock clock;
     DiskConfig disk{"tvshow-info-storage", temp.path() / "cache"};
-    const json film = {{"object", {{"title", "Heat"}, {"runtime", 170}}}};
+    const json film = {{"object", {{"title", "Copper Meridian"}, {"runtime", 170}}}};
 };
 
 TEST_F(JsonCacheTest, AValueWrittenIsReadFromMemory) {

@@ -58,25 +58,25 @@ protected:
     TempFolder temp;
     ManualClock clock;
     DiskConfig disk{"movie-info-storage", temp.path()};
-    const Film heat{"Heat", 170, "A Los Angeles crime saga"};
+    const Film meridian{"Copper Meridian", 170, "A harbour-town heist saga"};
 };
 
 TEST_F(ObjectCacheTest, AValueIsReadBackFromMemoryAndAfterARestart) {
     ObjectCache<Film> cache = open();
-    cache.setObject(heat, "42", Expiry::never());
-    EXPECT_EQ(cache.object("42"), heat);
-    EXPECT_EQ(open().object("42"), heat);
-    EXPECT_EQ(open().objectIfPresent("42"), heat);
+    cache.setObject(meridian, "42", Expiry::never());
+    EXPECT_EQ(cache.object("42"), meridian);
+    EXPECT_EQ(open().object("42"), meridian);
+    EXPECT_EQ(open().objectIfPresent("42"), meridian);
 }
 
 TEST_F(ObjectCacheTest, TheValueIsStoredUnderItsOnlyMemberObject) {
     ObjectCache<Film> cache = open();
-    cache.setObject(Film{"Heat", 170, std::nullopt}, "42");
+    cache.setObject(Film{"Copper Meridian", 170, std::nullopt}, "42");
     std::ifstream in(cache.storage().entryPath("42"));
     const DiskEntry entry = DiskEntry::decode(std::string(std::istreambuf_iterator<char>(in), {}));
     EXPECT_EQ(entry.key, "42");
     EXPECT_EQ(entry.expiry, std::nullopt);
-    EXPECT_EQ(entry.value, json({{"object", {{"title", "Heat"}, {"runtime", 170}}}}));
+    EXPECT_EQ(entry.value, json({{"object", {{"title", "Copper Meridian"}, {"runtime", 170}}}}));
 }
 
 TEST_F(ObjectCacheTest, AMissingKeyIsAbsentAndOnlyThat) {
@@ -90,8 +90,8 @@ TEST_F(ObjectCacheTest, AValueThatNoLongerDecodesIsAnErrorNotAMiss) {
         json{{"object", {{"title", 5}, {"runtime", 170}}}}, // wrong type
         json{{"object", {{"runtime", 170}}}},               // required member missing
         json{{"object", {{"title", nullptr}, {"runtime", 170}}}},
-        json{{"object", {{"title", "Heat"}, {"runtime", -1}}}}, // the model's own check
-        json{{"film", {{"title", "Heat"}, {"runtime", 170}}}},  // no "object" member
+        json{{"object", {{"title", "Copper Meridian"}, {"runtime", -1}}}}, // the model's own check
+        json{{"film", {{"title", "Copper Meridian"}, {"runtime", 170}}}},  // no "object" member
         json::array(),
     };
     for (const json& value : stored) {
@@ -104,7 +104,7 @@ TEST_F(ObjectCacheTest, AValueThatNoLongerDecodesIsAnErrorNotAMiss) {
 }
 
 TEST_F(ObjectCacheTest, AnotherKeysEntryIsAnErrorNotAMiss) {
-    writeStored("42", json{{"object", {{"title", "Heat"}, {"runtime", 170}}}});
+    writeStored("42", json{{"object", {{"title", "Copper Meridian"}, {"runtime", 170}}}});
     fs::rename(entryPath("42"), entryPath("43"));
     ObjectCache<Film> cache = open();
     expectError(CacheError::Kind::keyMismatch, [&] { cache.objectIfPresent("43"); });
@@ -117,14 +117,14 @@ TEST_F(ObjectCacheTest, AnUndecodableEntryCanBeRemovedAndFetchedAgain) {
 
     cache.removeObject("42");
     EXPECT_EQ(cache.objectIfPresent("42"), std::nullopt);
-    cache.setObject(heat, "42");
-    EXPECT_EQ(cache.objectIfPresent("42"), heat);
-    EXPECT_EQ(open().objectIfPresent("42"), heat);
+    cache.setObject(meridian, "42");
+    EXPECT_EQ(cache.objectIfPresent("42"), meridian);
+    EXPECT_EQ(open().objectIfPresent("42"), meridian);
 }
 
 TEST_F(ObjectCacheTest, AnExpiredValueIsAbsent) {
     ObjectCache<Film> cache = open();
-    cache.setObject(heat, "42", Expiry::after(24h));
+    cache.setObject(meridian, "42", Expiry::after(24h));
     clock.advance(24h);
     EXPECT_EQ(cache.objectIfPresent("42"), std::nullopt);
     EXPECT_EQ(open().objectIfPresent("42"), std::nullopt);
@@ -132,8 +132,8 @@ TEST_F(ObjectCacheTest, AnExpiredValueIsAbsent) {
 
 TEST_F(ObjectCacheTest, RemoveAllEmptiesTheCache) {
     ObjectCache<Film> cache = open();
-    cache.setObject(heat, "42");
-    cache.setObject(heat, "43");
+    cache.setObject(meridian, "42");
+    cache.setObject(meridian, "43");
     cache.removeAll();
     EXPECT_EQ(cache.objectIfPresent("42"), std::nullopt);
     EXPECT_EQ(open().objectIfPresent("43"), std::nullopt);

@@ -20,7 +20,7 @@ const QString root = QStringLiteral("org.mpris.MediaPlayer2");
 
 NowPlayingInfo film(PlaybackState state = PlaybackState::playing) {
     NowPlayingInfo info;
-    info.title = QStringLiteral("Heat");
+    info.title = QStringLiteral("Copper Meridian");
     info.mediaType = MediaType::movie;
     info.isLiveStream = false;
     info.playbackState = state;
@@ -96,7 +96,7 @@ TEST_F(MprisOnPrivateBus, PublishedFilmReadsBackAndIsAnnounced) {
     center->setNowPlayingInfo(film(PlaybackState::paused));
 
     const auto metadata = client->metadata();
-    EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Heat"));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Copper Meridian"));
     EXPECT_EQ(metadata.value(QStringLiteral("mpris:length")).toLongLong(), 7200LL * 1000000);
     EXPECT_EQ(metadata.value(QStringLiteral("taloven:mediaType")).toUInt(), 256u);
     EXPECT_FALSE(metadata.value(QStringLiteral("taloven:isLiveStream")).toBool());
@@ -118,7 +118,7 @@ TEST_F(MprisOnPrivateBus, PublishedFilmReadsBackAndIsAnnounced) {
                   .toMap()
                   .value(QStringLiteral("xesam:title"))
                   .toString(),
-              QStringLiteral("Heat"));
+              QStringLiteral("Copper Meridian"));
 }
 
 TEST_F(MprisOnPrivateBus, PlayingPositionAdvancesFromThePublishedTimeWithinTheLength) {

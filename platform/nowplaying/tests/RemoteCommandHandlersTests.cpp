@@ -62,7 +62,7 @@ TEST(RemoteCommandHandlers, AHandlerMayAddHandlersWhileRunning) {
 TEST(RecordingNowPlayingCenter, KeepsEveryPublicationInOrder) {
     RecordingNowPlayingCenter center;
     NowPlayingInfo info;
-    info.title = QStringLiteral("Heat");
+    info.title = QStringLiteral("Copper Meridian");
     center.setNowPlayingInfo(info);
     center.setNowPlayingInfo(std::nullopt);
     ASSERT_EQ(center.published().size(), 2u);
