@@ -42,6 +42,19 @@ TEST_F(PlayerResume, TheFirstPlayingReportSeeksToTheStoredPosition) {
     EXPECT_TRUE(screen->control.hasSetInitialTime());
 }
 
+// Under load libVLC can report playing before it knows the length: the resume waits for the length
+// instead of finding no time left to resume to.
+TEST_F(PlayerResume, AFirstPlayingReportWithoutLengthResumesOnceTheLengthIsKnown) {
+    addRecent(breakingFilm, 3000.0);
+    play(channelOf(breakingFilm), 0);
+    settle();
+    EXPECT_TRUE(seeks().isEmpty());
+    screen->scripted.setSnapshot(filmSnapshot(hour, 0.0001f));
+    screen->scripted.changeTime(600);
+    ASSERT_TRUE(spinUntil([&] { return !seeks().isEmpty(); }));
+    EXPECT_EQ(seeks(), QStringList{"setTime 3000000"});
+}
+
 TEST_F(PlayerResume, PausingBufferingAndZappingNeverSeekAgain) {
     addRecent(breakingFilm, 100.0);
     addRecent(tabloid, 50.0);

@@ -176,12 +176,20 @@ void PlayerInformationModel::handleStateChange(StreamPlayerState state) {
             NowPlayingPublication::Figures{snapshot->playbackRate, snapshot->length, snapshot->position};
     }
     publish(NowPlayingPublication::info(channel(), playbackState(state), figures));
-    if (snapshot && state == StreamPlayerState::playing && !m_control->hasSetInitialTime()) {
+    if (snapshot && state == StreamPlayerState::playing) {
         startInitialSeek(*snapshot);
     }
 }
 
 void PlayerInformationModel::startInitialSeek(const PlaybackSnapshot& snapshot) {
+    if (m_control->hasSetInitialTime()) {
+        return;
+    }
+    // libVLC can report playing before it knows a film's length (under load, often): its resume
+    // waits for a report that knows it, or it would find no time left to resume to.
+    if (snapshot.length <= 0 && channel().channelType != TVKDB::ChannelType::live) {
+        return;
+    }
     // Set before the read: later playing reports (pause, buffering, zapping) never resume again.
     m_control->setHasSetInitialTime(true);
     auto resume = setTimeFromRecent(snapshot);
@@ -206,8 +214,14 @@ QCoro::Task<> PlayerInformationModel::setTimeFromRecent(PlaybackSnapshot snapsho
 }
 
 void PlayerInformationModel::handleTicksChange() {
-    if (m_resume == Resume::seeking && m_control && m_control->player() &&
-        ResumeRule::hasLanded(m_resumeTargetSeconds, m_control->player()->newTicks())) {
+    if (!m_control || !m_control->player()) {
+        return;
+    }
+    const auto* player = m_control->player();
+    if (player->state() == StreamPlayerState::playing && player->playbackInfo()) {
+        startInitialSeek(*player->playbackInfo());
+    }
+    if (m_resume == Resume::seeking && ResumeRule::hasLanded(m_resumeTargetSeconds, player->newTicks())) {
         m_resume = Resume::settled;
     }
 }

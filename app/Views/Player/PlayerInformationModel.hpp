@@ -94,6 +94,7 @@ private:
     const Channel& channel() const;
     void setupRemoteCommands();
     void publish(platform::nowplaying::NowPlayingInfo info);
+    // The resume, once per player: at the first playing report that knows the media's length.
     void startInitialSeek(const platform::media::PlaybackSnapshot& snapshot);
 
     // Where the resume of the channel first played stands: the first reports are those of the
