@@ -55,6 +55,24 @@ TEST_F(PlayerResume, AFirstPlayingReportWithoutLengthResumesOnceTheLengthIsKnown
     EXPECT_EQ(seeks(), QStringList{"setTime 3000000"});
 }
 
+// libVLC can drop a seek sent in the first moments of playback, after echoing the time asked for:
+// while the media plays on from where it was, the resume seek goes again, a few times at most; once
+// two reports in a row show it landed, never again.
+TEST_F(PlayerResume, ADroppedResumeSeekIsSentAgainUntilItLands) {
+    addRecent(breakingFilm, 3000.0);
+    play(channelOf(breakingFilm));
+    ASSERT_TRUE(spinUntil([&] { return !seeks().isEmpty(); }));
+    for (const std::int64_t ticks : {3'000'000, 800, 1600, 2400, 3200}) {
+        screen->scripted.changeTime(ticks);
+    }
+    EXPECT_EQ(seeks().size(), 2);
+    for (const std::int64_t ticks : {2'998'000, 3'001'000, 3'004'000, 3'007'000}) {
+        screen->scripted.changeTime(ticks);
+    }
+    settle();
+    EXPECT_EQ(seeks(), (QStringList{"setTime 3000000", "setTime 3000000"}));
+}
+
 TEST_F(PlayerResume, PausingBufferingAndZappingNeverSeekAgain) {
     addRecent(breakingFilm, 100.0);
     addRecent(tabloid, 50.0);
@@ -226,6 +244,7 @@ TEST_F(PlayerCloseSave, FilmClosedAfterItsResumeLandedSavesThePositionReached) {
     screen->scripted.changeTime(300);
     ASSERT_TRUE(spinUntil([&] { return screen->scripted.calls().contains("setTime 3000000"); }));
     screen->scripted.setSnapshot(filmSnapshot(hour, 0.875f));
+    screen->scripted.changeTime(3'149'500);
     screen->scripted.changeTime(3'150'000);
     screen->control.close();
     EXPECT_TRUE(saved(breakingFilm, 3150.0));

@@ -210,7 +210,15 @@ QCoro::Task<> PlayerInformationModel::setTimeFromRecent(PlaybackSnapshot snapsho
     }
     m_resume = Resume::seeking;
     m_resumeTargetSeconds = *seconds;
-    m_control->player()->proxy()->setTime(platform::media::SeekTarget::seconds(*seconds));
+    m_resumeSeeks = 0;
+    m_resumeLandedReports = 0;
+    sendResumeSeek();
+}
+
+void PlayerInformationModel::sendResumeSeek() {
+    ++m_resumeSeeks;
+    m_resumeSentAtMilliseconds = m_control->player()->newTicks();
+    m_control->player()->proxy()->setTime(platform::media::SeekTarget::seconds(m_resumeTargetSeconds));
 }
 
 void PlayerInformationModel::handleTicksChange() {
@@ -221,8 +229,26 @@ void PlayerInformationModel::handleTicksChange() {
     if (player->state() == StreamPlayerState::playing && player->playbackInfo()) {
         startInitialSeek(*player->playbackInfo());
     }
-    if (m_resume == Resume::seeking && ResumeRule::hasLanded(m_resumeTargetSeconds, player->newTicks())) {
-        m_resume = Resume::settled;
+    if (m_resume != Resume::seeking) {
+        return;
+    }
+    const auto ticks = player->newTicks();
+    // libVLC first echoes the time asked for, even for a seek it then drops: two reports there in a
+    // row show that it landed.
+    if (ResumeRule::hasLanded(m_resumeTargetSeconds, ticks)) {
+        if (++m_resumeLandedReports >= 2) {
+            m_resume = Resume::settled;
+        }
+        return;
+    }
+    m_resumeLandedReports = 0;
+    // libVLC can drop a seek sent in the first moments of playback: playing on from where it was for
+    // 2 s shows that it did, so the seek goes again (a few times at most; a jump back stops it).
+    constexpr std::int64_t playedOn = 2000;
+    constexpr int mostSeeks = 3;
+    if (ticks >= m_resumeSentAtMilliseconds + playedOn &&
+        ticks <= m_resumeSentAtMilliseconds + 2 * playedOn && m_resumeSeeks < mostSeeks) {
+        sendResumeSeek();
     }
 }
 

@@ -96,6 +96,7 @@ private:
     void publish(platform::nowplaying::NowPlayingInfo info);
     // The resume, once per player: at the first playing report that knows the media's length.
     void startInitialSeek(const platform::media::PlaybackSnapshot& snapshot);
+    void sendResumeSeek();
 
     // Where the resume of the channel first played stands: the first reports are those of the
     // media's start, so until its seek has landed (or there is nothing to resume) they are no
@@ -109,6 +110,11 @@ private:
     platform::nowplaying::NowPlayingCenter* m_nowPlaying = nullptr;
     Resume m_resume = Resume::pending;
     std::int64_t m_resumeTargetSeconds = 0;
+    // The time reported when the resume seek was last sent, and how many times it was.
+    std::int64_t m_resumeSentAtMilliseconds = 0;
+    int m_resumeSeeks = 0;
+    // Reports in a row at the target since the last seek.
+    int m_resumeLandedReports = 0;
     // What this overlay published last, so that its end clears only its own publication.
     std::optional<platform::nowplaying::NowPlayingInfo> m_published;
 };

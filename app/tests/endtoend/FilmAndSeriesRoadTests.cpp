@@ -13,7 +13,6 @@
 #include "platform/media/StreamPlayerView.hpp"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -262,14 +261,18 @@ TEST_F(FilmAndSeriesRoad, FilmAndSeriesShowTheBackendsInformationAndAnEpisodeRes
     ASSERT_TRUE(WindowDriver::waitUntil([&] { return storedPosition().value_or(0) >= 20; }));
     const double stored = *storedPosition();
 
-    // Played again, it starts where it was closed, long before that much time could pass.
-    QElapsedTimer sincePlayed;
-    sincePlayed.start();
+    // Played again, it starts where it was closed, at a key frame up to 10 s before it: the first
+    // time it reports past its first 5 s is there, not a time counted up from 0, however slowly a
+    // loaded machine plays.
     ASSERT_TRUE(window.clickTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("1. Letters")));
     ASSERT_TRUE(player.waitForFrames(1));
-    ASSERT_TRUE(
-        WindowDriver::waitUntil([&] { return controls() && controls()->ticks() >= (stored - 1) * 1000; }));
-    EXPECT_LT(sincePlayed.elapsed(), (stored - 2) * 1000);
+    qint64 firstPastStart = 0;
+    ASSERT_TRUE(WindowDriver::waitUntil([&] {
+        firstPastStart = controls() ? controls()->ticks() : 0;
+        return firstPastStart > 5000;
+    })) << "stored "
+        << stored << " s, at " << firstPastStart << " ms";
+    EXPECT_GE(firstPastStart, (stored - 10) * 1000) << "played from the start instead of resuming";
     window.savePicture(QStringLiteral("road-film-and-series-resumed"), e2e->root());
     ASSERT_TRUE(player.close());
     EXPECT_TRUE(e2e->platform().crashReporter->captured().empty());
