@@ -69,6 +69,9 @@ protected:
         qml->environment().setScreenReporter(&reporter);
     }
 
+    // The film's screen with the backend's full information and six people, and no posters.
+    bool showFullFilm(const Channel& film);
+
     bool show(const char* screen, const Channel& channel) {
         if (!qml->load(scene)) {
             return false;
@@ -231,13 +234,17 @@ constexpr const char* kFullFilm = R"({"id":4101,"popularity":1,"runtime":118,"ti
   "overview":"A crew of patient safecrackers plans one last job.","voteAverage":7.1,"voteCount":1,
   "genres":["Crime"],"imdbId":"tt0000000","imageUrls":["not an address"],"videoUrls":["https://v/t"]})";
 
-TEST_F(DetailViewsQml, CreditCardsArePlainButtonsWithAShadowInARowWithoutIndicatorThatMovesInFromTheBottom) {
-    const auto film =
-        Channel::fromDao(addChannel(addSection("Alpha"), "Copper Meridian", ChannelType::vod, 0));
+bool DetailViewsQml::showFullFilm(const Channel& film) {
     server.enqueue(ScriptedAnswer::json(200, kFullFilm));
     server.enqueue(ScriptedAnswer::json(200, kSixCredits));
     server.setFallback(ScriptedAnswer::json(404, R"({"message":"no poster"})"));
-    ASSERT_TRUE(show("film", film));
+    return show("film", film);
+}
+
+TEST_F(DetailViewsQml, CreditCardsArePlainButtonsWithAShadowInARowWithoutIndicatorThatMovesInFromTheBottom) {
+    const auto film =
+        Channel::fromDao(addChannel(addSection("Alpha"), "Copper Meridian", ChannelType::vod, 0));
+    ASSERT_TRUE(showFullFilm(film));
     ASSERT_TRUE(QmlScene::processUntil([&] { return all("portrait").size() == 6; }));
 
     auto* row = qml->find("creditsRow");
@@ -281,10 +288,7 @@ TEST_F(DetailViewsQml, TheFilmScreenSizesItsSymbolsAndIsUsableFromTheKeyboard) {
     const auto section = addSection("Alpha");
     const auto film = Channel::fromDao(addChannel(section, "Copper Meridian", ChannelType::vod, 0));
     addChannel(section, "Glass Orchard", ChannelType::vod, 1);
-    server.enqueue(ScriptedAnswer::json(200, kFullFilm));
-    server.enqueue(ScriptedAnswer::json(200, kSixCredits));
-    server.setFallback(ScriptedAnswer::json(404, R"({"message":"no poster"})"));
-    ASSERT_TRUE(show("film", film));
+    ASSERT_TRUE(showFullFilm(film));
     ASSERT_TRUE(QmlScene::processUntil(
         [&] { return all("portrait").size() == 6 && all("recommendedPoster").size() == 2; }));
 
@@ -363,10 +367,7 @@ TEST_F(DetailViewsQml, TheFilmScreenSizesItsSymbolsAndIsUsableFromTheKeyboard) {
 TEST_F(DetailViewsQml, TheGalleryMenuShowsEachGroupWithItsSymbol) {
     const auto film =
         Channel::fromDao(addChannel(addSection("Alpha"), "Copper Meridian", ChannelType::vod, 0));
-    server.enqueue(ScriptedAnswer::json(200, kFullFilm));
-    server.enqueue(ScriptedAnswer::json(200, kSixCredits));
-    server.setFallback(ScriptedAnswer::json(404, R"({"message":"no poster"})"));
-    ASSERT_TRUE(show("film", film));
+    ASSERT_TRUE(showFullFilm(film));
     ASSERT_TRUE(QmlScene::processUntil([&] { return visible("galleryButton"); }));
     QMetaObject::invokeMethod(qml->find("galleryButton"), "clicked");
     ASSERT_TRUE(QmlScene::processUntil([&] { return visible("galleryGroups"); }));

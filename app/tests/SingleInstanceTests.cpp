@@ -29,6 +29,18 @@ protected:
         socketPath = QDir(runtime.path()).filePath("taloven-links");
     }
 
+    // The app's environment: its folders, and the runtime folder with its link socket, in ours.
+    QProcessEnvironment appEnvironment() const {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        environment.insert("HOME", runtime.path());
+        environment.insert("XDG_DATA_HOME", runtime.filePath("data"));
+        environment.insert("XDG_CONFIG_HOME", runtime.filePath("config"));
+        environment.insert("XDG_CACHE_HOME", runtime.filePath("cache"));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        return environment;
+    }
+
     QTemporaryDir runtime;
     QString socketPath;
 };
@@ -40,14 +52,8 @@ TEST_F(SingleInstanceTest, ALaterStartForwardsItsLinkAndEndsWithZero) {
 
     const QString link = "taloven://play?channelId=0f8fad5b-d9cb-469f-a165-70867728950e";
     QProcess later;
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
     // Were it to start up instead, it would do so in folders of its own.
-    environment.insert("HOME", runtime.path());
-    environment.insert("XDG_DATA_HOME", runtime.filePath("data"));
-    environment.insert("XDG_CONFIG_HOME", runtime.filePath("config"));
-    environment.insert("XDG_CACHE_HOME", runtime.filePath("cache"));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const auto environment = appEnvironment();
     later.setProcessEnvironment(environment);
     later.start(TALOVEN_BINARY, {link});
     ASSERT_TRUE(later.waitForStarted(10000));
@@ -62,13 +68,7 @@ TEST_F(SingleInstanceTest, ALaterStartForwardsItsLinkAndEndsWithZero) {
 // stores it as error. While that instance runs and works on a playlist, a later start that hands
 // its link over leaves that work alone.
 TEST_F(SingleInstanceTest, OnlyTheRunningInstanceEndsTheWorkOfAKilledRun) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    environment.insert("HOME", runtime.path());
-    environment.insert("XDG_DATA_HOME", runtime.filePath("data"));
-    environment.insert("XDG_CONFIG_HOME", runtime.filePath("config"));
-    environment.insert("XDG_CACHE_HOME", runtime.filePath("cache"));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const auto environment = appEnvironment();
 
     TVKDB::AppDatabaseSettings settings;
     settings.baseDirectory = runtime.filePath("data/taloven").toStdString();
