@@ -69,8 +69,8 @@ private:
         libvlc_media_player_t* player = nullptr;
         std::shared_ptr<FrameSink> sink;
         std::unique_ptr<EventBridge> bridge;
-        // Jobs of this media player still waiting on the instance's thread (read on the main
-        // thread, counted down there).
+        // Jobs of this media player still waiting on the instance's thread (counted up on the main
+        // thread, down on the instance's thread when each has run).
         std::shared_ptr<std::atomic<int>> queuedJobs = std::make_shared<std::atomic<int>>(0);
         bool pictureSizeKnown = false;
         std::optional<Tracks> tracksToRestore;

@@ -6,6 +6,7 @@
 #include "app/Views/Settings/OpenIssueViewModel.hpp"
 #include "app/Views/Settings/WebPageAddress.hpp"
 #include "platform/crash/CapturedError.hpp"
+#include "platform/redaction/Redaction.hpp"
 #include "platform/web/WebPageOpener.hpp"
 
 #include <QDebug>
@@ -155,9 +156,10 @@ void SettingsViewModel::reportSendFailure(const LoadGuard& self, const SettingsV
         environment->screenReporter()->report(error, "sending report: ", "sendReport(ticket:)", sourceFile,
                                               line);
     } else {
+        // The description can hold the tracker's address: redacted as every log line is.
         qCritical().noquote() << sourceFile << "sendReport(ticket:)" << line << "sending report:"
-                              << QString::fromStdString(
-                                     platform::crash::CapturedError::from(error).description);
+                              << QString::fromStdString(platform::redaction::redactAddresses(
+                                     platform::crash::CapturedError::from(error).description));
     }
 }
 
