@@ -5,13 +5,16 @@ import Taloven
 // A sheet: a modal card over the window that holds one presented screen. The screen is made from
 // `sourceComponent` each time the sheet opens and destroyed when it closes, so every presentation
 // starts afresh. The screen asks to be closed with a signal `dismissRequested()`; Escape and every
-// change of the environment's modal closer close the sheet too.
+// change of the environment's modal closer close the sheet too. A screen that only shows content,
+// with no control of its own to leave it, also goes away on a press outside the card (the desktop's
+// swipe down); a form keeps what was typed through a stray click and is left by Cancel or Escape.
 Popup {
     id: root
 
     property Component sourceComponent
     readonly property Item item: loader.item
     property bool closesOnModalCloser: true
+    property bool closesOnPressOutside: false
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -20,7 +23,7 @@ Popup {
     modal: true
     focus: true
     padding: 0
-    closePolicy: Popup.CloseOnEscape
+    closePolicy: closesOnPressOutside ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.CloseOnEscape
 
     contentItem: Loader {
         id: loader

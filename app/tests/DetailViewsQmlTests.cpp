@@ -10,6 +10,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 Q_IMPORT_QML_PLUGIN(TalovenPlugin)
 
@@ -387,6 +388,53 @@ TEST_F(DetailViewsQml, TheGalleryMenuShowsEachGroupWithItsSymbol) {
         [&] { return menu->property("opened").toBool() && (!sheet || sheet->property("opened").toBool()); }));
     keepPicture("film-gallery-menu.png");
 }
+
+// The gallery only shows pictures: on the film's and the series' screens a press outside its card
+// closes it, as the swipe down does; a press on the card leaves it open.
+class DetailViewsGallery : public DetailViewsQml, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DetailViewsGallery, APressOutsideItsCardClosesIt) {
+    const auto section = addSection("Alpha");
+    if (GetParam() == "film") {
+        ASSERT_TRUE(
+            showFullFilm(Channel::fromDao(addChannel(section, "Copper Meridian", ChannelType::vod, 0))));
+    } else {
+        server.enqueue(
+            ScriptedAnswer::json(200, R"({"id":8802,"originalName":"Hollow Tide","numberOfSeasons":1,
+          "name":"Hollow Tide","popularity":1,"voteAverage":8,"voteCount":1,"originCountries":[],"genres":[],
+          "imageUrls":["not an address"],"videoUrls":[]})"));
+        server.setFallback(ScriptedAnswer::json(404, R"({"message":"none"})"));
+        ASSERT_TRUE(show(
+            "serie", Channel::fromDao(addChannel(section, "Hollow Tide", ChannelType::tvSerie, 0, 1, 1))));
+    }
+    const auto clickAt = [&](QPointF point) {
+        QTest::mouseClick(&qml->window(), Qt::LeftButton, {}, point.toPoint());
+    };
+    const auto centre = [](QQuickItem* item) {
+        return item->mapToScene({item->width() / 2, item->height() / 2});
+    };
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("galleryButton"); }));
+    clickAt(centre(qml->find("galleryButton")));
+    auto* sheet = qml->findObject("gallerySheet");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return sheet->property("opened").toBool() && visible("galleryPages"); }));
+
+    clickAt(centre(qml->find("galleryPages")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet->property("opened").toBool()) << "a press on the card";
+
+    // Halfway between the window's edge and the card's.
+    const QRectF card(sheet->property("x").toReal(), sheet->property("y").toReal(),
+                      sheet->property("width").toReal(), sheet->property("height").toReal());
+    ASSERT_GT(card.left(), 8);
+    clickAt(QPointF(card.left() / 2, card.center().y()));
+    EXPECT_TRUE(QmlScene::processUntil([&] { return !sheet->property("visible").toBool(); }));
+    EXPECT_FALSE(visible("galleryPages"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DetailViewsGallery, ::testing::Values("film", "serie"),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(DetailViewsQml, TheSeriesScreenDrawsItsSymbolsAtTheirOwnSizeAndIsUsableFromTheKeyboard) {
     const auto section = addSection("Alpha");

@@ -236,6 +236,38 @@ TEST_F(GuideViewQml, ClicksOnTheChannelColumnAndTheRulerOpenNoProgrammeBeneathTh
     EXPECT_TRUE(QmlScene::processUntil([&] { return scene->find("programmeDetailView") != nullptr; }));
 }
 
+// The programme details only show the programme: a press outside their card closes them, as the
+// swipe down does; a press on the card leaves them open.
+TEST_F(GuideViewQml, APressOutsideTheCardClosesTheProgrammeDetails) {
+    ASSERT_NO_FATAL_FAILURE(showHourlyDay());
+    auto* grid = hourlyGrid;
+    scrollTo(grid, 3000);
+    QCoreApplication::processEvents();
+    const auto cell = grid->mapToScene(QPointF(500, 30 + 10));
+    ASSERT_NE(cellAt(*scene, cell), nullptr);
+    QTest::mouseClick(&scene->window(), Qt::LeftButton, {}, cell.toPoint());
+    auto* sheet = scene->findObject("programmeDetailsSheet");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return sheet->property("opened").toBool(); }));
+
+    auto* title = scene->find("programmeTitle");
+    ASSERT_NE(title, nullptr);
+    QTest::mouseClick(&scene->window(), Qt::LeftButton, {},
+                      title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet->property("opened").toBool()) << "a press on the card";
+
+    // Halfway between the window's edge and the card's.
+    const QRectF card(sheet->property("x").toReal(), sheet->property("y").toReal(),
+                      sheet->property("width").toReal(), sheet->property("height").toReal());
+    ASSERT_GT(card.left(), 8);
+    QTest::mouseClick(&scene->window(), Qt::LeftButton, {},
+                      QPoint(int(card.left() / 2), int(card.center().y())));
+    EXPECT_TRUE(QmlScene::processUntil([&] { return !sheet->property("visible").toBool(); }));
+    EXPECT_FALSE(scene->root()->property("selection").isValid());
+    EXPECT_EQ(scene->find("programmeDetailView"), nullptr);
+}
+
 TEST_F(GuideViewQml, ALongChannelNameStaysInsideItsCellOfTheColumn) {
     Channel channel = model(abcAlpha);
     channel.name = "Sky Sports Main Event With A Name Long Enough To Need Four Lines In The Column";

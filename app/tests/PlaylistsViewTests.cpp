@@ -519,6 +519,33 @@ TEST_P(PlaylistFormTest, ADoubleClickOnDoneHandsTheFormOverOnce) {
     }
 }
 
+// A form holds what the user typed: a stray press outside its card leaves it open with the text;
+// Escape still leaves it.
+TEST_P(PlaylistFormTest, APressOutsideTheCardKeepsTheFormWithItsText) {
+    auto* form = openForm();
+    ASSERT_NE(form, nullptr);
+    auto* name = field(form, "nameField");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return name->hasActiveFocus(); }));
+    for (const char key : std::string_view("Home")) {
+        QTest::keyClick(app->window(), key);
+    }
+    ASSERT_EQ(name->property("text").toString(), QStringLiteral("Home"));
+
+    auto* sheet = findObject(QString::fromLatin1(GetParam().sheet));
+    // Halfway between the window's edge and the card's.
+    const QRectF card(sheet->property("x").toReal(), sheet->property("y").toReal(),
+                      sheet->property("width").toReal(), sheet->property("height").toReal());
+    ASSERT_GT(card.left(), 8);
+    QTest::mouseClick(app->window(), Qt::LeftButton, {},
+                      QPoint(int(card.left() / 2), int(card.center().y())));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet->property("opened").toBool());
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("Home"));
+
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(QmlScene::processUntil([&] { return !sheet->property("visible").toBool(); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, PlaylistFormTest, ::testing::ValuesIn(formCases),
                          [](const auto& info) { return std::string(info.param.menuEntry); });
 

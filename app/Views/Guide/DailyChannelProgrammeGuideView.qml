@@ -230,6 +230,7 @@ Page {
         id: detailsSheet
 
         objectName: "programmeDetailsSheet"
+        closesOnPressOutside: true
         sourceComponent: ProgrammeDetailView {
             decorator: root.selection
         }

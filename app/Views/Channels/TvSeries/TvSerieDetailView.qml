@@ -68,6 +68,7 @@ Page {
         id: gallery
 
         objectName: "gallerySheet"
+        closesOnPressOutside: true
         sourceComponent: HorizontalGalleryView {
             items: viewModel.galleryItems
         }

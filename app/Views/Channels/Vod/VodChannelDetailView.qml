@@ -72,6 +72,7 @@ Page {
         id: gallery
 
         objectName: "gallerySheet"
+        closesOnPressOutside: true
         sourceComponent: HorizontalGalleryView {
             items: viewModel.galleryItems
         }
