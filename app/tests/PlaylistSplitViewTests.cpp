@@ -156,6 +156,10 @@ protected:
     }
 
     void clickSection(int row);
+    void clickAt(QQuickItem* item) const {
+        QTest::mouseClick(app->window(), Qt::LeftButton, {},
+                          item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
+    }
 
     testsupport::TestPlatform platform;
     std::unique_ptr<TalovenApp> app;
@@ -322,6 +326,65 @@ TEST_F(PlaylistSplitViewTest, ANarrowWindowShowsTheSameColumnsAsOneDrillDownStac
     ASSERT_TRUE(processUntil(
         [&] { return shows("playlistsView") && shows("splitSections") && shows("splitChannels"); }));
     EXPECT_EQ(model->selectedSection()->name, "News");
+}
+
+// Once a section's channels exist, the Playlists tab holds Ctrl+F beside the other tabs: each tab's
+// key goes to its own search field, and the Playlists tab's to the section's.
+TEST_F(PlaylistSplitViewTest, CtrlFGoesToTheSearchFieldOfTheTabShown) {
+    resize(1100);
+    ASSERT_TRUE(sidebar->select(row("Open")));
+    clickSection(0);
+    ASSERT_TRUE(processUntil([&] { return shows("splitChannels"); }));
+    auto* window = app->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const struct {
+        const char* tab;
+        const char* page;
+        const char* field;
+    } tabs[] = {{"Favourites", "favouriteChannelsView", "tabSearch"},
+                {"Recents", "recentChannelsView", "tabSearch"},
+                {"Search", "searchChannelsView", "tabSearch"},
+                {"Playlists", "splitChannels", "combinedChannelsSearch"}};
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.tab);
+        clickAt(find(QStringLiteral("homeTab_") + tab.tab));
+        ASSERT_TRUE(processUntil([&] { return shows(tab.page); }));
+        auto* field = findIn(find(tab.page), tab.field);
+        ASSERT_NE(field, nullptr);
+        ASSERT_FALSE(field->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(field->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_W);
+        EXPECT_EQ(field->property("text").toString(), "w") << "typing goes to the field";
+        QTest::keyClick(window, Qt::Key_Escape);
+    }
+}
+
+// The narrow window's Back acts only while the Playlists tab shows.
+TEST_F(PlaylistSplitViewTest, BackInAnotherTabLeavesTheNarrowStackAsItIs) {
+    resize(480);
+    ASSERT_TRUE(sidebar->select(row("Open")));
+    ASSERT_TRUE(processUntil([&] { return settled() && shows("sectionRow_0"); }));
+    clickSection(0);
+    ASSERT_TRUE(processUntil([&] { return settled() && shows("splitChannels"); }));
+    auto* window = app->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QKeySequence back(QKeySequence::Back);
+    ASSERT_FALSE(back.isEmpty());
+
+    clickAt(find("homeTab_Favourites"));
+    ASSERT_TRUE(processUntil([&] { return shows("favouriteChannelsView"); }));
+    QTest::keySequence(window, back);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->hasSelectedSection());
+
+    clickAt(find("homeTab_Playlists"));
+    ASSERT_TRUE(processUntil([&] { return settled() && shows("splitChannels"); }));
+    QTest::keySequence(window, back);
+    EXPECT_TRUE(processUntil([&] { return settled() && shows("splitSections"); }));
+    EXPECT_FALSE(model->hasSelectedSection());
 }
 
 } // namespace

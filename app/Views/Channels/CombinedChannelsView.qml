@@ -93,9 +93,11 @@ Page {
         }
     }
 
-    // Ctrl+F (or the platform's find key) goes to the search field.
+    // Ctrl+F (or the platform's find key) goes to the search field. Only while the list shows: the
+    // other tabs' pages hold the same key, and two enabled holders fire neither.
     Shortcut {
         sequences: [StandardKey.Find]
+        enabled: root.visible
         onActivated: searchField.forceActiveFocus()
     }
 

@@ -249,10 +249,10 @@ Item {
         backText: split.hasSelectedPlaylist ? split.selectedPlaylistName : qsTr("Sections")
     }
 
-    // Back on a narrow window.
+    // Back on a narrow window, while the tab shows.
     Shortcut {
         sequences: [StandardKey.Back]
-        enabled: root.compact && split.compactColumn > 0
+        enabled: root.visible && root.compact && split.compactColumn > 0
         onActivated: root.goBack()
     }
 }
