@@ -9,6 +9,10 @@ ApplicationWindow {
 
     width: 1100
     height: 720
+    // Narrow windows show the playlists' columns one at a time; the screens' bars and the forms'
+    // sheets need this much.
+    minimumWidth: 480
+    minimumHeight: 480
     visible: true
     title: "Taloven"
     Material.theme: Material.System

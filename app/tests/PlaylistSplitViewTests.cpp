@@ -25,6 +25,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(TalovenPlugin)
 
@@ -159,6 +162,35 @@ protected:
     void clickAt(QQuickItem* item) const {
         QTest::mouseClick(app->window(), Qt::LeftButton, {},
                           item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
+    }
+
+    // The buttons shown (rows included) that do not lie wholly inside the window, with where they are.
+    std::vector<std::string> buttonsOutsideTheWindow() const {
+        std::vector<std::string> outside;
+        const QRectF window(0, 0, app->window()->width(), app->window()->height());
+        collectOutside(app->window()->contentItem(), window, outside);
+        return outside;
+    }
+    static void collectOutside(QQuickItem* item, const QRectF& window, std::vector<std::string>& outside) {
+        if (!item->isVisible()) {
+            return;
+        }
+        const auto area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (item->inherits("QQuickAbstractButton") && !area.isEmpty() && !window.contains(area)) {
+            const auto name = item->objectName().isEmpty()
+                                  ? QString::fromLatin1(item->metaObject()->className())
+                                  : item->objectName();
+            outside.push_back(QStringLiteral("%1 at %2,%3 %4×%5")
+                                  .arg(name)
+                                  .arg(area.x())
+                                  .arg(area.y())
+                                  .arg(area.width())
+                                  .arg(area.height())
+                                  .toStdString());
+        }
+        for (auto* child : item->childItems()) {
+            collectOutside(child, window, outside);
+        }
     }
 
     testsupport::TestPlatform platform;
@@ -385,6 +417,53 @@ TEST_F(PlaylistSplitViewTest, BackInAnotherTabLeavesTheNarrowStackAsItIs) {
     QTest::keySequence(window, back);
     EXPECT_TRUE(processUntil([&] { return settled() && shows("splitSections"); }));
     EXPECT_FALSE(model->hasSelectedSection());
+}
+
+// At the window's smallest size, at the widest size that shows the columns one at a time and at the
+// narrowest that shows them side by side, every control of each column shown is inside the window.
+TEST_F(PlaylistSplitViewTest, EveryControlOfTheColumnsLiesInsideTheWindowAtAnySizeItAllows) {
+    auto* window = app->window();
+    const QSize smallest = window->minimumSize();
+    ASSERT_GT(smallest.width(), 0) << "the window has a smallest size";
+    ASSERT_GT(smallest.height(), 0);
+    const auto compactWidth = static_cast<int>(split->property("compactWidth").toReal());
+    const QSize sizes[] = {
+        smallest, {760, 520}, {compactWidth - 1, smallest.height()}, {compactWidth, smallest.height()}};
+    for (const auto& wanted : sizes) {
+        const auto size = wanted.expandedTo(smallest);
+        SCOPED_TRACE(QStringLiteral("%1×%2").arg(size.width()).arg(size.height()).toStdString());
+        window->resize(size);
+        ASSERT_TRUE(processUntil([&] { return window->size() == size; }));
+        ASSERT_TRUE(sidebar->select(row("Open")));
+        ASSERT_TRUE(processUntil([&] { return settled() && shows("sectionRow_0"); }));
+        clickSection(0);
+        ASSERT_TRUE(processUntil([&] { return settled() && shows("splitChannels") && shows("liveRow"); }));
+        const auto name = QStringLiteral("playlist-split-view-%1x%2").arg(size.width()).arg(size.height());
+        keepPicture(name + ".png");
+        EXPECT_EQ(buttonsOutsideTheWindow(), std::vector<std::string>{});
+        if (split->property("compact").toBool()) {
+            // One column at a time: the sections, then the playlists.
+            clickAt(find("splitCompactDetail")->findChild<QQuickItem*>("splitBackButton"));
+            ASSERT_TRUE(processUntil([&] { return settled() && shows("splitSections"); }));
+            EXPECT_EQ(buttonsOutsideTheWindow(), std::vector<std::string>{});
+            clickAt(find("splitCompactContent")->findChild<QQuickItem*>("splitBackButton"));
+            ASSERT_TRUE(processUntil([&] { return settled() && shows("playlistsView"); }));
+            EXPECT_EQ(buttonsOutsideTheWindow(), std::vector<std::string>{});
+        } else {
+            EXPECT_TRUE(shows("playlistsView") && shows("splitSections"));
+        }
+    }
+    // The other tabs at the smallest size.
+    window->resize(smallest);
+    ASSERT_TRUE(processUntil([&] { return window->size() == smallest; }));
+    for (const auto& [tab, page] :
+         {std::pair{"Favourites", "favouriteChannelsView"}, std::pair{"Recents", "recentChannelsView"},
+          std::pair{"Search", "searchChannelsView"}}) {
+        SCOPED_TRACE(tab);
+        clickAt(find(QStringLiteral("homeTab_") + tab));
+        ASSERT_TRUE(processUntil([&] { return shows(page); }));
+        EXPECT_EQ(buttonsOutsideTheWindow(), std::vector<std::string>{});
+    }
 }
 
 } // namespace

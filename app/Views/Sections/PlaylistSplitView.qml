@@ -14,8 +14,9 @@ Item {
     objectName: "playlistSplitView"
 
     readonly property alias viewModel: split
-    // Narrower than this, one column at a time.
-    property real compactWidth: 760
+    // Narrower than this, one column at a time: the sidebar's 300 and the sections' 260 beside the
+    // channels' narrowest width and the two handles.
+    property real compactWidth: 900
     readonly property bool compact: width < compactWidth
 
     // One step back on a narrow window: a film or series screen over the channels first, then the
@@ -159,7 +160,8 @@ Item {
             id: wideDetail
 
             SplitView.fillWidth: true
-            SplitView.minimumWidth: 280
+            // The channels' bar: the title, the search field, the guide and filter buttons.
+            SplitView.minimumWidth: 320
         }
     }
 
@@ -186,6 +188,8 @@ Item {
 
             ToolButton {
                 objectName: "splitBackButton"
+                // As high as the bar, not the style's taller touch target, which would stand above it.
+                height: parent.height
                 anchors.verticalCenter: parent.verticalCenter
                 text: "‹ " + page.backText
                 // The playlist's name as it stands.
