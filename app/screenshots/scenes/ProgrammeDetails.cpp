@@ -10,7 +10,7 @@ const char* const upcoming = R"js(
             const cells = guide.viewModel.cells(row);
             for (let i = 0; i < cells.length; ++i) {
                 if (cells[i].x > guide.viewModel.nowX) {
-                    return { row: row, index: cells[i].index };
+                    return cells[i].selection;
                 }
             }
         }
@@ -36,7 +36,7 @@ DailyChannelProgrammeGuideView {
         onTriggered: {
             const next = upcoming(guide);
             if (next !== undefined) {
-                guide.select(next.row, next.index);
+                guide.select(next);
             }
             readyTimer.start();
         }
@@ -73,7 +73,7 @@ Item {
         onTriggered: {
             const next = upcoming(guide);
             if (next !== undefined) {
-                details.decorator = guide.viewModel.selection(next.row, next.index);
+                details.decorator = next;
                 details.viewModel.tryAddReminder();
             }
             readyTimer.start();
