@@ -207,7 +207,12 @@ Page {
         footer: Item {
             objectName: "guideFiller"
             width: 200 + 7200
-            height: viewModel.fillerHeight(grid.height)
+            // The call hides its use of emptyRows from the binding: naming it here makes the
+            // height follow a load.
+            height: {
+                viewModel.emptyRows;
+                return viewModel.fillerHeight(grid.height);
+            }
 
             DailyProgrammeGuideTimeIdicatorView {
                 x: 200 + viewModel.nowX
