@@ -9,6 +9,7 @@
 #include "platform/calendar/MemoryCalendar.hpp"
 #include "support/QmlScene.hpp"
 
+#include <QDir>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimeZone>
@@ -400,6 +401,34 @@ TEST_F(GuideViewQml, AChannelNameShrinksToFitTwoLinesBeforeItIsCut) {
   EXPECT_LE(top + name->height(), cell->height());
 }
 
+// Loads the guide of those channels and gives its view-model once the load has
+// answered.
+DailyChannelProgrammeGuideViewModel *
+showGuide(QmlScene &scene, const QString &title,
+          const std::vector<Channel> &channels) {
+  if (!scene.load(
+          QStringLiteral("import Taloven\nDailyChannelProgrammeGuideView { "
+                         "sectionName: \"\"; channels: [] }"))) {
+    return nullptr;
+  }
+  scene.root()->setProperty("sectionName", title);
+  QVariantList list;
+  for (const auto &channel : channels) {
+    list.append(QVariant::fromValue(channel));
+  }
+  scene.root()->setProperty("channels", list);
+  auto *guide = scene.root()
+                    ->property("viewModel")
+                    .value<DailyChannelProgrammeGuideViewModel *>();
+  QMetaObject::invokeMethod(guide, "loadProgrammes");
+  if (!QmlScene::processUntil([&] {
+        return guide->channelsAndProgrammes().size() == channels.size();
+      })) {
+    return nullptr;
+  }
+  return guide;
+}
+
 TEST_F(GuideViewQml,
        TheFillerUnderTheRowsFollowsTheChannelsThatTheLoadFindsEmpty) {
   insertHourlyDay();
@@ -436,6 +465,41 @@ TEST_F(GuideViewQml,
       return guide->channelsAndProgrammes().size() == channels.size();
     }));
     EXPECT_EQ(filler->height(), c.filler);
+  }
+}
+
+TEST_F(GuideViewQml, ALongTitleShrinksToTheRoomBetweenTheButtons) {
+  const QString longTitle =
+      QStringLiteral("Regional News, Weather and Current Affairs From Every "
+                     "Corner Of The Country And Beyond");
+  const struct {
+    QString title;
+    bool elided;
+  } cases[] = {{QStringLiteral("News"), false}, {longTitle, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title.toStdString());
+    ASSERT_NE(showGuide(*scene, c.title, {hourlyChannel()}), nullptr);
+    auto *title = scene->find("guideTitle");
+    auto *close = scene->find("guideCloseButton");
+    auto *now = scene->find("guideNowButton");
+    ASSERT_NE(title, nullptr);
+    const auto inScene = [](QQuickItem *item) {
+      return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    const auto text = inScene(title);
+    EXPECT_GE(text.left(), inScene(close).right());
+    EXPECT_LE(text.right(), inScene(now).left());
+    EXPECT_LE(title->property("paintedWidth").toReal(), title->width());
+    EXPECT_EQ(title->property("truncated").toBool(), c.elided);
+    // Centred in the bar whatever its length.
+    EXPECT_NEAR(text.center().x(), scene->window().width() / 2.0, 1);
+    if (c.elided) {
+      const auto picture = scene->window().grabWindow();
+      ASSERT_FALSE(picture.isNull());
+      const auto folder =
+          qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR", m_root.path());
+      EXPECT_TRUE(picture.save(QDir(folder).filePath("guide-long-title.png")));
+    }
   }
 }
 

@@ -47,6 +47,8 @@ Page {
         Material.foreground: root.Material.foreground
         background: Rectangle { color: root.Material.backgroundColor }
         ToolButton {
+            id: closeButton
+
             objectName: "guideCloseButton"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
@@ -59,13 +61,21 @@ Page {
             }
             onClicked: root.dismissRequested()
         }
+        // Between the two buttons, which are as wide as each other, so the title stays centred.
         Label {
-            anchors.centerIn: parent
+            objectName: "guideTitle"
+            anchors.left: closeButton.right
+            anchors.right: nowButton.left
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
             text: root.sectionName
             textFormat: Text.PlainText
             font.bold: true
         }
         ToolButton {
+            id: nowButton
+
             objectName: "guideNowButton"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
