@@ -34,9 +34,13 @@ Page {
         channels: root.channels
         sectionName: root.sectionName
         onScrollRequested: (row, x, width, id) => {
+            scrollAnimation.stop();
+            // The list knows where the row's place is: take it, then go back and glide there.
+            const fromY = grid.contentY;
             grid.positionViewAtIndex(row, ListView.Center);
-            const target = Math.max(0, Math.min(200 + x + width - grid.width, grid.contentWidth - grid.width));
-            scrollAnimation.to = target;
+            verticalScroll.to = grid.contentY;
+            grid.contentY = fromY;
+            horizontalScroll.to = Math.max(0, Math.min(200 + x + width - grid.width, grid.contentWidth - grid.width));
             scrollAnimation.restart();
         }
     }
@@ -117,12 +121,23 @@ Page {
         readonly property real cellsFrom: Math.floor((contentX - originX) / 300) * 300 - 300
         readonly property real cellsTo: cellsFrom + width + 600
 
-        NumberAnimation {
+        ParallelAnimation {
             id: scrollAnimation
-            target: grid
-            property: "contentX"
-            duration: 250
-            easing.type: Easing.InOutQuad
+
+            NumberAnimation {
+                id: horizontalScroll
+                target: grid
+                property: "contentX"
+                duration: 250
+                easing.type: Easing.InOutQuad
+            }
+            NumberAnimation {
+                id: verticalScroll
+                target: grid
+                property: "contentY"
+                duration: 250
+                easing.type: Easing.InOutQuad
+            }
         }
 
         header: Item {
