@@ -284,6 +284,32 @@ TEST_F(DetailViewsQml, CreditCardsArePlainButtonsWithAShadowInARowWithoutIndicat
     EXPECT_TRUE(qml->root()->property("actions").toStringList().isEmpty());
 }
 
+TEST_F(DetailViewsQml, APortraitWithoutAPictureFitsThePersonSymbolToTheWholePortrait) {
+    // No address, and one that is not an address: both show the placeholder.
+    ASSERT_TRUE(qml->load(R"qml(
+import Taloven
+CreditsView {
+    credits: [{firstLine: "Maren Castell", secondLine: "Ruth Calloway", imageUrl: ""},
+              {firstLine: "Corwin Ashby", secondLine: "Director", imageUrl: "not an address"}]
+}
+)qml"));
+    const auto portraits = all("portrait");
+    const auto symbols = all("portraitSymbol");
+    ASSERT_EQ(portraits.size(), 2u);
+    ASSERT_EQ(symbols.size(), 2u);
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(symbols[i]->property("name").toString(), "person.fill");
+        EXPECT_EQ(
+            symbols[i]->mapRectToItem(portraits[i], QRectF(0, 0, symbols[i]->width(), symbols[i]->height())),
+            QRectF(0, 0, 100, 100));
+        EXPECT_EQ(portraits[i]->size(), QSizeF(100, 100));
+    }
+    auto* entry = qml->find("creditsRow")->findChild<QObject*>("creditsEntry");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !entry->property("running").toBool(); }));
+    keepPicture("credits-placeholders.png");
+}
+
 TEST_F(DetailViewsQml, TheFilmScreenSizesItsSymbolsAndIsUsableFromTheKeyboard) {
     qml->window().resize(640, 520);
     const auto section = addSection("Alpha");

@@ -6,8 +6,10 @@
 #include "app/Views/Guide/DailyChannelProgrammeGuideViewModel.hpp"
 #include "database/ProgrammeDao.hpp"
 #include "platform/calendar/MemoryCalendar.hpp"
+#include "support/ManualAnimationDriver.hpp"
 #include "support/QmlScene.hpp"
 
+#include <QDir>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimeZone>
@@ -42,8 +44,8 @@ protected:
         scene->environment().setCalendar(&calendar);
     }
 
-    // Hourly programmes over the whole of today for one channel, in the guide.
-    void showHourlyDay() {
+    // Hourly programmes over the whole of today for the channel "abc" (hourlyChannel()).
+    void insertHourlyDay() {
         const auto dayEnd = dayStart.date().addDays(1).startOfDay();
         for (auto start = dayStart; start < dayEnd; start = start.addSecs(3600)) {
             hourly.emplace_back(TVKDB::Uuid::random(), "abc", start.toString("HH:mm").toStdString(),
@@ -55,9 +57,28 @@ protected:
             c.execute("DELETE FROM DbProgramme");
             TVKDB::ProgrammeDao::insertBatch(hourly, c);
         });
+    }
+
+    Channel hourlyChannel() const {
         Channel channel = model(abcAlpha);
         channel.indexableName = "abc";
         channel.logoURL.reset();
+        return channel;
+    }
+
+    // A channel without programmes.
+    Channel silentChannel(int number) const {
+        Channel channel = hourlyChannel();
+        channel.id = QUuid::createUuid();
+        channel.name = QStringLiteral("Silent %1").arg(number);
+        channel.indexableName = QStringLiteral("nothing%1").arg(number);
+        return channel;
+    }
+
+    // The hourly day of one channel, in the guide.
+    void showHourlyDay() {
+        insertHourlyDay();
+        const Channel channel = hourlyChannel();
         ASSERT_TRUE(scene->load(
             "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"News\"; channels: [] }"));
         scene->root()->setProperty("channels", QVariantList{QVariant::fromValue(channel)});
@@ -365,6 +386,152 @@ TEST_F(GuideViewQml, AChannelNameShrinksToFitTwoLinesBeforeItIsCut) {
     const auto top = name->mapToItem(cell, QPointF(0, 0)).y();
     EXPECT_GE(top, 0);
     EXPECT_LE(top + name->height(), cell->height());
+}
+
+// Loads the guide of those channels and gives its view-model once the load has answered.
+DailyChannelProgrammeGuideViewModel* showGuide(QmlScene& scene, const QString& title,
+                                               const std::vector<Channel>& channels) {
+    if (!scene.load(QStringLiteral(
+            "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"\"; channels: [] }"))) {
+        return nullptr;
+    }
+    scene.root()->setProperty("sectionName", title);
+    QVariantList list;
+    for (const auto& channel : channels) {
+        list.append(QVariant::fromValue(channel));
+    }
+    scene.root()->setProperty("channels", list);
+    auto* guide = scene.root()->property("viewModel").value<DailyChannelProgrammeGuideViewModel*>();
+    QMetaObject::invokeMethod(guide, "loadProgrammes");
+    if (!QmlScene::processUntil([&] { return guide->channelsAndProgrammes().size() == channels.size(); })) {
+        return nullptr;
+    }
+    return guide;
+}
+
+TEST_F(GuideViewQml, TheFillerUnderTheRowsFollowsTheChannelsThatTheLoadFindsEmpty) {
+    insertHourlyDay();
+    const struct {
+        int silent;
+        double filler;
+    } cases[] = {{0, 730}, {1, 670}, {13, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.silent);
+        std::vector<Channel> channels{hourlyChannel()};
+        for (int i = 1; i <= c.silent; ++i) {
+            channels.push_back(silentChannel(i));
+        }
+        ASSERT_TRUE(scene->load(
+            "import Taloven\nDailyChannelProgrammeGuideView { sectionName: \"News\"; channels: [] }"));
+        auto* grid = scene->find("guideGrid");
+        // A grid 700 high.
+        scene->root()->setHeight(scene->root()->height() - grid->height() + 700);
+        ASSERT_EQ(grid->height(), 700);
+        QVariantList list;
+        for (const auto& channel : channels) {
+            list.append(QVariant::fromValue(channel));
+        }
+        scene->root()->setProperty("channels", list);
+        auto* filler = scene->find("guideFiller");
+        ASSERT_NE(filler, nullptr);
+        EXPECT_EQ(filler->height(), 730) << "nothing loaded yet";
+
+        auto* guide = scene->root()->property("viewModel").value<DailyChannelProgrammeGuideViewModel*>();
+        QMetaObject::invokeMethod(guide, "loadProgrammes");
+        ASSERT_TRUE(
+            QmlScene::processUntil([&] { return guide->channelsAndProgrammes().size() == channels.size(); }));
+        EXPECT_EQ(filler->height(), c.filler);
+    }
+}
+
+TEST_F(GuideViewQml, ALongTitleShrinksToTheRoomBetweenTheButtons) {
+    const QString longTitle = QStringLiteral(
+        "Regional News, Weather and Current Affairs From Every Corner Of The Country And Beyond");
+    const struct {
+        QString title;
+        bool elided;
+    } cases[] = {{QStringLiteral("News"), false}, {longTitle, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        ASSERT_NE(showGuide(*scene, c.title, {hourlyChannel()}), nullptr);
+        auto* title = scene->find("guideTitle");
+        auto* close = scene->find("guideCloseButton");
+        auto* now = scene->find("guideNowButton");
+        ASSERT_NE(title, nullptr);
+        const auto inScene = [](QQuickItem* item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        const auto text = inScene(title);
+        EXPECT_GE(text.left(), inScene(close).right());
+        EXPECT_LE(text.right(), inScene(now).left());
+        EXPECT_LE(title->property("paintedWidth").toReal(), title->width());
+        EXPECT_EQ(title->property("truncated").toBool(), c.elided);
+        // Centred in the bar whatever its length.
+        EXPECT_NEAR(text.center().x(), scene->window().width() / 2.0, 1);
+        if (c.elided) {
+            const auto picture = scene->window().grabWindow();
+            ASSERT_FALSE(picture.isNull());
+            const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR", m_root.path());
+            EXPECT_TRUE(picture.save(QDir(folder).filePath("guide-long-title.png")));
+        }
+    }
+}
+
+TEST_F(GuideViewQml, NowGlidesToTheProgrammeOnAirAcrossAndDown) {
+    insertHourlyDay();
+    // The channel with programmes last, below the visible rows.
+    std::vector<Channel> channels;
+    for (int i = 1; i <= 12; ++i) {
+        channels.push_back(silentChannel(i));
+    }
+    channels.push_back(hourlyChannel());
+    auto* guide = showGuide(*scene, QStringLiteral("News"), channels);
+    ASSERT_NE(guide, nullptr);
+    // Half past noon: the programme of 12:00 is on air, whatever the time the test runs.
+    guide->setClock([this] { return dayStart.addSecs(12 * 3600 + 1800); });
+    const auto onAir = dayStart.addSecs(12 * 3600).toString("HH:mm");
+    auto* grid = scene->find("guideGrid");
+    const QPointF start(grid->property("contentX").toReal(), grid->property("contentY").toReal());
+    const auto position = [&] {
+        return QPointF(grid->property("contentX").toReal(), grid->property("contentY").toReal());
+    };
+
+    testsupport::ManualAnimationDriver driver;
+    auto* now = scene->find("guideNowButton");
+    QTest::mouseClick(&scene->window(), Qt::LeftButton, {},
+                      now->mapToScene({now->width() / 2, now->height() / 2}).toPoint());
+    // No jump: both axes are still where they were.
+    EXPECT_EQ(position().x(), start.x());
+    EXPECT_EQ(position().y(), start.y());
+
+    // Part way through, both axes are between where they were and where they go.
+    driver.advanceBy(std::chrono::milliseconds(100));
+    const auto partWay = position();
+    EXPECT_GT(partWay.x(), start.x());
+    EXPECT_GT(partWay.y(), start.y());
+    for (int frame = 0; frame < 60; ++frame) {
+        driver.advanceBy(std::chrono::milliseconds(16));
+    }
+    const auto end = position();
+    EXPECT_GT(end.x(), partWay.x());
+    EXPECT_GT(end.y(), partWay.y());
+    QCoreApplication::processEvents();
+
+    // There: the trailing edge of the cell on air meets the trailing edge of the grid, and its row
+    // is in view below the ruler.
+    QQuickItem* cell = nullptr;
+    std::vector<QQuickItem*> cells;
+    collect(scene->window().contentItem(), QStringLiteral("programmeCell"), cells);
+    for (auto* candidate : cells) {
+        if (candidate->property("modelData").toMap().value("title").toString() == onAir) {
+            cell = candidate;
+        }
+    }
+    ASSERT_NE(cell, nullptr);
+    const auto area = cell->mapRectToItem(grid, QRectF(0, 0, cell->width(), cell->height()));
+    EXPECT_NEAR(area.right(), grid->width(), 1);
+    EXPECT_GE(area.top(), 30);
+    EXPECT_LE(area.bottom(), grid->height());
 }
 
 } // namespace

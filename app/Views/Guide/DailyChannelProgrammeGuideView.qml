@@ -34,9 +34,13 @@ Page {
         channels: root.channels
         sectionName: root.sectionName
         onScrollRequested: (row, x, width, id) => {
+            scrollAnimation.stop();
+            // The list knows where the row's place is: take it, then go back and glide there.
+            const fromY = grid.contentY;
             grid.positionViewAtIndex(row, ListView.Center);
-            const target = Math.max(0, Math.min(200 + x + width - grid.width, grid.contentWidth - grid.width));
-            scrollAnimation.to = target;
+            verticalScroll.to = grid.contentY;
+            grid.contentY = fromY;
+            horizontalScroll.to = Math.max(0, Math.min(200 + x + width - grid.width, grid.contentWidth - grid.width));
             scrollAnimation.restart();
         }
     }
@@ -47,6 +51,8 @@ Page {
         Material.foreground: root.Material.foreground
         background: Rectangle { color: root.Material.backgroundColor }
         ToolButton {
+            id: closeButton
+
             objectName: "guideCloseButton"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
@@ -59,13 +65,21 @@ Page {
             }
             onClicked: root.dismissRequested()
         }
+        // Between the two buttons, which are as wide as each other, so the title stays centred.
         Label {
-            anchors.centerIn: parent
+            objectName: "guideTitle"
+            anchors.left: closeButton.right
+            anchors.right: nowButton.left
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
             text: root.sectionName
             textFormat: Text.PlainText
             font.bold: true
         }
         ToolButton {
+            id: nowButton
+
             objectName: "guideNowButton"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
@@ -107,12 +121,23 @@ Page {
         readonly property real cellsFrom: Math.floor((contentX - originX) / 300) * 300 - 300
         readonly property real cellsTo: cellsFrom + width + 600
 
-        NumberAnimation {
+        ParallelAnimation {
             id: scrollAnimation
-            target: grid
-            property: "contentX"
-            duration: 250
-            easing.type: Easing.InOutQuad
+
+            NumberAnimation {
+                id: horizontalScroll
+                target: grid
+                property: "contentX"
+                duration: 250
+                easing.type: Easing.InOutQuad
+            }
+            NumberAnimation {
+                id: verticalScroll
+                target: grid
+                property: "contentY"
+                duration: 250
+                easing.type: Easing.InOutQuad
+            }
         }
 
         header: Item {
@@ -207,7 +232,12 @@ Page {
         footer: Item {
             objectName: "guideFiller"
             width: 200 + 7200
-            height: viewModel.fillerHeight(grid.height)
+            // The call hides its use of emptyRows from the binding: naming it here makes the
+            // height follow a load.
+            height: {
+                viewModel.emptyRows;
+                return viewModel.fillerHeight(grid.height);
+            }
 
             DailyProgrammeGuideTimeIdicatorView {
                 x: 200 + viewModel.nowX

@@ -73,10 +73,10 @@ Item {
                         color: Material.theme === Material.Dark ? "#4d5157" : "#e4e5e8"
                         visible: !picture.hasImage
 
+                        // Scaled to fit the whole portrait.
                         SymbolIcon {
-                            anchors.centerIn: parent
-                            width: 56
-                            height: 56
+                            objectName: "portraitSymbol"
+                            anchors.fill: parent
                             name: "person.fill"
                             color: Material.theme === Material.Dark ? "#c8cacd" : "#7b7f86"
                         }
