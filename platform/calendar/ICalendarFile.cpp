@@ -1,5 +1,7 @@
 #include "platform/calendar/ICalendarFile.hpp"
 
+#include "platform/calendar/ICalendarValues.hpp"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,7 +66,7 @@ Component read(const QString& path) {
     if (data.trimmed().isEmpty()) {
         return newCalendar();
     }
-    Component calendar(icalparser_parse_string(data.constData()));
+    Component calendar(icalparser_parse_string(withTextEdgesKept(data).constData()));
     if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT) {
         fail(path, "is not an iCalendar file");
     }
@@ -74,7 +76,32 @@ Component read(const QString& path) {
     return calendar;
 }
 
+// Hands every text value to libical already escaped (see ICalendarValues), as a STRING value, which
+// libical writes as it is; the VALUE parameter keeps the property's own type, so none is written.
+void escapeTexts(icalcomponent* component) {
+    for (auto* p = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
+        auto* value = icalproperty_get_value(p);
+        const auto kind = value ? icalvalue_isa(value) : ICAL_NO_VALUE;
+        const char* text = kind == ICAL_TEXT_VALUE ? icalvalue_get_text(value)
+                           : kind == ICAL_X_VALUE  ? icalvalue_get_x(value)
+                                                   : nullptr;
+        if (!text) {
+            continue;
+        }
+        const QByteArray escaped = escapedText(text);
+        icalproperty_set_parameter(
+            p, icalparameter_new_value(kind == ICAL_TEXT_VALUE ? ICAL_VALUE_TEXT : ICAL_VALUE_X));
+        icalproperty_set_value(p, icalvalue_new_string(escaped.constData()));
+    }
+    for (auto* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+        escapeTexts(c);
+    }
+}
+
 void write(const QString& path, icalcomponent* calendar) {
+    escapeTexts(calendar);
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
     QFile::setPermissions(info.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -131,7 +158,7 @@ icalcomponent* component(const CalendarEvent& event) {
         icalcomponent_add_property(vevent, icalproperty_new_description(event.notes->toUtf8().constData()));
     }
     if (!event.url.isEmpty()) {
-        icalcomponent_add_property(vevent, icalproperty_new_url(event.url.toUtf8().constData()));
+        icalcomponent_add_property(vevent, icalproperty_new_url(escapedUri(event.url.toUtf8()).constData()));
     }
     if (event.programmeId) {
         auto* id = icalproperty_new_x(event.programmeId->toUtf8().constData());

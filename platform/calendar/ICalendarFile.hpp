@@ -8,9 +8,10 @@ namespace platform::calendar {
 
 // The calendar as one iCalendar file (RFC 5545, through libical): a VCALENDAR named "Taloven" whose
 // VEVENTs carry SUMMARY, DTSTART/DTEND in UTC, DESCRIPTION, URL, X-TALOVEN-PROGRAMME-ID and one
-// VALARM with an absolute TRIGGER. The file is read afresh on every call and written atomically,
-// owner-only. A missing file is an empty calendar; a file that does not parse as iCalendar throws
-// CalendarError and is never overwritten.
+// VALARM with an absolute TRIGGER. Every text, whatever it holds, reads back as it was saved (see
+// ICalendarValues.hpp). The file is read afresh on every call and written atomically, owner-only. A
+// missing file is an empty calendar; a file that does not parse as iCalendar throws CalendarError and
+// is never overwritten.
 class ICalendarFile final : public Calendar {
 public:
     explicit ICalendarFile(QString path);

@@ -71,6 +71,16 @@ Dialog {
             placeholderText: qsTr("Notes")
             wrapMode: TextEdit.Wrap
             onTextChanged: if (activeFocus) editor.notes = text
+            // Tab leaves the notes for the next control, as in every other field, instead of typing
+            // a tab; Shift+Tab comes as Backtab from a keyboard, as Tab with Shift when synthesised.
+            Keys.onPressed: event => {
+                const back = event.key === Qt.Key_Backtab
+                    || (event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier));
+                if (back || event.key === Qt.Key_Tab) {
+                    nextItemInFocusChain(!back).forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason);
+                    event.accepted = true;
+                }
+            }
         }
     }
 
