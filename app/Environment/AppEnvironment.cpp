@@ -1,5 +1,7 @@
 #include "app/Environment/AppEnvironment.hpp"
 
+#include "app/Views/KeyboardNavigation.hpp"
+
 #include <QQmlEngine>
 
 namespace {
@@ -13,6 +15,8 @@ AppEnvironment::AppEnvironment(const DefaultServices& defaults, AppStores stores
 
 void AppEnvironment::attach(QQmlEngine& engine, AppEnvironment& environment) {
     engine.setProperty(engineProperty, QVariant::fromValue(&environment));
+    // Every window of the app follows the desktop's keys, whatever screen it shows.
+    KeyboardNavigation::install(engine);
 }
 
 AppEnvironment* AppEnvironment::create(QQmlEngine* engine, QJSEngine*) {

@@ -61,7 +61,8 @@ class AppEnvironment : public QObject {
 public:
     AppEnvironment(const DefaultServices& defaults, AppStores stores, QObject* parent = nullptr);
 
-    // Puts the environment where the engine's singleton lookup finds it.
+    // Puts the environment where the engine's singleton lookup finds it, and gives the engine's
+    // windows the desktop's keys (KeyboardNavigation).
     static void attach(QQmlEngine& engine, AppEnvironment& environment);
     static AppEnvironment* create(QQmlEngine* engine, QJSEngine* scriptEngine);
     // The environment attached to the engine; null when there is none (or no engine).

@@ -5,6 +5,8 @@ import QtQuick.Layouts
 
 // An alert: a title, a message and one or two buttons, optionally with a one-line text field.
 // `accepted()` and `rejected()` tell which button closed it (Escape rejects). Texts are plain.
+// It opens with the accept button focused, so Return accepts (or with the text field focused,
+// where Return accepts too).
 Dialog {
     id: root
 
@@ -61,18 +63,35 @@ Dialog {
 
     footer: DialogButtonBox {
         Button {
+            id: rejectButton
+
             objectName: "alertReject"
             visible: root.rejectText.length > 0
             text: root.rejectText
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+
+            FocusFrame {
+                shown: rejectButton.visualFocus
+            }
         }
         Button {
+            id: acceptButton
+
             objectName: "alertAccept"
             text: root.acceptText
             flat: true
             Material.foreground: root.destructive ? Material.Red : undefined
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+
+            FocusFrame {
+                shown: acceptButton.visualFocus
+            }
         }
+    }
+
+    onOpened: {
+        if (!root.withTextField)
+            acceptButton.forceActiveFocus(Qt.TabFocusReason);
     }
 }

@@ -6,6 +6,7 @@ import QtQuick.Layouts
 // A confirmation dialog: an optional title and message over a column of actions and "Cancel".
 // Give the actions as children: `Action { text: qsTr("Delete"); onTriggered: … }`; an action with
 // `property bool destructive: true` is drawn in red. Triggering one closes the dialog first.
+// It opens with "Cancel" focused: Return on it, like Escape, does nothing harmful.
 Dialog {
     id: root
 
@@ -61,15 +62,27 @@ Dialog {
                     root.close();
                     actionButton.modelData.trigger();
                 }
+
+                FocusFrame {
+                    shown: actionButton.visualFocus
+                }
             }
         }
         Button {
+            id: cancelButton
+
             objectName: "confirmationCancel"
             Layout.fillWidth: true
             flat: true
             font.bold: true
             text: qsTr("Cancel")
             onClicked: root.reject()
+
+            FocusFrame {
+                shown: cancelButton.visualFocus
+            }
         }
     }
+
+    onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
 }

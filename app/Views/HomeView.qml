@@ -76,12 +76,47 @@ Page {
         }
     }
 
+    // The desktop's tab keys: Ctrl+Tab and Ctrl+Shift+Tab (or Ctrl+Page Down and Up) step through
+    // the tabs, Ctrl+1 to Ctrl+4 choose one; the keyboard focus goes into the tab chosen.
+    function chooseTab(index) {
+        const count = tabBar.count;
+        tabBar.setCurrentIndex(((index % count) + count) % count);
+        const page = pageRepeater.itemAt(tabBar.currentIndex);
+        if (page)
+            page.forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+Tab", "Ctrl+PgDown"]
+        onActivated: root.chooseTab(tabBar.currentIndex + 1)
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Backtab", "Ctrl+Shift+Tab", "Ctrl+PgUp"]
+        onActivated: root.chooseTab(tabBar.currentIndex - 1)
+    }
+    Repeater {
+        model: viewModel.tabs
+
+        Item {
+            required property int index
+
+            Shortcut {
+                sequence: "Ctrl+" + (index + 1)
+                onActivated: root.chooseTab(index)
+            }
+        }
+    }
+
     StackLayout {
+        id: pages
+
         objectName: "homePages"
         anchors.fill: parent
         currentIndex: tabBar.currentIndex
 
         Repeater {
+            id: pageRepeater
+
             model: viewModel.tabs
 
             // The Playlists tab shows the playlist browser directly; the others a stack of their own.

@@ -1,6 +1,7 @@
 # What every screen stands on: the view-model base with its load guard and failure reporter, the
 # placeholders and the presentation wrappers.
 target_sources(taloven_app PRIVATE
+  Views/KeyboardNavigation.cpp Views/KeyboardNavigation.hpp
   Views/LoadGuard.hpp
   Views/ScreenModel.cpp Views/ScreenModel.hpp
   Views/ScreenReporter.cpp Views/ScreenReporter.hpp
@@ -10,6 +11,7 @@ qt_target_qml_sources(taloven_app
     Views/AlertDialog.qml
     Views/ConfirmationDialog.qml
     Views/ContextMenuArea.qml
+    Views/FocusFrame.qml
     Views/FullScreenCover.qml
     Views/SearchUnavailableView.qml
     Views/Sheet.qml

@@ -188,6 +188,40 @@ TEST_F(HomeTabsViewTest, EachChannelTabIsTheRootOfItsOwnStackAndLoadsWhenShown) 
     EXPECT_EQ(search->groupedChannels()->value(), before);
 }
 
+TEST_F(HomeTabsViewTest, TheTabKeysStepThroughTheTabsAndTakeTheFocusIntoTheTabChosen) {
+    app->window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+    auto* tabBar = find("homeTabBar");
+    const char* pages[] = {"homePage_Playlists", "homePage_Favourites", "homePage_Recents",
+                           "homePage_Search"};
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int tab;
+    } steps[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 2},
+        {"Ctrl+Page Down", Qt::Key_PageDown, Qt::ControlModifier, 3},
+        {"Ctrl+Tab past the last", Qt::Key_Tab, Qt::ControlModifier, 0},
+        {"Ctrl+Shift+Tab before the first", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3},
+        {"Ctrl+Page Up", Qt::Key_PageUp, Qt::ControlModifier, 2},
+        {"Ctrl+2", Qt::Key_2, Qt::ControlModifier, 1},
+        {"Ctrl+4", Qt::Key_4, Qt::ControlModifier, 3},
+        {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        QTest::keyClick(app->window(), step.key, step.modifiers);
+        EXPECT_EQ(tabBar->property("currentIndex").toInt(), step.tab);
+        auto* page = find(pages[step.tab]);
+        auto* focused = app->window()->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(page == focused || page->isAncestorOf(focused))
+            << "focus is on " << focused->objectName().toStdString();
+    }
+}
+
 TEST_F(HomeTabsViewTest, RecentsRefreshOnF5AndOnItsButtonAndNowhereElse) {
     auto* recents = screen("recentChannelsView");
     auto* page = find("recentChannelsView");

@@ -1,0 +1,20 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Taloven
+
+// The keyboard focus mark around a control or a list row: a frame in the accent colour, shown
+// while `shown` holds and the keyboard is in use (never after a mouse click). Put it inside the
+// item it marks, e.g. `FocusFrame { shown: button.visualFocus }` or, on a list row,
+// `FocusFrame { shown: row.ListView.isCurrentItem && row.ListView.view.activeFocus }`.
+Rectangle {
+    property bool shown: false
+
+    anchors.fill: parent
+    anchors.margins: -2
+    z: 100
+    radius: 8
+    color: "transparent"
+    border.width: 2
+    border.color: Material.accentColor
+    visible: shown && KeyboardNavigation.inUse
+}

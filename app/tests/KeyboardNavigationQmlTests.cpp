@@ -1,0 +1,176 @@
+// The desktop's keys in every window: Return presses the focused button, the focus mark shows only
+// while the keyboard is in use, and alerts open with their default button focused.
+#include "support/QmlScene.hpp"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(TalovenPlugin)
+
+namespace {
+
+using testsupport::QmlScene;
+
+const char* buttons = R"qml(
+import QtQuick
+import QtQuick.Controls
+import Taloven
+
+Column {
+    property int clicks: 0
+    property int accepted: 0
+
+    TextField {
+        objectName: "field"
+        width: 200
+        onAccepted: parent.accepted += 1
+    }
+    Button {
+        id: button
+        objectName: "button"
+        text: "Press"
+        onClicked: parent.clicks += 1
+
+        FocusFrame {
+            objectName: "frame"
+            shown: button.visualFocus
+        }
+    }
+    Button {
+        objectName: "disabled"
+        text: "Never"
+        enabled: false
+        onClicked: parent.clicks += 100
+    }
+}
+)qml";
+
+QPoint centreOf(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+TEST(KeyboardNavigation, ReturnPressesTheFocusedButtonOnce) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool autoRepeat;
+        int clicks;
+    };
+    const Case cases[]{
+        {"Return", Qt::Key_Return, Qt::NoModifier, false, 1},
+        {"Enter", Qt::Key_Enter, Qt::NoModifier, false, 1},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, false, 1},
+        {"a held Return presses once", Qt::Key_Return, Qt::NoModifier, true, 0},
+        {"Ctrl+Return is not a press", Qt::Key_Return, Qt::ControlModifier, false, 0},
+        {"Space as before", Qt::Key_Space, Qt::NoModifier, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QmlScene scene;
+        ASSERT_TRUE(scene.load(buttons));
+        scene.find("button")->forceActiveFocus(Qt::TabFocusReason);
+        if (c.autoRepeat) {
+            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString(), true);
+            QCoreApplication::sendEvent(&scene.window(), &press);
+        } else {
+            QTest::keyClick(&scene.window(), c.key, c.modifiers);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(scene.root()->property("clicks").toInt(), c.clicks);
+    }
+}
+
+TEST(KeyboardNavigation, ReturnInATextFieldOrOnADisabledButtonPressesNothing) {
+    QmlScene scene;
+    ASSERT_TRUE(scene.load(buttons));
+    scene.find("field")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&scene.window(), Qt::Key_Return);
+    EXPECT_EQ(scene.root()->property("accepted").toInt(), 1);
+
+    scene.find("disabled")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&scene.window(), Qt::Key_Return);
+    EXPECT_EQ(scene.root()->property("clicks").toInt(), 0);
+}
+
+TEST(KeyboardNavigation, TheFocusMarkShowsOnlyWhileTheKeyboardIsInUse) {
+    QmlScene scene;
+    ASSERT_TRUE(scene.load(buttons));
+    auto* frame = scene.find("frame");
+    auto* button = scene.find("button");
+    ASSERT_TRUE(frame && button);
+    EXPECT_FALSE(frame->isVisible());
+
+    // Tab from the field to the button.
+    scene.find("field")->forceActiveFocus(Qt::MouseFocusReason);
+    QTest::keyClick(&scene.window(), Qt::Key_Tab);
+    ASSERT_TRUE(button->hasActiveFocus());
+    EXPECT_TRUE(frame->isVisible());
+
+    // A click elsewhere: the keyboard is no longer in use, and a click on the button marks nothing.
+    QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, centreOf(scene.find("field")));
+    EXPECT_FALSE(frame->isVisible());
+    QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, centreOf(button));
+    EXPECT_EQ(scene.root()->property("clicks").toInt(), 1);
+    EXPECT_FALSE(frame->isVisible());
+}
+
+const char* alerts = R"qml(
+import QtQuick
+import QtQuick.Controls
+import Taloven
+
+Item {
+    id: root
+
+    property var events: []
+
+    AlertDialog {
+        objectName: "alert"
+        title: "Locked content"
+        message: "Try again."
+        rejectText: "Cancel"
+        onAccepted: root.events = root.events.concat(["alert accepted"])
+        onRejected: root.events = root.events.concat(["alert rejected"])
+    }
+    ConfirmationDialog {
+        objectName: "confirmation"
+        title: "Delete?"
+        onRejected: root.events = root.events.concat(["confirmation rejected"])
+
+        Action {
+            text: "Delete"
+            onTriggered: root.events = root.events.concat(["deleted"])
+        }
+    }
+}
+)qml";
+
+TEST(KeyboardNavigation, DialogsOpenWithTheirDefaultButtonFocused) {
+    struct Case {
+        const char* dialog;
+        Qt::Key key;
+        const char* expected;
+    };
+    const Case cases[]{
+        {"alert", Qt::Key_Return, "alert accepted"},
+        {"alert", Qt::Key_Escape, "alert rejected"},
+        {"confirmation", Qt::Key_Return, "confirmation rejected"},
+        {"confirmation", Qt::Key_Escape, "confirmation rejected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + QTest::toString(QKeySequence(c.key)));
+        QmlScene scene;
+        ASSERT_TRUE(scene.load(alerts));
+        auto* dialog = scene.findObject(c.dialog);
+        ASSERT_TRUE(dialog);
+        QMetaObject::invokeMethod(dialog, "open");
+        ASSERT_TRUE(QmlScene::processUntil([&] { return dialog->property("opened").toBool(); }));
+        QTest::keyClick(&scene.window(), c.key);
+        ASSERT_TRUE(QmlScene::processUntil([&] { return !dialog->property("visible").toBool(); }));
+        EXPECT_EQ(scene.root()->property("events").toStringList(), QStringList{c.expected});
+    }
+}
+
+} // namespace
