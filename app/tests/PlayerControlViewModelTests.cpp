@@ -208,6 +208,17 @@ TEST_F(PlayerControlViewModelTest, theZappingStripMovesTheFocusAndPickingAChanne
     EXPECT_EQ(player.channel(), other);
 }
 
+// QML can wire the overlay to the player before it sets the player's first channel.
+TEST_F(PlayerControlViewModelTest, theFirstChannelSetAfterWiringIsNoReplacement) {
+    QSignalSpy replaced(&overlay, &PlayerControlViewModel::channelReplaced);
+    overlay.setPlayer(&player);
+    player.setChannelValue(QVariant::fromValue(playertest::live()));
+    EXPECT_EQ(overlay.informationTitle(), QStringLiteral("News 24"));
+    EXPECT_EQ(replaced.count(), 0);
+    player.setChannel(playertest::live(QStringLiteral("Sport")));
+    EXPECT_EQ(replaced.count(), 1);
+}
+
 TEST_F(PlayerControlViewModelTest, hoveringScalesTheZappingButton) {
     open(playertest::live());
     overlay.handleZappingButtonHover(true);

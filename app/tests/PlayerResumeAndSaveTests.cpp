@@ -56,7 +56,7 @@ TEST_F(PlayerResume, AFirstPlayingReportWithoutLengthResumesOnceTheLengthIsKnown
 }
 
 // libVLC can drop a seek sent in the first moments of playback, after echoing the time asked for:
-// while the media plays on from where it was, the resume seek goes again, a few times at most; once
+// while the media plays on from where it was, the resume seek goes again, three sends at most; once
 // two reports in a row show it landed, never again.
 TEST_F(PlayerResume, ADroppedResumeSeekIsSentAgainUntilItLands) {
     addRecent(breakingFilm, 3000.0);
@@ -66,11 +66,21 @@ TEST_F(PlayerResume, ADroppedResumeSeekIsSentAgainUntilItLands) {
         screen->scripted.changeTime(ticks);
     }
     EXPECT_EQ(seeks().size(), 2);
+    // Dropped again: the third send.
+    for (const std::int64_t ticks : {3'000'000, 3600, 4400, 5200}) {
+        screen->scripted.changeTime(ticks);
+    }
+    EXPECT_EQ(seeks().size(), 3);
+    // Dropped once more, 2 s played on from the third send: no fourth.
+    for (const std::int64_t ticks : {3'000'000, 6000, 6400, 7200, 8000}) {
+        screen->scripted.changeTime(ticks);
+    }
+    EXPECT_EQ(seeks().size(), 3);
     for (const std::int64_t ticks : {2'998'000, 3'001'000, 3'004'000, 3'007'000}) {
         screen->scripted.changeTime(ticks);
     }
     settle();
-    EXPECT_EQ(seeks(), (QStringList{"setTime 3000000", "setTime 3000000"}));
+    EXPECT_EQ(seeks(), (QStringList{"setTime 3000000", "setTime 3000000", "setTime 3000000"}));
 }
 
 TEST_F(PlayerResume, PausingBufferingAndZappingNeverSeekAgain) {

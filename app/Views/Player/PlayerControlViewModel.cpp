@@ -3,6 +3,7 @@
 #include "app/Views/Player/PlayerTimeText.hpp"
 
 #include <QVariantMap>
+#include <utility>
 
 using platform::media::PlaybackSnapshot;
 using platform::media::StreamPlayerState;
@@ -31,6 +32,7 @@ void PlayerControlViewModel::setPlayer(PlayerViewModel* player) {
     if (m_player)
         disconnect(m_player, nullptr, this, nullptr);
     m_player = player;
+    m_playerHadChannel = player && player->hasChannel();
     if (player) {
         connect(player, &PlayerViewModel::newTicksChanged, this, &PlayerControlViewModel::handleTicksChange);
         connect(player, &PlayerViewModel::stateChanged, this, &PlayerControlViewModel::handleStateChange);
@@ -41,7 +43,10 @@ void PlayerControlViewModel::setPlayer(PlayerViewModel* player) {
         connect(player, &PlayerViewModel::channelChanged, this, [this] {
             emit informationChanged();
             emit playbackChanged();
-            emit channelReplaced();
+            // QML can wire the overlay before it sets the player's first channel: that one is no
+            // replacement (the appearance loads it, and the video starts it).
+            if (std::exchange(m_playerHadChannel, true))
+                emit channelReplaced();
         });
     }
     emit playerChanged();

@@ -133,7 +133,7 @@ signals:
     void stateHandled(platform::media::StreamPlayerState state);
     void appeared();
     void disappeared();
-    // Zapping replaced the channel (not on the first channel).
+    // Zapping replaced the channel (not on the first channel, even when it is set after the player).
     void channelReplaced();
     // The close button was tapped: the snapshot of that moment (if any) and the channel, before
     // playback stops and the player closes.
@@ -148,6 +148,8 @@ private:
     bool isLive() const;
 
     QPointer<PlayerViewModel> m_player;
+    // Whether the player had its first channel: only a later one is a replacement.
+    bool m_playerHadChannel = false;
     double m_position = 0;
     qint64 m_ticks = 0;
     qint64 m_totalTicks = 0;

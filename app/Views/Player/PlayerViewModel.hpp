@@ -49,6 +49,8 @@ public:
     explicit PlayerViewModel(QObject* parent = nullptr);
 
     const Channel& channel() const noexcept { return m_channel; }
+    // False until the first channel is set.
+    bool hasChannel() const noexcept { return m_hasChannel; }
     // Zapping: the channel that plays now (the video follows through the proxy's switchMedia).
     void setChannel(const Channel& channel);
     QVariant channelValue() const { return QVariant::fromValue(m_channel); }
