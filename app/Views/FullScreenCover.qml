@@ -27,6 +27,12 @@ Popup {
     background: Rectangle {
         color: root.Material.backgroundColor
     }
+    // The control that opened the presentation has the focus again once it has closed.
+    readonly property FocusReturn focusReturn: FocusReturn {}
+
+    onAboutToShow: focusReturn.remember(parent ? parent.Window.window : null)
+    onClosed: focusReturn.restore()
+
     contentItem: Loader {
         id: loader
 

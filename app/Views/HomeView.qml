@@ -54,6 +54,11 @@ Page {
 
                 objectName: "homeTab_" + modelData.title
                 text: modelData.title
+
+                FocusFrame {
+                    anchors.margins: 2
+                    shown: tabButton.visualFocus
+                }
                 contentItem: Column {
                     spacing: 2
 

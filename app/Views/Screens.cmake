@@ -12,6 +12,7 @@ qt_target_qml_sources(taloven_app
     Views/ConfirmationDialog.qml
     Views/ContextMenuArea.qml
     Views/FocusFrame.qml
+    Views/FocusReturn.qml
     Views/FullScreenCover.qml
     Views/SearchUnavailableView.qml
     Views/Sheet.qml

@@ -25,6 +25,12 @@ Popup {
     padding: 0
     closePolicy: closesOnPressOutside ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.CloseOnEscape
 
+    // The control that opened the presentation has the focus again once it has closed.
+    readonly property FocusReturn focusReturn: FocusReturn {}
+
+    onAboutToShow: focusReturn.remember(parent ? parent.Window.window : null)
+    onClosed: focusReturn.restore()
+
     contentItem: Loader {
         id: loader
 

@@ -173,4 +173,73 @@ TEST(KeyboardNavigation, DialogsOpenWithTheirDefaultButtonFocused) {
     }
 }
 
+const char* presenters = R"qml(
+import QtQuick
+import QtQuick.Controls
+import Taloven
+
+Column {
+    Button {
+        objectName: "first"
+        text: "First"
+    }
+    Button {
+        objectName: "openSheet"
+        text: "Sheet"
+        onClicked: sheet.open()
+    }
+    Button {
+        objectName: "openCover"
+        text: "Cover"
+        onClicked: cover.open()
+    }
+    Sheet {
+        id: sheet
+        objectName: "sheet"
+        sourceComponent: Button { objectName: "inside"; text: "Inside"; focus: true }
+    }
+    FullScreenCover {
+        id: cover
+        objectName: "cover"
+        sourceComponent: Item {
+            signal dismissRequested()
+            focus: true
+            Keys.onEscapePressed: dismissRequested()
+        }
+    }
+}
+)qml";
+
+TEST(KeyboardNavigation, TheFocusGoesBackToTheOpenerWhenASheetOrACoverCloses) {
+    for (const char* opener : {"openSheet", "openCover"}) {
+        SCOPED_TRACE(opener);
+        QmlScene scene;
+        ASSERT_TRUE(scene.load(presenters));
+        auto* button = scene.find(opener);
+        auto* popup = scene.findObject(QString(opener) == "openSheet" ? "sheet" : "cover");
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&scene.window(), Qt::Key_Return);
+        ASSERT_TRUE(QmlScene::processUntil([&] { return popup->property("opened").toBool(); }));
+        EXPECT_FALSE(button->hasActiveFocus());
+        QTest::keyClick(&scene.window(), Qt::Key_Escape);
+        ASSERT_TRUE(QmlScene::processUntil([&] { return !popup->property("visible").toBool(); }));
+        EXPECT_TRUE(button->hasActiveFocus());
+        EXPECT_TRUE(button->property("visualFocus").toBool());
+    }
+}
+
+TEST(KeyboardNavigation, AnOpenerHiddenMeanwhileGetsNoFocus) {
+    QmlScene scene;
+    ASSERT_TRUE(scene.load(presenters));
+    auto* button = scene.find("openSheet");
+    auto* sheet = scene.findObject("sheet");
+    button->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return sheet->property("opened").toBool(); }));
+    button->setVisible(false);
+    QTest::keyClick(&scene.window(), Qt::Key_Escape);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !sheet->property("visible").toBool(); }));
+    EXPECT_FALSE(button->hasActiveFocus());
+}
+
 } // namespace
