@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -25,6 +26,25 @@
 #include <unistd.h>
 
 namespace {
+
+// The app's start-up under the address sanitizer on a busy machine can take most of a minute:
+// these waits end on what they wait for or on the app's end, and the test's own time limit is
+// their only bound.
+bool waitUntilOrEnded(const QProcess& app, const std::function<bool()>& condition) {
+    while (!condition()) {
+        if (app.state() == QProcess::NotRunning) {
+            return condition();
+        }
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+void waitForEnd(const QProcess& app) {
+    while (app.state() != QProcess::NotRunning) {
+        QTest::qWait(10);
+    }
+}
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -95,7 +115,7 @@ TEST_F(SingleInstanceTest, ALaterStartForwardsItsLinkAndEndsWithZero) {
     later.setProcessEnvironment(environment);
     later.start(TALOVEN_BINARY, {link});
     ASSERT_TRUE(later.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return later.state() == QProcess::NotRunning; }, 20000));
+    waitForEnd(later);
     EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
     ASSERT_TRUE(received.count() == 1 || received.wait(5000));
@@ -113,9 +133,9 @@ TEST_F(SingleInstanceTest, OnlyTheRunningInstanceEndsTheWorkOfAKilledRun) {
     running.setProcessEnvironment(environment);
     running.start(TALOVEN_BINARY, {});
     ASSERT_TRUE(running.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(cutOff.id) == 1; }, 20000)) << "stored as error";
+    ASSERT_TRUE(waitUntilOrEnded(running, [&] { return stateOf(cutOff.id) == 1; })) << "stored as error";
     // It listens for later starts once its window is up.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socketPath); }, 20000));
+    ASSERT_TRUE(waitUntilOrEnded(running, [&] { return QFileInfo::exists(socketPath); }));
 
     // The running instance is downloading a playlist now.
     const auto atWork = store("Home", TVKDB::PlaylistProcesingState::downloading);
@@ -124,7 +144,7 @@ TEST_F(SingleInstanceTest, OnlyTheRunningInstanceEndsTheWorkOfAKilledRun) {
     later.setProcessEnvironment(environment);
     later.start(TALOVEN_BINARY, {"taloven://play?channelId=0f8fad5b-d9cb-469f-a165-70867728950e"});
     ASSERT_TRUE(later.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return later.state() == QProcess::NotRunning; }, 20000));
+    waitForEnd(later);
     EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
     EXPECT_EQ(stateOf(atWork.id), 4) << "still downloading";
     EXPECT_EQ(running.state(), QProcess::Running);
@@ -148,7 +168,7 @@ TEST_F(SingleInstanceTest, TwoStartsAtOnceLeaveTheLaterStartsToTheOneStillRunnin
     second.setProcessEnvironment(environment);
     second.start(TALOVEN_BINARY, {});
     ASSERT_TRUE(second.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socketPath); }, 20000))
+    ASSERT_TRUE(waitUntilOrEnded(second, [&] { return QFileInfo::exists(socketPath); }))
         << second.readAllStandardError().toStdString();
     // The second instance is downloading a playlist now.
     const auto atWork = store("Home", TVKDB::PlaylistProcesingState::downloading);
@@ -164,8 +184,7 @@ TEST_F(SingleInstanceTest, TwoStartsAtOnceLeaveTheLaterStartsToTheOneStillRunnin
     later.start(TALOVEN_BINARY, {"taloven://play?channelId=0f8fad5b-d9cb-469f-a165-70867728950e"});
     ASSERT_TRUE(later.waitForStarted(10000));
     // A later start that took the data over would store that playlist as error and go on running.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return later.state() == QProcess::NotRunning || stateOf(atWork.id) != 4; }, 20000));
+    waitUntilOrEnded(later, [&] { return stateOf(atWork.id) != 4; });
     EXPECT_EQ(stateOf(atWork.id), 4) << "still downloading";
     EXPECT_EQ(later.state(), QProcess::NotRunning);
     EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
