@@ -120,9 +120,9 @@ void TalovenApp::makeDatabaseStores() {
 }
 
 void TalovenApp::failInterruptedProcessing() {
-    // Only the instance that owns the data: another one still running may be working on them.
+    // Only while no other instance runs: one still running may be working on its playlists.
     m_instanceLock.emplace(m_platform.folders.data);
-    if (!m_instanceLock->owns()) {
+    if (!m_instanceLock->exclusive()) {
         return;
     }
     try {
@@ -131,6 +131,7 @@ void TalovenApp::failInterruptedProcessing() {
         m_errorReporter->report(std::current_exception(), "marking interrupted playlists: ", "init()",
                                 sourceFile, __LINE__);
     }
+    m_instanceLock->share();
 }
 
 std::unique_ptr<OpenIssueHelper> TalovenApp::makeOpenIssueHelper() {

@@ -105,7 +105,7 @@ private:
     std::unique_ptr<ProgrammeUpdater> makeProgrammeUpdater();
 
     AppPlatform m_platform;
-    // Held while the app lives, from the start-up on, once it is this instance's.
+    // Held while the app lives, from the start-up on, so that no later start ends this one's work.
     std::optional<InstanceLock> m_instanceLock;
     platform::logging::LogCenter m_log;
     std::unique_ptr<platform::logging::ErrorReporter> m_errorReporter;

@@ -1,25 +1,25 @@
 #include "app/Instance/InstanceLock.hpp"
 
 #include <QDir>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <system_error>
 
 InstanceLock::InstanceLock(const QString& dataFolder) {
-    const auto path = QDir(dataFolder).filePath(QString::fromLatin1(fileName)).toLocal8Bit();
-    const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-        return;
+    try {
+        m_file.emplace(QDir(dataFolder).filePath(QString::fromLatin1(fileName)));
+        m_exclusive = m_file->tryExclusive();
+        if (!m_exclusive) {
+            m_file->share();
+        }
+    } catch (const std::system_error&) {
+        // No claim: this start leaves the data of other runs alone.
+        m_file.reset();
+        m_exclusive = false;
     }
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        ::close(descriptor);
-        return;
-    }
-    m_descriptor = descriptor;
 }
 
-InstanceLock::~InstanceLock() {
-    if (m_descriptor >= 0) {
-        ::close(m_descriptor);
+void InstanceLock::share() {
+    if (m_exclusive) {
+        m_file->share();
+        m_exclusive = false;
     }
 }

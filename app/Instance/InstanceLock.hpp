@@ -1,23 +1,28 @@
 #pragma once
 
-#include <QString>
+#include "app/Instance/FileLock.hpp"
 
-// The claim of the one running instance on the app's data: an advisory lock on a file in the data
-// folder, held from construction for as long as the object lives. The system drops it when the
-// process ends, however it ends, so whoever holds it knows that no other run of the app is at work
-// on the same data. Not thread-safe.
+#include <QString>
+#include <optional>
+
+// The claim of a running instance on the app's data: every instance holds a lock on a file in the
+// data folder, shared, for its whole life. A start that finds no other holder gets it exclusively
+// first: then no other run of the app is at work on the same data, and it may end the work that
+// an ended run left, before it shares the lock. Not thread-safe.
 class InstanceLock {
 public:
-    // Tries once, without waiting; owns() tells whether it got the lock.
+    // Exclusive when no other instance holds the lock; else waits for it shared (an exclusive
+    // holder is only clearing up before it shares). Holds nothing when the file cannot be locked.
     explicit InstanceLock(const QString& dataFolder);
-    ~InstanceLock();
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
 
-    bool owns() const noexcept { return m_descriptor >= 0; }
+    bool held() const noexcept { return m_file.has_value(); }
+    bool exclusive() const noexcept { return m_exclusive; }
+    // From exclusive to shared: starts waiting for the lock go on. Throws std::system_error.
+    void share();
 
     static constexpr const char* fileName = "taloven.lock";
 
 private:
-    int m_descriptor = -1;
+    std::optional<FileLock> m_file;
+    bool m_exclusive = false;
 };

@@ -4,7 +4,8 @@
 #include <optional>
 
 // Where the running instance listens for the links of later starts: a socket in the user's
-// runtime folder, which only the user can enter. None without such a folder.
+// runtime folder, which only the user can enter. None without such a folder (then every start
+// is an instance of its own).
 namespace InstanceSocket {
 
 std::optional<QString> path();

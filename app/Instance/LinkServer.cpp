@@ -6,6 +6,7 @@
 #include <QLocalSocket>
 #include <QTimer>
 #include <QVariant>
+#include <system_error>
 
 namespace {
 // A peer that connects and says nothing is let go.
@@ -22,14 +23,30 @@ LinkServer::LinkServer(PeerCheck peerCheck, QObject* parent)
 }
 
 bool LinkServer::listen(const QString& socketPath) {
+    // One instance at a time owns the path, for as long as it listens: no other one replaces or
+    // removes its socket.
+    try {
+        m_ownership.emplace(socketPath + QStringLiteral(".lock"));
+        if (!m_ownership->tryExclusive()) {
+            m_ownership.reset();
+            m_errorString = QStringLiteral("another instance listens at %1").arg(socketPath);
+            return false;
+        }
+    } catch (const std::system_error& error) {
+        m_ownership.reset();
+        m_errorString = QString::fromLocal8Bit(error.what());
+        return false;
+    }
+    // A file there was left by an owner that ended without removing it.
+    QLocalServer::removeServer(socketPath);
     // The folder is the user's own; the socket is made for the user alone as well.
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     if (m_server.listen(socketPath)) {
         return true;
     }
-    // A file left by an instance that ended without removing it.
-    QLocalServer::removeServer(socketPath);
-    return m_server.listen(socketPath);
+    m_errorString = m_server.errorString();
+    m_ownership.reset();
+    return false;
 }
 
 void LinkServer::accept() {

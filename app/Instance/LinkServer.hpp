@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/Instance/FileLock.hpp"
+
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QLocalSocket;
 
@@ -19,9 +22,10 @@ public:
     // Tests replace the peer check.
     LinkServer(PeerCheck peerCheck, QObject* parent = nullptr);
 
-    // Takes over a socket file that no instance answers on.
+    // False while another instance listens there; takes over a socket file that an ended one
+    // left. Until this object goes, the path is its own.
     bool listen(const QString& socketPath);
-    QString errorString() const { return m_server.errorString(); }
+    QString errorString() const { return m_errorString; }
 
 signals:
     // The line a later start sent, without its newline; empty when it sent no link.
@@ -32,5 +36,8 @@ private:
     void read(QLocalSocket* socket);
 
     PeerCheck m_peerCheck;
+    // The lock beside the socket; it outlives the server, which removes the socket as it closes.
+    std::optional<FileLock> m_ownership;
     QLocalServer m_server;
+    QString m_errorString;
 };

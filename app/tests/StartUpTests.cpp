@@ -271,25 +271,33 @@ TEST(StartUp, PlaylistsLeftAtWorkByAnEndedRunAreStoredAsError) {
     EXPECT_TRUE(platform.crashReporter->captured().empty());
 }
 
-// Another instance still runs over the same data: its work is its own, and a start that is not
-// the owner leaves it alone. Once it has ended, the next start takes the data over.
-TEST(StartUp, AStartThatDoesNotOwnTheDataLeavesTheRunningInstancesWorkAlone) {
+// Two instances started at once, and the first of them has ended: a start now leaves the work of
+// the one still running alone. Once no instance runs any more, the next start ends that work, and
+// holds its own claim shared for as long as it runs.
+TEST(StartUp, AStartLeavesTheWorkOfAnInstanceStillRunningAlone) {
     testsupport::application();
     testsupport::TestPlatform platform;
     auto made = platform.make();
     const auto folders = made.folders;
     LeftPlaylists left({State::downloading, State::saving});
     left.seedOnOpen(made);
-    auto running = std::make_unique<InstanceLock>(folders.data);
-    ASSERT_TRUE(running->owns());
+    // The first one's start-up found no other instance, then shared its claim.
+    auto first = std::make_unique<InstanceLock>(folders.data);
+    ASSERT_TRUE(first->exclusive());
+    first->share();
+    // The second one started while the first ran; the playlists are its work.
+    auto second = std::make_unique<InstanceLock>(folders.data);
+    ASSERT_TRUE(second->held());
+    ASSERT_FALSE(second->exclusive());
+    first.reset();
     {
-        TalovenApp second(std::move(made));
-        for (const auto& record : LeftPlaylists::stored(second)) {
+        TalovenApp third(std::move(made));
+        for (const auto& record : LeftPlaylists::stored(third)) {
             EXPECT_NE(record.playlistProcessingState, State::error) << record.name;
         }
     }
 
-    running.reset();
+    second.reset();
     testsupport::TestPlatform nextPlatform;
     auto next = nextPlatform.make();
     next.folders = folders;
@@ -297,17 +305,29 @@ TEST(StartUp, AStartThatDoesNotOwnTheDataLeavesTheRunningInstancesWorkAlone) {
     for (const auto& record : LeftPlaylists::stored(app)) {
         EXPECT_EQ(record.playlistProcessingState, State::error) << record.name;
     }
+    const InstanceLock later(folders.data);
+    EXPECT_TRUE(later.held());
+    EXPECT_FALSE(later.exclusive()) << "the app holds its claim while it runs";
 }
 
-TEST(InstanceLockTest, OnlyOneHolderAtATime) {
+TEST(InstanceLockTest, ExclusiveOnlyWhileNoOtherInstanceHoldsIt) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     auto first = std::make_unique<InstanceLock>(folder.path());
-    EXPECT_TRUE(first->owns());
-    EXPECT_FALSE(InstanceLock(folder.path()).owns());
+    EXPECT_TRUE(first->held());
+    EXPECT_TRUE(first->exclusive());
+    first->share();
+    EXPECT_FALSE(first->exclusive());
+    auto second = std::make_unique<InstanceLock>(folder.path());
+    EXPECT_TRUE(second->held());
+    EXPECT_FALSE(second->exclusive());
     first.reset();
-    EXPECT_TRUE(InstanceLock(folder.path()).owns());
-    EXPECT_FALSE(InstanceLock(folder.filePath(QStringLiteral("missing"))).owns()) << "no folder, no claim";
+    EXPECT_FALSE(InstanceLock(folder.path()).exclusive()) << "the second one still holds it";
+    second.reset();
+    EXPECT_TRUE(InstanceLock(folder.path()).exclusive());
+    const InstanceLock missing(folder.filePath(QStringLiteral("missing")));
+    EXPECT_FALSE(missing.held()) << "no folder, no claim";
+    EXPECT_FALSE(missing.exclusive());
 }
 
 } // namespace
