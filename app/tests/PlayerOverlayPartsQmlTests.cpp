@@ -283,9 +283,10 @@ TEST_F(PlayerOverlayParts, WhileTheStripShowsAClickOnTheTransportRowReachesTheBa
     EXPECT_EQ(scripted.calls().join(QStringLiteral(", ")).toStdString(), "play");
 }
 
-// Only the zapping button grows under the pointer. Each other control is hovered while the zapping
-// button, just left, shrinks back over the same animation time.
-TEST_F(PlayerOverlayParts, OnlyTheZappingButtonScalesOnHover) {
+// The zapping button and the two track menus grow under the pointer; the other controls do not.
+// Each control is hovered while the zapping button, just left, shrinks back over the same animation
+// time; one that grew shrinks back once the pointer leaves it.
+TEST_F(PlayerOverlayParts, TheZappingButtonAndTheTrackMenusScaleOnHover) {
     control->setHasRenderers(true);
     control->setZappingChannels(channels);
     PlaybackSnapshot snapshot;
@@ -307,14 +308,15 @@ TEST_F(PlayerOverlayParts, OnlyTheZappingButtonScalesOnHover) {
     struct Control {
         const char* parent;
         const char* name;
+        double hoveredScale;
     };
-    const Control others[] = {{nullptr, "closeButton"},
-                              {nullptr, "backButton"},
-                              {nullptr, "playPauseButton"},
-                              {nullptr, "forwardButton"},
-                              {"audioTracksMenu", "trackMenuButton"},
-                              {"subtitlesMenu", "trackMenuButton"},
-                              {nullptr, "renderersButton"}};
+    const Control others[] = {{nullptr, "closeButton", 1.0},
+                              {nullptr, "backButton", 1.0},
+                              {nullptr, "playPauseButton", 1.0},
+                              {nullptr, "forwardButton", 1.0},
+                              {"audioTracksMenu", "trackMenuButton", 1.5},
+                              {"subtitlesMenu", "trackMenuButton", 1.5},
+                              {nullptr, "renderersButton", 1.0}};
     for (const auto& other : others) {
         auto* owner = other.parent ? find(other.parent) : root.get();
         auto* button = owner->findChild<QQuickItem*>(QString::fromLatin1(other.name));
@@ -327,7 +329,10 @@ TEST_F(PlayerOverlayParts, OnlyTheZappingButtonScalesOnHover) {
             ASSERT_TRUE(processUntil([&] { return button->property("hovered").toBool(); })) << other.name;
         }
         ASSERT_TRUE(processUntil([&] { return zapping->scale() == 1.0; })) << other.name;
-        EXPECT_EQ(scaleOf(button), 1.0) << other.name;
+        EXPECT_TRUE(processUntil([&] { return scaleOf(button) == other.hoveredScale; }))
+            << other.name << " at " << scaleOf(button);
+        QTest::mouseMove(window.get(), centreOf(zapping));
+        EXPECT_TRUE(processUntil([&] { return scaleOf(button) == 1.0; })) << other.name;
     }
 }
 

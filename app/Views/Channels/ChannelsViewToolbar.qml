@@ -54,16 +54,15 @@ Row {
             Repeater {
                 model: root.viewModel.filterOptions
 
-                MenuItem {
+                ChoiceMenuItem {
                     id: option
 
                     required property var modelData
 
                     objectName: "channelsFilter_" + modelData.rawValue
                     text: modelData.title
-                    checkable: true
-                    checked: root.viewModel.channelType !== null
-                             && root.viewModel.channelType.rawValue === modelData.rawValue
+                    chosen: root.viewModel.channelType !== null
+                            && root.viewModel.channelType.rawValue === modelData.rawValue
                     contentItem: Row {
                         leftPadding: option.checkable ? option.indicator.width + option.spacing : 0
                         spacing: 12

@@ -64,3 +64,12 @@ void PlayerTrackMenu::select(int trackIndex) {
         m_player->proxy()->selectAudioTrack(selection);
     }
 }
+
+void PlayerTrackMenu::handleHover(bool hovering) {
+    const double scale = hovering ? 1.5 : 1.0;
+    if (scale == m_iconScale) {
+        return;
+    }
+    m_iconScale = scale;
+    emit iconScaleChanged();
+}

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Taloven
 
-// A track menu of the overlay: the white symbol, and a menu of the tracks of the latest report with
-// the current one checked. Both menus are this one with another kind.
+// A track menu of the overlay: the white symbol, grown while the pointer hovers it, and a menu of the
+// tracks of the latest report with the current one checked. Both menus are this one with another
+// kind.
 Item {
     id: root
 
@@ -25,13 +26,21 @@ Item {
         objectName: "trackMenuButton"
         anchors.fill: parent
         symbol: trackMenu.symbol
+        scale: trackMenu.iconScale
+        onHoveredChanged: trackMenu.handleHover(hovered)
         onClicked: menu.open()
+
+        Behavior on scale {
+            NumberAnimation { duration: 200 }
+        }
     }
 
     Menu {
         id: menu
         objectName: "trackMenu"
         y: button.height
+        // A popup takes the window's scheme; the player is always dark.
+        Material.theme: Material.Dark
 
         Instantiator {
             model: trackMenu.items

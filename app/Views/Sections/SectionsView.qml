@@ -94,15 +94,14 @@ Page {
 
                     Instantiator {
                         model: viewModel.filterOptions
-                        delegate: MenuItem {
+                        delegate: ChoiceMenuItem {
                             id: option
 
                             required property var modelData
 
                             objectName: "sectionsFilter_" + modelData.value
                             text: modelData.text
-                            checkable: true
-                            checked: modelData.value === viewModel.channelType
+                            chosen: modelData.value === viewModel.channelType
                             onTriggered: screen.channelTypePicked(viewModel.pickFilter(modelData.value))
                             indicator: null
                             contentItem: RowLayout {

@@ -100,6 +100,16 @@ QObject* QmlScene::findObject(const QString& objectName) const {
     return m_root->findChild<QObject*>(objectName);
 }
 
+bool QmlScene::renderFrame() {
+    bool rendered = false;
+    const auto connection =
+        QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, [&rendered] { rendered = true; });
+    m_window->update();
+    const bool done = processUntil([&rendered] { return rendered; });
+    QObject::disconnect(connection);
+    return done;
+}
+
 bool QmlScene::processUntil(const std::function<bool()>& condition) {
     const QDeadlineTimer deadline(20000);
     while (!condition() && !deadline.hasExpired()) {

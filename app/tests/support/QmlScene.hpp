@@ -39,6 +39,8 @@ public:
 
     // Runs the event loop until the condition holds or 20 seconds pass; answers the condition.
     static bool processUntil(const std::function<bool()>& condition);
+    // Renders one more frame: the layouts and positions pending before it are settled after it.
+    bool renderFrame();
 
 private:
     std::unique_ptr<DefaultServices> m_defaults;

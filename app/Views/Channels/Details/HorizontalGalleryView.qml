@@ -80,7 +80,7 @@ Page {
                     model: root.items
 
                     // Each option is the group's symbol beside its name.
-                    MenuItem {
+                    ChoiceMenuItem {
                         id: option
 
                         required property var modelData
@@ -88,8 +88,7 @@ Page {
 
                         objectName: "galleryGroupOption"
                         text: modelData.menuName
-                        checkable: true
-                        checked: index === model.selectedIndex
+                        chosen: index === model.selectedIndex
                         onTriggered: model.selectedIndex = index
 
                         contentItem: Row {

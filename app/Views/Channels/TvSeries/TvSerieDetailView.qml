@@ -227,12 +227,11 @@ Page {
                             Repeater {
                                 model: viewModel.seasonOptions
 
-                                MenuItem {
+                                ChoiceMenuItem {
                                     required property var modelData
 
                                     text: modelData.text
-                                    checkable: true
-                                    checked: modelData.season === viewModel.selectedSeason
+                                    chosen: modelData.season === viewModel.selectedSeason
                                     onTriggered: viewModel.chooseSeason(modelData.season)
                                 }
                             }
