@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDeadlineTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -68,6 +70,11 @@ protected:
         m_bus.reset();
     }
 
+    static QDBusMessage serverInformation() {
+        return QDBusMessage::createMethodCall(
+            FreedesktopNotificationCenter::service, FreedesktopNotificationCenter::path,
+            FreedesktopNotificationCenter::service, QStringLiteral("GetServerInformation"));
+    }
     static NotificationRequest request(const QString& identifier, const QString& body) {
         return NotificationRequest{identifier, NotificationContent{"Programme Updater", body, true},
                                    TimeIntervalTrigger{std::chrono::milliseconds(1000), false}};
@@ -176,6 +183,42 @@ TEST_F(NotificationsOnPrivateBus, AuthorisationSucceedsWhenTheServiceAnswers) {
     EXPECT_TRUE(*granted);
     EXPECT_FALSE(error);
     EXPECT_EQ(m_stub->stub().serverInformationCalls(), 1);
+}
+
+// As when the app quits while a notification is on its way, and the desktop session ends after it.
+TEST_F(NotificationsOnPrivateBus, TheCentreCanGoWithACallInFlightAndTheBusAfterIt) {
+    m_stub->stub().holdReplies();
+    m_center->add(request("task-1", "started"));
+    m_scheduler.runAll();
+    ASSERT_TRUE(waitFor([&] { return m_stub->stub().received().size() == 1; }));
+    m_center.reset();
+
+    m_bus.reset();
+    ASSERT_TRUE(waitFor([&] { return !m_connection->isConnected(); }));
+    // Answered in the connection's thread after the calls that were in flight when the bus went.
+    QDBusPendingCallWatcher probe(m_connection->asyncCall(serverInformation()));
+    ASSERT_TRUE(waitFor([&] { return probe.isFinished(); }));
+    EXPECT_TRUE(probe.isError());
+}
+
+// As when the desktop session ends while the app runs on.
+TEST_F(NotificationsOnPrivateBus, TheBusCanGoWithACallInFlight) {
+    m_stub->stub().holdReplies();
+    m_center->add(request("task-1", "started"));
+    m_scheduler.runAll();
+    ASSERT_TRUE(waitFor([&] { return m_stub->stub().received().size() == 1; }));
+    m_center->add(request("task-1", "finished")); // waits for the first one's id
+    m_scheduler.runAll();
+
+    m_bus.reset();
+    ASSERT_TRUE(waitFor([&] { return !m_connection->isConnected(); }));
+    QDBusPendingCallWatcher probe(m_connection->asyncCall(serverInformation()));
+    ASSERT_TRUE(waitFor([&] { return probe.isFinished(); }));
+    std::optional<bool> granted;
+    m_center->requestAuthorization(7, [&](bool answer, std::exception_ptr) { granted = answer; });
+    ASSERT_TRUE(waitFor([&] { return granted.has_value(); }));
+    EXPECT_FALSE(*granted);
+    EXPECT_EQ(m_stub->stub().received().size(), 1);
 }
 
 TEST(FreedesktopNotificationCenter, NoServiceOnTheBusIsAnAuthorisationError) {

@@ -12,11 +12,19 @@ int NotificationServerStub::serverInformationCalls() const {
     return m_serverInformationCalls;
 }
 
+void NotificationServerStub::holdReplies() {
+    QMutexLocker lock(&m_mutex);
+    m_holding = true;
+}
+
 uint NotificationServerStub::Notify(const QString& appName, uint replacesId, const QString&,
                                     const QString& summary, const QString& body, const QStringList&,
                                     const QVariantMap& hints, int expireTimeout) {
     QMutexLocker lock(&m_mutex);
     m_received.append(ReceivedNotification{appName, replacesId, summary, body, hints, expireTimeout});
+    if (m_holding) {
+        setDelayedReply(true);
+    }
     return replacesId != 0 ? replacesId : ++m_lastId;
 }
 
@@ -24,6 +32,9 @@ QString NotificationServerStub::GetServerInformation(QString& vendor, QString& v
                                                      QString& specVersion) {
     QMutexLocker lock(&m_mutex);
     ++m_serverInformationCalls;
+    if (m_holding) {
+        setDelayedReply(true);
+    }
     vendor = "test";
     version = "1";
     specVersion = "1.2";

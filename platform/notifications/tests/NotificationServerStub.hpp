@@ -3,6 +3,7 @@
 #include "ServiceThread.hpp"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
@@ -19,12 +20,14 @@ struct ReceivedNotification {
     int expireTimeout = 0;
 };
 
-class NotificationServerStub : public QObject {
+class NotificationServerStub : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
     QList<ReceivedNotification> received() const;
     int serverInformationCalls() const;
+    // From now on calls are recorded but never answered, so that they stay in flight.
+    void holdReplies();
 
 public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
@@ -36,6 +39,7 @@ private:
     QList<ReceivedNotification> m_received;
     int m_serverInformationCalls = 0;
     uint m_lastId = 0;
+    bool m_holding = false;
 };
 
 // Starts the stub on its own thread and connection to the given bus.

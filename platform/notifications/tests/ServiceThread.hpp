@@ -34,11 +34,12 @@ public:
             Qt::BlockingQueuedConnection);
     }
     ~ServiceThread() {
-        QMetaObject::invokeMethod(
-            m_stub, [this] { QDBusConnection::disconnectFromBus(m_connectionName); },
-            Qt::BlockingQueuedConnection);
+        // The stub goes first, on its thread and while the connection still holds it, which unregisters it.
+        // Qt tears a removed connection down later on its own thread and reaches into every object still
+        // registered there: a stub being freed on its thread at that moment crashes it.
         m_thread.quit();
         m_thread.wait();
+        QDBusConnection::disconnectFromBus(m_connectionName);
     }
     ServiceThread(const ServiceThread&) = delete;
     ServiceThread& operator=(const ServiceThread&) = delete;
@@ -49,6 +50,6 @@ public:
 private:
     QString m_connectionName;
     QThread m_thread;
-    Stub* m_stub = nullptr; // owned by m_thread's finished signal
+    Stub* m_stub = nullptr; // deleted on m_thread as it finishes
     bool m_registered = false;
 };

@@ -10,6 +10,8 @@
 namespace {
 
 const char* mprisPath = "/org/mpris/MediaPlayer2";
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString propertiesChangedName = QStringLiteral("PropertiesChanged");
 
 QVariant unwrap(QVariant value) {
     if (value.canConvert<QDBusVariant>()) {
@@ -41,12 +43,15 @@ MprisClient::MprisClient(const QString& busAddress, QString service)
     : m_connectionName(QStringLiteral("mpris-client-%1").arg(reinterpret_cast<quintptr>(this)))
     , m_connection(QDBusConnection::connectToBus(busAddress, m_connectionName))
     , m_service(std::move(service)) {
-    m_connection.connect(m_service, QString::fromLatin1(mprisPath),
-                         QStringLiteral("org.freedesktop.DBus.Properties"),
-                         QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QDBusMessage)));
+    m_connection.connect(m_service, QString::fromLatin1(mprisPath), propertiesInterface,
+                         propertiesChangedName, this, SLOT(propertiesChanged(QDBusMessage)));
 }
 
 MprisClient::~MprisClient() {
+    // Off the connection before it is removed: Qt tears a removed connection down later on its own thread
+    // and reaches into every receiver of its signals, and this one is being freed here.
+    m_connection.disconnect(m_service, QString::fromLatin1(mprisPath), propertiesInterface,
+                            propertiesChangedName, this, SLOT(propertiesChanged(QDBusMessage)));
     QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
