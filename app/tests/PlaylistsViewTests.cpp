@@ -11,6 +11,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -548,6 +550,306 @@ TEST_P(PlaylistFormTest, APressOutsideTheCardKeepsTheFormWithItsText) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, PlaylistFormTest, ::testing::ValuesIn(formCases),
                          [](const auto& info) { return std::string(info.param.menuEntry); });
+
+// The keyboard alone: the toolbar's buttons, the add menu and every form, from Tab to Done.
+class PlaylistsKeyboardTest : public PlaylistsViewTest {
+protected:
+    void SetUp() override {
+        // A playlist with an address, so that its row offers Edit and Share.
+        TVKDB::PlaylistDao record;
+        record.id = RecordConversion::uuid(QUuid::createUuid());
+        record.name = "Stored";
+        record.m3uUrl = server.url("/stored.m3u");
+        store(record);
+        PlaylistsViewTest::SetUp();
+        ASSERT_TRUE(QmlScene::processUntil([&] { return find(QStringLiteral("playlistRow_Stored")); }));
+    }
+
+    std::string focused() const {
+        auto* item = app->window()->activeFocusItem();
+        return item ? item->objectName().toStdString() : std::string();
+    }
+    void pressBack() { QTest::keyClick(app->window(), Qt::Key_Backtab, Qt::ShiftModifier); }
+    void typeKeys(const QString& text) {
+        for (const auto character : text.toLatin1()) {
+            QTest::keyClick(app->window(), character);
+        }
+    }
+    // The names of the items that Tab (or Shift+Tab) gives the focus to, `count` presses.
+    std::vector<std::string> walk(bool forward, std::size_t count) {
+        std::vector<std::string> names;
+        for (std::size_t step = 0; step < count; ++step) {
+            forward ? press(Qt::Key_Tab) : pressBack();
+            names.push_back(focused());
+        }
+        return names;
+    }
+    // Tab until the item of that name has the focus; false when it never comes.
+    bool tabTo(const std::string& name) {
+        for (int step = 0; step < 40 && focused() != name; ++step) {
+            press(Qt::Key_Tab);
+        }
+        return focused() == name;
+    }
+    // The window in the light and in the dark theme; TALOVEN_SCREENSHOT_DIR keeps the pictures.
+    void pictures(const QString& name) {
+        for (const auto* theme : {"Light", "Dark"}) {
+            QQmlExpression set(qmlContext(app->window()), app->window(),
+                               QStringLiteral("Material.theme = Material.%1").arg(QLatin1String(theme)));
+            set.evaluate();
+            ASSERT_FALSE(set.hasError()) << set.error().toString().toStdString();
+            picture(name + QLatin1Char('-') + QString::fromLatin1(theme).toLower());
+        }
+        QQmlExpression reset(qmlContext(app->window()), app->window(),
+                             QStringLiteral("Material.theme = Material.System"));
+        reset.evaluate();
+    }
+    static bool frameShown(QQuickItem* item) {
+        for (auto* child : item->childItems()) {
+            if (QString::fromLatin1(child->metaObject()->className())
+                    .startsWith(QLatin1String("FocusFrame")) &&
+                child->isVisible()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The add menu's entry `entry` (0, 1 or 2) chosen with the keys from the "+" button.
+    bool chooseAddEntry(int entry) {
+        if (!tabTo("addPlaylistMenuButton")) {
+            return false;
+        }
+        press(Qt::Key_Return);
+        auto* menu = findObject(QStringLiteral("addPlaylistMenu"));
+        if (!QmlScene::processUntil([menu] { return menu->property("opened").toBool(); })) {
+            return false;
+        }
+        for (int step = 0; step <= entry; ++step) {
+            press(Qt::Key_Down);
+        }
+        press(Qt::Key_Return);
+        return QmlScene::processUntil([menu] { return !menu->property("visible").toBool(); });
+    }
+};
+
+TEST_F(PlaylistsKeyboardTest, TheToolbarButtonsAreTabStopsInTheirOrderWithAVisibleFrame) {
+    ASSERT_TRUE(tabTo("addPlaylistMenuButton")) << "Tab reaches the + button";
+    auto* add = find(QStringLiteral("addPlaylistMenuButton"));
+    auto* settings = find(QStringLiteral("settingsButton"));
+    EXPECT_TRUE(frameShown(add));
+    EXPECT_EQ(walk(true, 2), (std::vector<std::string>{"settingsButton", "playlistList"}));
+    EXPECT_EQ(walk(false, 2), (std::vector<std::string>{"settingsButton", "addPlaylistMenuButton"}));
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(frameShown(settings));
+    EXPECT_FALSE(frameShown(add));
+    pictures(QStringLiteral("playlists-keyboard-settings-button"));
+
+    // Return on the gear opens the settings.
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::processUntil([&] { return visible("settingsSheet"); }));
+}
+
+TEST_F(PlaylistsKeyboardTest, TheAddMenuChoosesEachFormWithTheArrowsAndReturn) {
+    const std::pair<int, const char*> entries[] = {
+        {0, "addByURLSheet"}, {1, "addByCodeSheet"}, {2, "addByXtreamCodesSheet"}};
+    for (const auto& [entry, sheet] : entries) {
+        SCOPED_TRACE(sheet);
+        ASSERT_TRUE(chooseAddEntry(entry));
+        ASSERT_TRUE(QmlScene::processUntil([&] { return visible(QString::fromLatin1(sheet)); }));
+        EXPECT_TRUE(QmlScene::processUntil([&] { return focused() == "nameField"; }))
+            << "the form opens on its first field";
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(QmlScene::processUntil([&] { return !visible(QString::fromLatin1(sheet)); }));
+    }
+}
+
+// A failed import's banner sits between the toolbar and the list: its dismiss button comes between
+// them in the Tab order too.
+TEST_F(PlaylistsKeyboardTest, TheFailureBannerIsDismissedWithTheKeys) {
+    server.setFallback(ScriptedAnswer::json(404, R"({"error":"no such share"})"));
+    ASSERT_TRUE(chooseAddEntry(1));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return focused() == "nameField"; }));
+    typeKeys(QStringLiteral("Shared"));
+    press(Qt::Key_Return);
+    typeKeys(QStringLiteral("abc"));
+    press(Qt::Key_Return);
+    typeKeys(QStringLiteral("pw"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("failureBanner"); }));
+
+    ASSERT_TRUE(tabTo("settingsButton"));
+    EXPECT_EQ(walk(true, 2), (std::vector<std::string>{"dismissFailure", "playlistList"}));
+    pressBack();
+    ASSERT_EQ(focused(), "dismissFailure");
+    EXPECT_TRUE(frameShown(find(QStringLiteral("dismissFailure"))));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::processUntil([&] { return !visible("failureBanner"); }));
+}
+
+// The share password dialog: from its field through its buttons in the order shown, and Return in
+// the field shares.
+TEST_F(PlaylistsKeyboardTest, TheSharePasswordDialogGoesByTabAndSharesWithReturn) {
+    auto* row = find(QStringLiteral("playlistRow_Stored"));
+    row->forceActiveFocus();
+    press(Qt::Key_Menu);
+    auto* menu = row->findChild<QObject*>(QStringLiteral("playlistMenu"));
+    ASSERT_TRUE(QmlScene::processUntil([menu] { return menu->property("opened").toBool(); }));
+    for (int step = 0; step < 3; ++step) {
+        press(Qt::Key_Down);
+    }
+    press(Qt::Key_Return);
+    auto* dialog = findObject(QStringLiteral("shareDialog"));
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return dialog->property("opened").toBool() && focused() == "alertField"; }));
+    auto* cancel = find(QStringLiteral("alertReject"));
+    auto* ok = find(QStringLiteral("alertAccept"));
+    ASSERT_TRUE(cancel && ok);
+    ASSERT_LT(cancel->mapToScene({0, 0}).x(), ok->mapToScene({0, 0}).x()) << "Cancel, then Ok";
+    EXPECT_EQ(walk(true, 3), (std::vector<std::string>{"alertReject", "alertAccept", "alertField"}));
+    EXPECT_EQ(walk(false, 3), (std::vector<std::string>{"alertAccept", "alertReject", "alertField"}));
+
+    typeKeys(QStringLiteral("pw"));
+    server.setFallback(ScriptedAnswer::json(500, "{}"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::processUntil([&] { return !dialog->property("visible").toBool(); }));
+    EXPECT_EQ(viewModel->sharingPassword(), QStringLiteral("pw"));
+    EXPECT_TRUE(QmlScene::processUntil([&] { return server.requestCount() >= 1; })) << "the share started";
+}
+
+struct KeyFormCase {
+    const char* label;
+    // The add menu's entry that opens the form; -1: the row's Edit.
+    int entry;
+    const char* sheet;
+    // Where Tab goes from the first field, in turn, back to the first field.
+    std::vector<std::string> tabOrder;
+};
+
+const KeyFormCase keyFormCases[] = {
+    {"address", 0, "addByURLSheet", {"urlField", "formCancel", "formDone", "nameField"}},
+    {"code", 1, "addByCodeSheet", {"codeField", "passwordField", "formCancel", "formDone", "nameField"}},
+    {"panel",
+     2,
+     "addByXtreamCodesSheet",
+     {"baseURLField", "usernameField", "passwordField", "formCancel", "formDone", "nameField"}},
+    {"edit", -1, "editSheet", {"urlField", "formCancel", "formDone", "nameField"}},
+};
+
+void PrintTo(const KeyFormCase& form, std::ostream* out) {
+    *out << form.label;
+}
+
+class PlaylistFormKeysTest : public PlaylistsKeyboardTest, public ::testing::WithParamInterface<KeyFormCase> {
+protected:
+    // Opens the form with the keys; answers the form.
+    QQuickItem* openForm() {
+        if (GetParam().entry >= 0) {
+            if (!chooseAddEntry(GetParam().entry)) {
+                return nullptr;
+            }
+        } else {
+            auto* row = find(QStringLiteral("playlistRow_Stored"));
+            row->forceActiveFocus();
+            press(Qt::Key_Menu);
+            auto* menu = row->findChild<QObject*>(QStringLiteral("playlistMenu"));
+            if (!QmlScene::processUntil([menu] { return menu->property("opened").toBool(); })) {
+                return nullptr;
+            }
+            press(Qt::Key_Down);
+            press(Qt::Key_Return);
+        }
+        auto* sheet = findObject(QString::fromLatin1(GetParam().sheet));
+        if (!sheet || !QmlScene::processUntil(
+                          [&] { return sheet->property("opened").toBool() && focused() == "nameField"; })) {
+            return nullptr;
+        }
+        return sheet->property("item").value<QQuickItem*>();
+    }
+};
+
+TEST_P(PlaylistFormKeysTest, TabAndShiftTabGoThroughEveryFieldAndButtonInTheirOrder) {
+    ASSERT_TRUE(openForm());
+    const auto& order = GetParam().tabOrder;
+    EXPECT_EQ(walk(true, order.size()), order);
+    auto reverse = std::vector<std::string>(order.rbegin() + 1, order.rend());
+    reverse.push_back(order.back());
+    EXPECT_EQ(walk(false, order.size()), reverse);
+}
+
+TEST_P(PlaylistFormKeysTest, TheButtonsShowTheirFrameAndCancelClosesWithReturn) {
+    auto* form = openForm();
+    ASSERT_TRUE(form);
+    pictures(QStringLiteral("form-keyboard-field-") + QString::fromLatin1(GetParam().label));
+    ASSERT_TRUE(tabTo("formDone"));
+    EXPECT_TRUE(frameShown(findIn(form, QStringLiteral("formDone"))));
+    pictures(QStringLiteral("form-keyboard-done-") + QString::fromLatin1(GetParam().label));
+    pressBack();
+    ASSERT_EQ(focused(), "formCancel");
+    EXPECT_TRUE(frameShown(findIn(form, QStringLiteral("formCancel"))));
+    QSignalSpy completions(form, SIGNAL(completion(QVariant)));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::processUntil([&] { return !visible(QString::fromLatin1(GetParam().sheet)); }));
+    EXPECT_EQ(completions.count(), 0);
+}
+
+// Typed in with the keys: Return in a field with the next return key moves on, and in the last field
+// presses Done, which hands the playlist over once.
+TEST_P(PlaylistFormKeysTest, ReturnInTheLastFieldPressesDoneOnce) {
+    server.setFallback(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    auto* form = openForm();
+    ASSERT_TRUE(form);
+    QSignalSpy completions(form, SIGNAL(completion(QVariant)));
+    std::vector<std::string> fields{"nameField"};
+    for (const auto& name : GetParam().tabOrder) {
+        if (name.find("Field") != std::string::npos && name != "nameField") {
+            fields.push_back(name);
+        }
+    }
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        ASSERT_EQ(focused(), fields[index]);
+        auto* field = findIn(form, QString::fromStdString(fields[index]));
+        field->setProperty("text", QString());
+        QString text = QStringLiteral("Keys");
+        if (fields[index] == "urlField") {
+            text = QString::fromStdString(server.url("/keys.m3u"));
+        } else if (fields[index] == "baseURLField") {
+            text = QString::fromStdString(server.baseUrl());
+        }
+        typeKeys(text);
+        EXPECT_EQ(field->property("text").toString(), text) << fields[index];
+        if (index + 1 < fields.size()) {
+            press(Qt::Key_Return);
+        }
+    }
+    EXPECT_EQ(completions.count(), 0) << "no field but the last hands anything over";
+    // Enter on the keypad as Return; a second one while the sheet closes changes nothing.
+    QTest::keyClick(app->window(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(app->window(), Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !visible(QString::fromLatin1(GetParam().sheet)); }));
+    EXPECT_EQ(completions.count(), 1);
+    EXPECT_TRUE(QmlScene::processUntil([&] {
+        return viewModel->playlists()->count() == (GetParam().entry < 0 ? 1 : 2) &&
+               find(QStringLiteral("playlistRow_Keys"));
+    }));
+}
+
+// Return presses Done as a click does: an address that is not a web address keeps the form open.
+TEST_F(PlaylistsKeyboardTest, ReturnInTheAddressFieldKeepsAnInvalidAddressWithAMessage) {
+    ASSERT_TRUE(chooseAddEntry(0));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return focused() == "nameField"; }));
+    typeKeys(QStringLiteral("Home"));
+    press(Qt::Key_Return);
+    typeKeys(QStringLiteral("home.m3u"));
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visible("addByURLSheet"));
+    EXPECT_TRUE(visible("formMessage"));
+    EXPECT_EQ(focused(), "urlField");
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PlaylistFormKeysTest, ::testing::ValuesIn(keyFormCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct RowCase {
     bool locked;

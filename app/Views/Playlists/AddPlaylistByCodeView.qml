@@ -36,7 +36,6 @@ PlaylistFormPage {
             EnterKey.type: Qt.EnterKeyNext
             onTextChanged: form.name = text
             onAccepted: codeField.forceActiveFocus()
-            KeyNavigation.tab: codeField
         }
         TextField {
             id: codeField
@@ -48,7 +47,6 @@ PlaylistFormPage {
             inputMethodHints: Qt.ImhNoAutoUppercase
             onTextChanged: form.code = text
             onAccepted: passwordField.forceActiveFocus()
-            KeyNavigation.tab: passwordField
         }
         TextField {
             id: passwordField
@@ -59,7 +57,7 @@ PlaylistFormPage {
             EnterKey.type: Qt.EnterKeyDone
             inputMethodHints: Qt.ImhNoAutoUppercase
             onTextChanged: form.password = text
-            KeyNavigation.tab: nameField
+            onAccepted: sheet.pressDone()
         }
     }
 }

@@ -46,7 +46,6 @@ PlaylistFormPage {
             text: form.name
             onTextChanged: form.name = text
             onAccepted: urlField.forceActiveFocus()
-            KeyNavigation.tab: urlField
         }
         TextField {
             id: urlField
@@ -57,7 +56,7 @@ PlaylistFormPage {
             EnterKey.type: Qt.EnterKeyDone
             text: form.url
             onTextChanged: form.url = text
-            KeyNavigation.tab: nameField
+            onAccepted: sheet.pressDone()
         }
         Label {
             objectName: "formMessage"

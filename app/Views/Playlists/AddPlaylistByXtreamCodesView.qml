@@ -42,7 +42,6 @@ PlaylistFormPage {
             EnterKey.type: Qt.EnterKeyNext
             onTextChanged: form.name = text
             onAccepted: baseURLField.forceActiveFocus()
-            KeyNavigation.tab: baseURLField
         }
         TextField {
             id: baseURLField
@@ -54,7 +53,6 @@ PlaylistFormPage {
             inputMethodHints: Qt.ImhUrlCharactersOnly
             onTextChanged: form.baseURL = text
             onAccepted: usernameField.forceActiveFocus()
-            KeyNavigation.tab: usernameField
         }
         TextField {
             id: usernameField
@@ -65,7 +63,6 @@ PlaylistFormPage {
             EnterKey.type: Qt.EnterKeyNext
             onTextChanged: form.username = text
             onAccepted: passwordField.forceActiveFocus()
-            KeyNavigation.tab: passwordField
         }
         TextField {
             id: passwordField
@@ -76,7 +73,7 @@ PlaylistFormPage {
             EnterKey.type: Qt.EnterKeyDone
             echoMode: TextInput.Password
             onTextChanged: form.password = text
-            KeyNavigation.tab: nameField
+            onAccepted: sheet.pressDone()
         }
         Label {
             objectName: "formMessage"

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Taloven
 
 // The frame of an add-playlist form inside its sheet: "Cancel", the title and a bold "Done" above
-// the fields. Cancel asks the sheet to close; the form decides what Done does.
+// the fields. Cancel asks the sheet to close; the form decides what Done does. Tab goes from the
+// bar's buttons to the fields in the order shown; the form's last field presses Done with Return.
 Page {
     id: page
 
@@ -14,6 +16,12 @@ Page {
     signal doneClicked()
 
     padding: 20
+
+    // Return in the last field: what a click on Done does, while Done is enabled.
+    function pressDone() {
+        if (doneButton.enabled)
+            page.doneClicked();
+    }
 
     header: ToolBar {
         // A plain bar in the page's colours, in light and dark alike.
@@ -36,9 +44,19 @@ Page {
             anchors.rightMargin: 4
 
             ToolButton {
+                id: cancelButton
+
                 objectName: "formCancel"
                 text: qsTr("Cancel")
                 onClicked: page.dismissRequested()
+
+                // Clear of the label, within the bar's height.
+                FocusFrame {
+                    anchors.topMargin: 6
+                    anchors.bottomMargin: 6
+                    radius: 4
+                    shown: cancelButton.visualFocus
+                }
             }
             Label {
                 objectName: "formTitle"
@@ -50,10 +68,20 @@ Page {
                 font.bold: true
             }
             ToolButton {
+                id: doneButton
+
                 objectName: "formDone"
                 text: qsTr("Done")
                 font.bold: true
                 onClicked: page.doneClicked()
+
+                // Clear of the label, within the bar's height.
+                FocusFrame {
+                    anchors.topMargin: 6
+                    anchors.bottomMargin: 6
+                    radius: 4
+                    shown: doneButton.visualFocus
+                }
             }
         }
     }

@@ -127,6 +127,12 @@ Page {
                     implicitHeight: 24
                 }
 
+                FocusFrame {
+                    anchors.margins: 4
+                    radius: width / 2
+                    shown: addButton.visualFocus
+                }
+
                 Menu {
                     id: addMenu
 
@@ -175,6 +181,12 @@ Page {
                     implicitWidth: 24
                     implicitHeight: 24
                 }
+
+                FocusFrame {
+                    anchors.margins: 4
+                    radius: width / 2
+                    shown: settingsButton.visualFocus
+                }
             }
         }
     }
@@ -207,6 +219,7 @@ Page {
                 ToolButton {
                     id: dismissButton
 
+                    objectName: "dismissFailure"
                     Accessible.name: qsTr("Dismiss")
                     onClicked: viewModel.dismissFailure()
                     contentItem: SymbolIcon {
@@ -214,6 +227,12 @@ Page {
                         color: dismissButton.Material.foreground
                         implicitWidth: 18
                         implicitHeight: 18
+                    }
+
+                    FocusFrame {
+                        anchors.margins: 4
+                        radius: width / 2
+                        shown: dismissButton.visualFocus
                     }
                 }
             }
