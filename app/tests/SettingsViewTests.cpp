@@ -5,6 +5,7 @@
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
 
+#include <QDir>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -43,6 +44,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scene->load(QStringLiteral(R"qml(
 import QtQuick
+import QtQuick.Controls.Material
 import Taloven
 
 Item {
@@ -298,6 +300,223 @@ TEST_F(SettingsViewTest, TheModalCloserClosesTheSheetWhateverIsPushed) {
     EXPECT_TRUE(QmlScene::processUntil([sheet] { return !sheet->property("visible").toBool(); }));
 }
 
+// The settings and the help form with the keyboard alone.
+class SettingsKeyboardTest : public SettingsViewTest {
+protected:
+    std::string focused() const {
+        auto* item = scene->window().activeFocusItem();
+        return item ? item->objectName().toStdString() : std::string();
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&scene->window(), key, modifiers);
+    }
+    void pressBack() { press(Qt::Key_Backtab, Qt::ShiftModifier); }
+    void typeKeys(const char* text) {
+        for (const auto* character = text; *character; ++character) {
+            QTest::keyClick(&scene->window(), *character);
+        }
+    }
+    std::vector<std::string> walk(bool forward, std::size_t count) {
+        std::vector<std::string> names;
+        for (std::size_t step = 0; step < count; ++step) {
+            forward ? press(Qt::Key_Tab) : pressBack();
+            names.push_back(focused());
+        }
+        return names;
+    }
+    static bool frameShown(QQuickItem* item) {
+        for (auto* child : item->childItems()) {
+            if (QString::fromLatin1(child->metaObject()->className())
+                    .startsWith(QLatin1String("FocusFrame")) &&
+                child->isVisible()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The focus is on the list's current row.
+    bool onRows() const {
+        auto* current = find("menuList")->property("currentItem").value<QQuickItem*>();
+        return current && current->hasActiveFocus();
+    }
+    int currentRow() const { return find("menuList")->property("currentIndex").toInt(); }
+    QQuickItem* row(int index) const {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(find("menuList"), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item),
+                                  Q_ARG(int, index));
+        return item;
+    }
+    bool settled() const {
+        return !stack->property("busy").toBool() &&
+               scene->findObject(QStringLiteral("settingsSheet"))->property("opened").toBool();
+    }
+    // The window in the light and in the dark theme; TALOVEN_SCREENSHOT_DIR keeps the pictures.
+    void pictures(const QString& name) {
+        QCoreApplication::processEvents();
+        for (const auto* theme : {"Light", "Dark"}) {
+            QQmlExpression set(
+                qmlContext(scene->root()), scene->root(),
+                QStringLiteral("Window.window.Material.theme = Material.%1").arg(QLatin1String(theme)));
+            set.evaluate();
+            ASSERT_FALSE(set.hasError()) << set.error().toString().toStdString();
+            QCoreApplication::processEvents();
+            const auto image = scene->window().grabWindow();
+            ASSERT_FALSE(image.isNull());
+            const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR", platform.root());
+            EXPECT_TRUE(image.save(QDir(folder).filePath(name + QLatin1Char('-') +
+                                                         QString::fromLatin1(theme).toLower() + ".png")));
+        }
+    }
+    // "Help" chosen with the keys from the list; answers the form once it has the focus.
+    QQuickItem* openFormByKeys() {
+        press(Qt::Key_End);
+        press(Qt::Key_Return);
+        if (!QmlScene::processUntil(
+                [this] { return depth() == 2 && settled() && focused() == "emailField"; })) {
+            return nullptr;
+        }
+        return stack->property("currentItem").value<QQuickItem*>();
+    }
+};
+
+// The rows are one Tab stop: the arrows choose a row and Return opens it as a click does. Going back
+// returns the focus to the row that opened the screen.
+TEST_F(SettingsKeyboardTest, EveryRowOpensWithTheArrowsAndReturn) {
+    ASSERT_TRUE(QmlScene::processUntil([this] { return settled() && onRows(); }))
+        << "the rows have the focus: " << focused();
+    EXPECT_EQ(currentRow(), 0);
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
+    ASSERT_TRUE(row(0));
+    EXPECT_TRUE(frameShown(row(0)));
+    pictures(QStringLiteral("settings-keyboard-row"));
+
+    struct Case {
+        int row;
+        const char* pushedTitle;
+        const char* openedPath;
+    };
+    const Case cases[]{
+        {0, "News Bulletin", nullptr},
+        {1, nullptr, "/pp/privacy.html"},
+        {2, nullptr, "/pp/terms.html"},
+        {3, "Help", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        press(Qt::Key_Home);
+        for (int step = 0; step < c.row; ++step) {
+            press(Qt::Key_Down);
+        }
+        ASSERT_EQ(currentRow(), c.row);
+        EXPECT_TRUE(frameShown(row(c.row)));
+        const auto opened = platform.webPageOpener->opened().size();
+        press(Qt::Key_Return);
+        if (c.openedPath) {
+            ASSERT_EQ(platform.webPageOpener->opened().size(), opened + 1);
+            EXPECT_EQ(platform.webPageOpener->opened().back().path(), QString::fromLatin1(c.openedPath));
+            EXPECT_EQ(depth(), 1);
+            continue;
+        }
+        ASSERT_TRUE(QmlScene::processUntil([this] { return depth() == 2 && settled(); }));
+        EXPECT_EQ(currentTitle(), QString::fromLatin1(c.pushedTitle));
+        pictures(QStringLiteral("settings-keyboard-pushed-%1").arg(c.row));
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(QmlScene::processUntil([this] { return depth() == 1 && settled(); }));
+        EXPECT_TRUE(QmlScene::processUntil([&] { return onRows() && currentRow() == c.row; }))
+            << "back on the row that opened it: " << focused() << " " << currentRow();
+    }
+    EXPECT_EQ(platform.webPageOpener->opened().size(), 2u);
+}
+
+TEST_F(SettingsKeyboardTest, TabGoesBetweenTheRowsAndTheCloseButtonWhichCloses) {
+    ASSERT_TRUE(QmlScene::processUntil([this] { return settled() && onRows(); }));
+    EXPECT_EQ(walk(true, 2), (std::vector<std::string>{"closeButton", "menuRow_onboarding"}));
+    EXPECT_EQ(walk(false, 1), (std::vector<std::string>{"closeButton"}));
+    EXPECT_TRUE(frameShown(find("closeButton")));
+    pictures(QStringLiteral("settings-keyboard-close"));
+    press(Qt::Key_Return);
+    auto* sheet = scene->findObject(QStringLiteral("settingsSheet"));
+    EXPECT_TRUE(QmlScene::processUntil([sheet] { return !sheet->property("visible").toBool(); }));
+}
+
+TEST_F(SettingsKeyboardTest, EscapeClosesTheSettings) {
+    ASSERT_TRUE(QmlScene::processUntil([this] { return settled() && onRows(); }));
+    press(Qt::Key_Escape);
+    auto* sheet = scene->findObject(QStringLiteral("settingsSheet"));
+    EXPECT_TRUE(QmlScene::processUntil([sheet] { return !sheet->property("visible").toBool(); }));
+}
+
+// The help form: Tab in the order shown (the bar's back and Send, then the fields top to bottom),
+// the request type chosen with the arrows, Return typing a new line in the description, Send and
+// the thanks by Return.
+TEST_F(SettingsKeyboardTest, TheHelpFormIsFilledInAndSentWithTheKeys) {
+    ASSERT_TRUE(QmlScene::processUntil([this] { return settled() && onRows(); }));
+    auto* form = openFormByKeys();
+    ASSERT_TRUE(form);
+    auto* model = form->property("viewModel").value<QObject*>();
+    ASSERT_TRUE(model);
+    // Send is disabled while the address and the summary are empty: Tab passes it by.
+    EXPECT_EQ(walk(true, 5), (std::vector<std::string>{"summaryField", "descriptionEditor", "backButton",
+                                                       "requestTypePicker", "emailField"}));
+    typeKeys("ana@example.org");
+    // The return key goes on as the form's chain says: the address, the type, the summary.
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), "requestTypePicker");
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), "summaryField");
+    typeKeys("Guide");
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), "descriptionEditor");
+    press(Qt::Key_End, Qt::ControlModifier);
+    press(Qt::Key_Return);
+    typeKeys("More");
+    EXPECT_EQ(model->property("description").toString(), QStringLiteral("Describe your request\nMore"));
+    pictures(QStringLiteral("settings-keyboard-help-description"));
+
+    const std::vector<std::string> order{"backButton", "sendButton",   "requestTypePicker",
+                                         "emailField", "summaryField", "descriptionEditor"};
+    EXPECT_EQ(walk(true, order.size()), order);
+    EXPECT_EQ(model->property("description").toString(), QStringLiteral("Describe your request\nMore"))
+        << "Tab left the description without typing into it";
+    EXPECT_EQ(walk(false, order.size()),
+              (std::vector<std::string>{"summaryField", "emailField", "requestTypePicker", "sendButton",
+                                        "backButton", "descriptionEditor"}));
+
+    // The request type: Down on the closed picker chooses the next type; Space opens the list,
+    // where Down and Return choose.
+    walk(false, 3);
+    ASSERT_EQ(focused(), "requestTypePicker");
+    EXPECT_TRUE(frameShown(find("requestTypePicker")));
+    pictures(QStringLiteral("settings-keyboard-help-picker"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(model->property("requestType").toInt(), 1);
+    press(Qt::Key_Space);
+    auto* picker = find("requestTypePicker");
+    auto* popup = picker->property("popup").value<QObject*>();
+    ASSERT_TRUE(QmlScene::processUntil([popup] { return popup->property("opened").toBool(); }));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::processUntil([popup] { return !popup->property("visible").toBool(); }));
+    EXPECT_EQ(model->property("requestType").toInt(), 2);
+    EXPECT_EQ(focused(), "requestTypePicker") << "choosing in the list stays on the picker";
+
+    pressBack();
+    ASSERT_EQ(focused(), "sendButton");
+    EXPECT_TRUE(frameShown(find("sendButton")));
+    pictures(QStringLiteral("settings-keyboard-help-send"));
+    serveTracker();
+    press(Qt::Key_Return);
+    auto* alert = scene->findObject(QStringLiteral("reportIdAlert"));
+    ASSERT_TRUE(QmlScene::processUntil([alert] { return alert->property("opened").toBool(); }));
+    EXPECT_EQ(focused(), "alertAccept");
+    pictures(QStringLiteral("settings-keyboard-thanks"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::processUntil([alert] { return !alert->property("visible").toBool(); }));
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(server.requestCount(), 3u) << "one request with its two attachments";
+}
+
 // The root view shows the bulletin, with Done, on the first start of a version.
 class HomeBulletinTest : public ::testing::Test {
 protected:
@@ -343,6 +562,72 @@ TEST_F(HomeBulletinTest, DoneClosesTheSheet) {
     EXPECT_TRUE(button->isVisible());
     QMetaObject::invokeMethod(button, "clicked");
     EXPECT_TRUE(QmlScene::processUntil([this] { return !sheet->property("visible").toBool(); }));
+}
+
+// The bulletin opens on its Done, which shows its frame once the keyboard is in use, and Return
+// closes it.
+TEST_F(HomeBulletinTest, DoneHasTheFocusAndReturnClosesTheSheet) {
+    auto* button = done();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(QmlScene::processUntil([&] {
+        return sheet->property("opened").toBool() && button->hasActiveFocus();
+    })) << "Done has the focus";
+    QTest::keyClick(app->window(), Qt::Key_Down);
+    EXPECT_TRUE(button->hasActiveFocus());
+    bool framed = false;
+    for (auto* child : button->childItems()) {
+        framed = framed || (QString::fromLatin1(child->metaObject()->className()).startsWith("FocusFrame") &&
+                            child->isVisible());
+    }
+    EXPECT_TRUE(framed);
+    for (const auto* theme : {"Light", "Dark"}) {
+        QQmlExpression set(qmlContext(app->window()), app->window(),
+                           QStringLiteral("Material.theme = Material.%1").arg(QLatin1String(theme)));
+        set.evaluate();
+        QCoreApplication::processEvents();
+        const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR", platform.root());
+        EXPECT_TRUE(app->window()->grabWindow().save(
+            QDir(folder).filePath(QStringLiteral("bulletin-keyboard-done-%1.png").arg(theme).toLower())));
+    }
+    QTest::keyClick(app->window(), Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::processUntil([this] { return !sheet->property("visible").toBool(); }));
+}
+
+// In a small window the bulletin is longer than its sheet: the arrows, Page Up/Down, Home and End
+// scroll it while Done keeps the focus.
+TEST_F(HomeBulletinTest, TheKeysScrollALongBulletin) {
+    auto* button = done();
+    ASSERT_TRUE(button);
+    app->window()->resize(480, 480);
+    auto* text = item("bulletinSections");
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(QmlScene::processUntil([&] {
+        return button->hasActiveFocus() && text->property("contentHeight").toReal() > text->height() + 60;
+    }));
+    const auto position = [text] {
+        return text->property("contentY").toReal() - text->property("originY").toReal();
+    };
+    const auto bottom = [text] {
+        return text->property("contentHeight").toReal() - text->height();
+    };
+    ASSERT_EQ(position(), 0);
+
+    QTest::keyClick(app->window(), Qt::Key_Down);
+    const auto step = position();
+    EXPECT_GT(step, 0);
+    QTest::keyClick(app->window(), Qt::Key_PageDown);
+    EXPECT_GT(position(), step);
+    QTest::keyClick(app->window(), Qt::Key_End);
+    EXPECT_DOUBLE_EQ(position(), bottom());
+    QTest::keyClick(app->window(), Qt::Key_Up);
+    EXPECT_DOUBLE_EQ(position(), bottom() - step);
+    QTest::keyClick(app->window(), Qt::Key_PageUp);
+    EXPECT_LT(position(), bottom() - step);
+    QTest::keyClick(app->window(), Qt::Key_End);
+    QTest::keyClick(app->window(), Qt::Key_Home);
+    EXPECT_DOUBLE_EQ(position(), 0);
+    EXPECT_TRUE(button->hasActiveFocus());
+    EXPECT_TRUE(sheet->property("visible").toBool());
 }
 
 // The root view's own bulletin lies outside the modal closer's scope: a link's toggle leaves it.

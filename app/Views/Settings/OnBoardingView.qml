@@ -5,7 +5,9 @@ import QtQuick.Layouts
 import Taloven
 
 // The news bulletin: "Announcements" and "What's new" under pinned headers. With `withDone` it
-// carries its own Done button (the root view's sheet); pushed from the settings it has none.
+// carries its own Done button (the root view's sheet), which has the focus so that Return closes
+// it; pushed from the settings it has none and the text takes the focus. The arrows, Page Up/Down,
+// Home and End scroll the text either way.
 Page {
     id: bulletin
 
@@ -14,6 +16,34 @@ Page {
     signal dismissRequested
 
     title: qsTr("News Bulletin")
+    focus: true
+
+    Keys.onPressed: event => {
+        const page = sections.height - 40;
+        switch (event.key) {
+        case Qt.Key_Up:
+            sections.scrollBy(-40);
+            break;
+        case Qt.Key_Down:
+            sections.scrollBy(40);
+            break;
+        case Qt.Key_PageUp:
+            sections.scrollBy(-page);
+            break;
+        case Qt.Key_PageDown:
+            sections.scrollBy(page);
+            break;
+        case Qt.Key_Home:
+            sections.scrollBy(-sections.contentHeight);
+            break;
+        case Qt.Key_End:
+            sections.scrollBy(sections.contentHeight);
+            break;
+        default:
+            return;
+        }
+        event.accepted = true;
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -26,7 +56,10 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            focus: true
+            focus: !bulletin.withDone
+            activeFocusOnTab: !bulletin.withDone
+            // The bulletin's keys scroll by distance, not by section.
+            keyNavigationEnabled: false
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {
                 policy: sections.contentHeight > sections.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
@@ -67,6 +100,20 @@ Page {
                     font.bold: true
                 }
             }
+
+            function scrollBy(distance) {
+                const top = originY;
+                const bottom = originY + Math.max(0, contentHeight - height);
+                contentY = Math.max(top, Math.min(bottom, contentY + distance));
+            }
+
+            FocusFrame {
+                parent: sections
+                anchors.margins: 2
+                radius: 4
+                shown: sections.activeFocus
+            }
+
             delegate: Label {
                 required property var modelData
 
@@ -87,6 +134,7 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 16
             visible: bulletin.withDone
+            focus: bulletin.withDone
             text: qsTr("Done")
             onClicked: bulletin.dismissRequested()
             // A flat filled button: the elevation effect draws nothing under the software renderer.
@@ -97,6 +145,14 @@ Page {
                 color: doneButton.down ? Qt.darker(doneButton.Material.accentColor, 1.2) : doneButton.Material.accentColor
             }
             Material.foreground: "white"
+
+            // Around the filled face, with a gap so that it stands apart from the fill.
+            FocusFrame {
+                anchors.fill: doneButton.background
+                anchors.margins: -5
+                radius: 8
+                shown: doneButton.activeFocus
+            }
         }
     }
 }

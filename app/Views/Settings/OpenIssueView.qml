@@ -6,6 +6,7 @@ import Taloven
 
 // The support-request form. Send hands the request to `completion`; the settings screen files it
 // and goes back to its list once the tracker has it. A failed request stays here to be sent again.
+// Tab follows the order shown; the return key follows the form's own chain of fields.
 Page {
     id: form
 
@@ -19,12 +20,21 @@ Page {
     readonly property alias viewModel: viewModel
     // The bar's trailing item, shown by the settings screen.
     property Component barItem: Button {
+        id: sendButton
+
         objectName: "sendButton"
         text: qsTr("Send")
         font.bold: true
         flat: true
         enabled: viewModel.canSend && !form.isBusy
         onClicked: form.send()
+
+        FocusFrame {
+            anchors.topMargin: 4
+            anchors.bottomMargin: 4
+            radius: 4
+            shown: sendButton.visualFocus
+        }
     }
 
     signal completion(var request)
@@ -101,8 +111,14 @@ Page {
                     textRole: "title"
                     currentIndex: viewModel.requestType
                     onActivated: index => viewModel.requestType = index
-                    KeyNavigation.tab: summaryField
-                    Keys.onReturnPressed: form.focusField(viewModel.nextFocus(1))
+                    // Return in the open list chooses its entry; on the closed picker it goes on to
+                    // the next field.
+                    Keys.onReturnPressed: event => {
+                        if (typePicker.popup.visible)
+                            event.accepted = false;
+                        else
+                            form.focusField(viewModel.nextFocus(1));
+                    }
                     delegate: ItemDelegate {
                         id: typeRow
 
@@ -127,6 +143,12 @@ Page {
                             }
                         }
                     }
+
+                    FocusFrame {
+                        anchors.margins: 4
+                        radius: 4
+                        shown: typePicker.visualFocus
+                    }
                 }
             }
             TextField {
@@ -141,7 +163,6 @@ Page {
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 onTextChanged: viewModel.email = text
                 onAccepted: form.focusField(viewModel.nextFocus(0))
-                KeyNavigation.tab: typePicker
             }
             TextField {
                 id: summaryField
@@ -155,7 +176,6 @@ Page {
                 inputMethodHints: Qt.ImhNoAutoUppercase
                 onTextChanged: viewModel.summary = text
                 onAccepted: form.focusField(viewModel.nextFocus(2))
-                KeyNavigation.tab: descriptionEditor
             }
             TextArea {
                 id: descriptionEditor
@@ -171,8 +191,17 @@ Page {
                 wrapMode: TextEdit.Wrap
                 inputMethodHints: Qt.ImhNoAutoUppercase
                 onTextChanged: viewModel.description = text
-                KeyNavigation.priority: KeyNavigation.BeforeItem
-                KeyNavigation.tab: emailField
+                // Tab leaves the description for the next control, as in every other field, instead
+                // of typing a tab; Shift+Tab comes as Backtab from a keyboard, as Tab with Shift when
+                // synthesised. Return types a new line.
+                Keys.onPressed: event => {
+                    const back = event.key === Qt.Key_Backtab
+                        || (event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier));
+                    if (back || event.key === Qt.Key_Tab) {
+                        nextItemInFocusChain(!back).forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason);
+                        event.accepted = true;
+                    }
+                }
             }
             Label {
                 objectName: "sendFailure"

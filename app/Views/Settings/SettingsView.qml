@@ -6,7 +6,8 @@ import Taloven
 
 // The settings screen: the store's four rows in a navigation stack of its own. The policy rows
 // open their pages in the browser; "What's new" pushes the news bulletin and "Help" the support
-// request form. A filed request is confirmed with "Thank you!" and its id.
+// request form. A filed request is confirmed with "Thank you!" and its id. The rows are one Tab
+// stop: the arrows choose a row and Return opens it as a click does.
 Page {
     id: screen
 
@@ -16,6 +17,10 @@ Page {
     readonly property alias stack: stack
     // The form whose request is on its way; null once it has gone back or been left.
     property Item sendingForm: null
+    // The row opened last: the current row again when the list comes back.
+    property int openedRow: 0
+
+    focus: true
 
     SettingsViewModel {
         id: settingsModel
@@ -69,10 +74,18 @@ Page {
             spacing: 4
 
             BarButton {
+                id: leadingButton
+
                 objectName: stack.depth > 1 ? "backButton" : "closeButton"
                 symbol: stack.depth > 1 ? "chevron.left" : "xmark"
                 Accessible.name: stack.depth > 1 ? qsTr("Back") : qsTr("Close")
                 onClicked: stack.depth > 1 ? stack.pop() : screen.dismissRequested()
+
+                FocusFrame {
+                    anchors.margins: 4
+                    radius: width / 2
+                    shown: leadingButton.visualFocus
+                }
             }
             Label {
                 objectName: "settingsTitle"
@@ -99,8 +112,14 @@ Page {
         anchors.fill: parent
         initialItem: menuPage
         focus: true
-        // Each return to the list rebuilds its rows.
-        onCurrentItemChanged: if (currentItem === menuPage) settingsModel.appear()
+        // Each return to the list rebuilds its rows, and the keys go on from the row that was opened.
+        onCurrentItemChanged: {
+            if (currentItem !== menuPage)
+                return;
+            settingsModel.appear();
+            menuList.currentIndex = Math.min(screen.openedRow, menuList.count - 1);
+            menuList.forceActiveFocus();
+        }
 
         Keys.onEscapePressed: event => {
             if (depth > 1) {
@@ -118,6 +137,7 @@ Page {
         property Component barItem: null
 
         title: qsTr("Settings")
+        focus: true
 
         ListView {
             id: menuList
@@ -127,7 +147,15 @@ Page {
             clip: true
             model: settingsModel.menuItems
             keyNavigationEnabled: true
+            activeFocusOnTab: true
             focus: true
+            // The arrows move by a row (the view's own keys); Home and End go to the ends.
+            Keys.onPressed: event => {
+                if (count > 0 && (event.key === Qt.Key_Home || event.key === Qt.Key_End)) {
+                    currentIndex = event.key === Qt.Key_Home ? 0 : count - 1;
+                    event.accepted = true;
+                }
+            }
 
             delegate: ItemDelegate {
                 id: row
@@ -141,9 +169,13 @@ Page {
                 bottomPadding: 12
                 leftPadding: 16
                 rightPadding: 16
-                onClicked: screen.activate(index)
-                Keys.onReturnPressed: screen.activate(index)
-                Keys.onEnterPressed: screen.activate(index)
+                // The list is the Tab stop and passes the focus to its current row, where Return
+                // clicks; a click makes the row current as the arrows do.
+                focusPolicy: Qt.NoFocus
+                onClicked: {
+                    menuList.currentIndex = index;
+                    screen.activate(index);
+                }
 
                 contentItem: RowLayout {
                     spacing: 12
@@ -175,11 +207,18 @@ Page {
                         }
                     }
                 }
+
+                FocusFrame {
+                    anchors.margins: 2
+                    radius: 4
+                    shown: row.ListView.isCurrentItem && row.ListView.view.activeFocus
+                }
             }
         }
     }
 
     function activate(index) {
+        screen.openedRow = index;
         const destination = settingsModel.activate(index);
         if (destination === "help")
             stack.push(openIssueComponent);
