@@ -591,18 +591,20 @@ protected:
         }
         return focused() == name;
     }
+    // "Light", "Dark" or "System".
+    void setTheme(const char* theme) {
+        QQmlExpression set(qmlContext(app->window()), app->window(),
+                           QStringLiteral("Material.theme = Material.%1").arg(QLatin1String(theme)));
+        set.evaluate();
+        ASSERT_FALSE(set.hasError()) << set.error().toString().toStdString();
+    }
     // The window in the light and in the dark theme; TALOVEN_SCREENSHOT_DIR keeps the pictures.
     void pictures(const QString& name) {
         for (const auto* theme : {"Light", "Dark"}) {
-            QQmlExpression set(qmlContext(app->window()), app->window(),
-                               QStringLiteral("Material.theme = Material.%1").arg(QLatin1String(theme)));
-            set.evaluate();
-            ASSERT_FALSE(set.hasError()) << set.error().toString().toStdString();
+            setTheme(theme);
             picture(name + QLatin1Char('-') + QString::fromLatin1(theme).toLower());
         }
-        QQmlExpression reset(qmlContext(app->window()), app->window(),
-                             QStringLiteral("Material.theme = Material.System"));
-        reset.evaluate();
+        setTheme("System");
     }
     static bool frameShown(QQuickItem* item) {
         for (auto* child : item->childItems()) {
@@ -644,12 +646,22 @@ TEST_F(PlaylistsKeyboardTest, TheToolbarButtonsAreTabStopsInTheirOrderWithAVisib
     EXPECT_FALSE(frameShown(add));
     pictures(QStringLiteral("playlists-keyboard-settings-button"));
 
-    // Return on the gear opens the settings.
+    // Return on the gear opens the settings, on their first row.
     press(Qt::Key_Return);
     EXPECT_TRUE(QmlScene::processUntil([&] { return visible("settingsSheet"); }));
+    EXPECT_TRUE(QmlScene::processUntil([&] { return focused() == "menuRow_onboarding"; })) << focused();
 }
 
 TEST_F(PlaylistsKeyboardTest, TheAddMenuChoosesEachFormWithTheArrowsAndReturn) {
+    ASSERT_TRUE(tabTo("addPlaylistMenuButton"));
+    press(Qt::Key_Return);
+    auto* menu = findObject(QStringLiteral("addPlaylistMenu"));
+    ASSERT_TRUE(QmlScene::processUntil([menu] { return menu->property("opened").toBool(); }));
+    press(Qt::Key_Down);
+    pictures(QStringLiteral("playlists-keyboard-add-menu"));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QmlScene::processUntil([menu] { return !menu->property("visible").toBool(); }));
+
     const std::pair<int, const char*> entries[] = {
         {0, "addByURLSheet"}, {1, "addByCodeSheet"}, {2, "addByXtreamCodesSheet"}};
     for (const auto& [entry, sheet] : entries) {
@@ -714,6 +726,27 @@ TEST_F(PlaylistsKeyboardTest, TheSharePasswordDialogGoesByTabAndSharesWithReturn
     EXPECT_TRUE(QmlScene::processUntil([&] { return !dialog->property("visible").toBool(); }));
     EXPECT_EQ(viewModel->sharingPassword(), QStringLiteral("pw"));
     EXPECT_TRUE(QmlScene::processUntil([&] { return server.requestCount() >= 1; })) << "the share started";
+}
+
+// The add menu over the list: its entries stand on a card of the menu's own colour, in the dark
+// theme as in the light one.
+TEST_F(PlaylistsKeyboardTest, TheAddMenuOpensOnACardOverTheList) {
+    for (const auto* theme : {"Light", "Dark"}) {
+        SCOPED_TRACE(theme);
+        setTheme(theme);
+        ASSERT_TRUE(tabTo("addPlaylistMenuButton"));
+        press(Qt::Key_Return);
+        auto* menu = findObject(QStringLiteral("addPlaylistMenu"));
+        ASSERT_TRUE(QmlScene::processUntil([menu] { return menu->property("opened").toBool(); }));
+        auto* card = menu->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(card);
+        // Below the last entry, in the menu's padding.
+        const auto point = card->mapToScene(QPointF(card->width() / 2, card->height() - 4)).toPoint();
+        const auto shown = app->window()->grabWindow().pixelColor(point);
+        EXPECT_EQ(shown, card->property("color").value<QColor>()) << shown.name().toStdString();
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(QmlScene::processUntil([menu] { return !menu->property("visible").toBool(); }));
+    }
 }
 
 struct KeyFormCase {

@@ -139,6 +139,16 @@ Page {
                     objectName: "addPlaylistMenu"
                     x: addButton.width - width
                     y: addButton.height
+                    // A flat card with a rim: the elevation effect draws nothing under the software
+                    // renderer, which left the entries over the list without a card.
+                    background: Rectangle {
+                        implicitWidth: 200
+                        implicitHeight: addMenu.Material.menuItemHeight
+                        radius: 3
+                        color: addMenu.Material.dialogColor
+                        border.width: 1
+                        border.color: addMenu.Material.dividerColor
+                    }
                     // As wide as its widest entry: the style's fixed width cuts the longer labels.
                     contentWidth: Math.max(viaURL.implicitWidth, fromCode.implicitWidth,
                                            viaXtreamCodes.implicitWidth)
