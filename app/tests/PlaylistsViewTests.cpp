@@ -686,6 +686,9 @@ TEST_F(PlaylistsKeyboardTest, TheFailureBannerIsDismissedWithTheKeys) {
     typeKeys(QStringLiteral("abc"));
     press(Qt::Key_Return);
     typeKeys(QStringLiteral("pw"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "formDone");
     press(Qt::Key_Return);
     ASSERT_TRUE(QmlScene::processUntil([&] { return visible("failureBanner"); }));
 
@@ -825,9 +828,9 @@ TEST_P(PlaylistFormKeysTest, TheButtonsShowTheirFrameAndCancelClosesWithReturn) 
     EXPECT_EQ(completions.count(), 0);
 }
 
-// Typed in with the keys: Return in a field with the next return key moves on, and in the last field
-// presses Done, which hands the playlist over once.
-TEST_P(PlaylistFormKeysTest, ReturnInTheLastFieldPressesDoneOnce) {
+// Typed in with the keys: Return in a field with the next return key moves on and in the last field
+// does nothing; Done, reached with Tab, hands the playlist over once.
+TEST_P(PlaylistFormKeysTest, TheFieldsAreFilledByKeysAndDoneHandsThePlaylistOverOnce) {
     server.setFallback(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
     auto* form = openForm();
     ASSERT_TRUE(form);
@@ -854,7 +857,14 @@ TEST_P(PlaylistFormKeysTest, ReturnInTheLastFieldPressesDoneOnce) {
             press(Qt::Key_Return);
         }
     }
-    EXPECT_EQ(completions.count(), 0) << "no field but the last hands anything over";
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(completions.count(), 0) << "no field hands anything over";
+    EXPECT_TRUE(visible(QString::fromLatin1(GetParam().sheet)));
+    EXPECT_EQ(focused(), fields.back()) << "Return in the last field does nothing";
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "formDone");
     // Enter on the keypad as Return; a second one while the sheet closes changes nothing.
     QTest::keyClick(app->window(), Qt::Key_Enter, Qt::KeypadModifier);
     QTest::keyClick(app->window(), Qt::Key_Return);
@@ -866,18 +876,20 @@ TEST_P(PlaylistFormKeysTest, ReturnInTheLastFieldPressesDoneOnce) {
     }));
 }
 
-// Return presses Done as a click does: an address that is not a web address keeps the form open.
-TEST_F(PlaylistsKeyboardTest, ReturnInTheAddressFieldKeepsAnInvalidAddressWithAMessage) {
+// Return on Done does what a click does: an address that is not a web address keeps the form open.
+TEST_F(PlaylistsKeyboardTest, DoneByKeysKeepsAnInvalidAddressWithAMessage) {
     ASSERT_TRUE(chooseAddEntry(0));
     ASSERT_TRUE(QmlScene::processUntil([&] { return focused() == "nameField"; }));
     typeKeys(QStringLiteral("Home"));
     press(Qt::Key_Return);
     typeKeys(QStringLiteral("home.m3u"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "formDone");
     press(Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_TRUE(visible("addByURLSheet"));
     EXPECT_TRUE(visible("formMessage"));
-    EXPECT_EQ(focused(), "urlField");
     EXPECT_EQ(server.requestCount(), 0u);
 }
 

@@ -57,7 +57,6 @@ PlaylistFormPage {
             EnterKey.type: Qt.EnterKeyDone
             inputMethodHints: Qt.ImhNoAutoUppercase
             onTextChanged: form.password = text
-            onAccepted: sheet.pressDone()
         }
     }
 }

@@ -56,7 +56,6 @@ PlaylistFormPage {
             EnterKey.type: Qt.EnterKeyDone
             text: form.url
             onTextChanged: form.url = text
-            onAccepted: sheet.pressDone()
         }
         Label {
             objectName: "formMessage"

@@ -73,7 +73,6 @@ PlaylistFormPage {
             EnterKey.type: Qt.EnterKeyDone
             echoMode: TextInput.Password
             onTextChanged: form.password = text
-            onAccepted: sheet.pressDone()
         }
         Label {
             objectName: "formMessage"

@@ -6,7 +6,8 @@ import Taloven
 
 // The frame of an add-playlist form inside its sheet: "Cancel", the title and a bold "Done" above
 // the fields. Cancel asks the sheet to close; the form decides what Done does. Tab goes from the
-// bar's buttons to the fields in the order shown; the form's last field presses Done with Return.
+// bar's buttons to the fields in the order shown. Only Done hands the data over: Return in the last
+// field does nothing.
 Page {
     id: page
 
@@ -16,12 +17,6 @@ Page {
     signal doneClicked()
 
     padding: 20
-
-    // Return in the last field: what a click on Done does, while Done is enabled.
-    function pressDone() {
-        if (doneButton.enabled)
-            page.doneClicked();
-    }
 
     header: ToolBar {
         // A plain bar in the page's colours, in light and dark alike.
