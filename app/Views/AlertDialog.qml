@@ -72,6 +72,8 @@ Dialog {
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
 
             FocusFrame {
+                // Inside the button's insets, clear of the card's edge.
+                anchors.margins: 4
                 shown: rejectButton.visualFocus
             }
         }
@@ -85,6 +87,8 @@ Dialog {
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
 
             FocusFrame {
+                // Inside the button's insets, clear of the card's edge.
+                anchors.margins: 4
                 shown: acceptButton.visualFocus
             }
         }

@@ -64,6 +64,8 @@ Dialog {
                 }
 
                 FocusFrame {
+                    // Inside the button's insets, clear of the card's edge.
+                    anchors.margins: 4
                     shown: actionButton.visualFocus
                 }
             }
@@ -79,6 +81,8 @@ Dialog {
             onClicked: root.reject()
 
             FocusFrame {
+                // Inside the button's insets, clear of the card's edge.
+                anchors.margins: 4
                 shown: cancelButton.visualFocus
             }
         }
