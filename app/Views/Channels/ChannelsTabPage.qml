@@ -100,6 +100,8 @@ Page {
                     text = "";
                     root.viewModel.searchText = "";
                 }
+                // Down goes on into the list.
+                Keys.onDownPressed: channels.list.forceActiveFocus(Qt.TabFocusReason)
             }
             ToolButton {
                 objectName: "tabRefresh"
@@ -137,6 +139,7 @@ Page {
 
         objectName: "tabChannelsList"
         anchors.fill: parent
+        focus: true
         channelsViewType: root.channelsViewType
         groupedChannels: root.viewModel.groupedChannels
         channelType: filter

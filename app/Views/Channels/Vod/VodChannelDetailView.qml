@@ -29,6 +29,8 @@ Page {
         onBackRequested: root.backRequested()
     }
     focus: true
+    // Escape goes back, as the back button does.
+    Keys.onEscapePressed: root.backRequested()
     // The keys go to the screen once it is shown: Tab through its controls, arrows along its rows.
     StackView.onActivated: {
         viewModel.load();
