@@ -35,6 +35,14 @@ Item {
         sidebar: playlistsView.viewModel
     }
 
+    // The keys go into the list of that column (0 playlists, 1 sections, 2 channels).
+    function focusColumn(column) {
+        const screen = [playlistsView, sectionsLoader.item, detailStack.currentItem][column];
+        if (screen) {
+            screen.forceActiveFocus(Qt.TabFocusReason);
+        }
+    }
+
     // The three columns.
     PlaylistsView {
         id: playlistsView
@@ -60,14 +68,25 @@ Item {
         }
         // Made when a playlist is first chosen; given each later choice.
         Loader {
+            id: sectionsLoader
+
             anchors.fill: parent
             active: split.hasSelectedPlaylist
             sourceComponent: SectionsView {
+                id: sections
+
                 objectName: "splitSections"
                 playlist: split.selectedPlaylist
                 selectedSection: split.selectedSection
                 channelType: split.filterByChannelType
-                onSectionPicked: section => split.selectedSection = section
+                // A section opened from the keyboard takes the keys on into its channels.
+                onSectionPicked: section => {
+                    const byKeys = sections.activeFocus;
+                    split.selectedSection = section;
+                    if (byKeys) {
+                        root.focusColumn(PlaylistSplitViewModel.ChannelsColumn);
+                    }
+                }
                 onChannelTypePicked: channelType => split.filterByChannelType = channelType
                 onGateAnswered: (playlistId, locked) => split.notePlaylistGate(playlistId, locked)
             }
@@ -227,8 +246,12 @@ Item {
     Connections {
         target: split
 
+        // The column that comes into view on a narrow window takes the keys: the one left is hidden.
         function onCompactColumnChanged() {
             compactStack.sync();
+            if (root.compact && root.visible) {
+                root.focusColumn(split.compactColumn);
+            }
         }
     }
     // The pages of the narrow stack; the stack shows them, the columns move into them.
