@@ -747,6 +747,7 @@ TEST_F(ChannelsViewQml, TheKeysActOnTheCurrentCellAndItStaysValidWhenTheListChan
         SCOPED_TRACE(keys.name);
         press(Qt::Key_Down);
         ASSERT_EQ(marked(), "Film 2");
+        ASSERT_EQ(marks().size(), 1u);
         auto* mark = marks().front();
         const auto cellArea = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height()));
         press(keys.key, keys.modifiers);
@@ -807,6 +808,7 @@ TEST_F(ChannelsViewQml, TheMarkOfTheCurrentCellIsDrawnWholeInLightAndDark) {
             press(key);
             settle();
             ASSERT_EQ(markOutOfView(), "");
+            ASSERT_EQ(marks().size(), 1u);
             auto* mark = marks().front();
             const auto image = scene->window().grabWindow();
             const auto accent = mark->property("border").value<QObject*>()->property("color").value<QColor>();

@@ -479,6 +479,12 @@ protected:
         }
         return texts;
     }
+    // One row marked, in view, and not that one.
+    bool movedInView(const std::string& from) const {
+        const auto texts = marked();
+        return marks().size() == 1 && !marks(from) &&
+               (texts.empty() || texts.front().rfind("out of view", 0) != 0);
+    }
     bool marks(const std::string& name) const {
         const auto texts = marked();
         return std::find(texts.begin(), texts.end(), name) != texts.end();
@@ -561,23 +567,24 @@ TEST_P(HomeListKeysTest, TheListIsOneTabStopThatTheKeysMoveAndThatActsOnReturn) 
 
     // The keys move the current row, which stays in view.
     press(Qt::Key_End);
-    EXPECT_TRUE(marks(last)) << last << " marked " << marked().front();
+    EXPECT_TRUE(marks(last)) << last;
     press(Qt::Key_Home);
     EXPECT_TRUE(marks(first)) << first;
     press(Qt::Key_Down);
     EXPECT_EQ(marks().size(), 1u);
-    EXPECT_FALSE(marks(first) || marked().front().find("out of view") == 0);
+    EXPECT_TRUE(movedInView(first));
     press(Qt::Key_Up);
     EXPECT_TRUE(marks(first));
     press(Qt::Key_PageDown);
     EXPECT_EQ(marks().size(), 1u);
-    EXPECT_FALSE(marks(first) || marked().front().find("out of view") == 0);
+    EXPECT_TRUE(movedInView(first));
     press(Qt::Key_Home);
 
     // The menu keys open the current row's menu at it.
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
                                          std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
         SCOPED_TRACE(key);
+        ASSERT_EQ(marks().size(), 1u);
         auto* mark = marks().front();
         const auto area = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height()));
         press(key, modifiers);

@@ -520,6 +520,7 @@ TEST_F(ManyPlaylistsTest, TheKeysStartAtTheChosenPlaylistAndReturnChoosesTheRowM
                                          std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
         SCOPED_TRACE(key);
         press(Qt::Key_Down);
+        ASSERT_EQ(markedRows().size(), 1u);
         auto* row = markedRows().front();
         ASSERT_EQ(row->objectName(), "playlistRow_" + name(3));
         const auto rowArea = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));

@@ -284,6 +284,7 @@ TEST_F(SectionsViewTest, TheListIsOneTabStopWhoseCurrentRowIsTheChosenSection) {
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
                                          std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
         SCOPED_TRACE(key);
+        ASSERT_EQ(markedRows().size(), 1u);
         auto* row = markedRows().front();
         const auto rowArea = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
         press(key, modifiers);
