@@ -236,6 +236,8 @@ Page {
                         Menu {
                             id: seasonMenu
 
+                            // Undimmed, unlike the button's label.
+                            Material.foreground: seasons.Material.foreground
                             y: seasonMenuButton.height
 
                             Repeater {
