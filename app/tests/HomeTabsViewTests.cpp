@@ -228,6 +228,8 @@ TEST_F(HomeTabsViewTest, TheTabKeysStepThroughTheTabsAndTakeTheFocusIntoTheTabCh
         EXPECT_TRUE(page == focused || page->isAncestorOf(focused))
             << "focus is on " << focused->objectName().toStdString();
     }
+    // The Playlists tab's keys start in the list of playlists.
+    EXPECT_TRUE(findIn(find("playlistsView"), "playlistList")->hasActiveFocus());
 }
 
 TEST_F(HomeTabsViewTest, RecentsRefreshOnF5AndOnItsButtonAndNowhereElse) {

@@ -18,6 +18,8 @@ Page {
     property bool refreshing: false
 
     title: viewModel.title
+    // The keys start in the list when the tab's stack gives its page the focus.
+    focus: true
 
     function refresh() {
         if (root.refreshing)

@@ -8,10 +8,18 @@ import Taloven
 // side by side, one type filter shared by the two right-hand columns. Below `compactWidth` the same
 // three columns become one drill-down stack. The columns are made once and move between the two
 // arrangements, so that they keep their state when the window is resized.
-Item {
+FocusScope {
     id: root
 
     objectName: "playlistSplitView"
+    // The tab's keys go into a column's list: the columns move between parents that are scopes of
+    // their own, so the focus is handed on by hand.
+    focus: true
+    onActiveFocusChanged: {
+        if (activeFocus && Window.activeFocusItem === root) {
+            root.focusColumn(root.compact ? split.compactColumn : PlaylistSplitViewModel.PlaylistsColumn);
+        }
+    }
 
     readonly property alias viewModel: split
     // Narrower than this, one column at a time: the sidebar's 300 and the sections' 260 beside the
