@@ -524,6 +524,8 @@ TEST_F(PlaylistSplitViewTest, TheKeysGoOnIntoTheColumnThatAChoiceOpens) {
             })) << "the sections, now that the playlists are hidden";
         } else {
             EXPECT_TRUE(hasTheKeys("playlistsView", "playlistList")) << "the playlists stay beside";
+            ASSERT_TRUE(processUntil([&] { return shows("sectionRow_2"); }));
+            keepPicture("playlist-split-keyboard-playlists.png");
             for (int tabs = 0; tabs < 6 && !hasTheKeys("splitSections", "sectionsList"); ++tabs) {
                 press(Qt::Key_Tab);
             }
@@ -536,6 +538,10 @@ TEST_F(PlaylistSplitViewTest, TheKeysGoOnIntoTheColumnThatAChoiceOpens) {
         ASSERT_TRUE(processUntil([&] { return settled() && shows("splitChannels"); }));
         EXPECT_EQ(model->selectedSection()->name, "Films");
         ASSERT_TRUE(processUntil([&] { return hasTheKeys("splitChannels", "channelsList"); }));
+        if (!narrow) {
+            // The section chosen, and the keys' mark on the film beside it.
+            keepPicture("playlist-split-keyboard-channels.png");
+        }
 
         // Return opens the film; Escape goes back to its poster.
         ASSERT_TRUE(processUntil([&] {
