@@ -15,6 +15,7 @@ qt_target_qml_sources(taloven_app
     Views/FocusFrame.qml
     Views/FocusReturn.qml
     Views/FullScreenCover.qml
+    Views/ListPageKeys.qml
     Views/SearchUnavailableView.qml
     Views/Sheet.qml
 )

@@ -12,6 +12,7 @@
 #include "support/QmlScene.hpp"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFont>
 #include <QImage>
 #include <QQmlContext>
@@ -55,11 +56,14 @@ std::vector<QQuickItem*> all(QQuickItem* root, const QString& name) {
 const char* channelsScene = R"qml(
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Taloven
 
 Item {
     property alias view: view
     property alias stack: stack
+    property bool dark: false
+    Material.theme: dark ? Material.Dark : Material.Light
     GroupedChannelsBinding { id: binding; objectName: "binding" }
     ChannelTypeFilter { id: filter; objectName: "filter" }
     StackView {
@@ -238,6 +242,68 @@ protected:
         return true;
     }
     void settle() { QTest::qWait(30); }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&scene->window(), key, modifiers);
+    }
+    // `count` channels of that type named "<name> 0", "<name> 1" …
+    static std::vector<Channel> numbered(ChannelType type, const QString& name, int count) {
+        std::vector<Channel> channels;
+        for (int number = 0; number < count; ++number) {
+            Channel channel;
+            channel.id = QUuid::createUuid();
+            channel.name = QStringLiteral("%1 %2").arg(name).arg(number);
+            channel.channelType = type;
+            channels.push_back(std::move(channel));
+        }
+        return channels;
+    }
+    // The focus marks shown: the current cell's, while the list has the keys.
+    std::vector<QQuickItem*> marks() const {
+        auto shown = all(list, "liveRowFocusFrame");
+        for (auto* mark : all(list, "posterFocusFrame")) {
+            shown.push_back(mark);
+        }
+        return shown;
+    }
+    // The channel of the one cell marked.
+    QString marked() const {
+        const auto shown = marks();
+        if (shown.size() != 1) {
+            return QStringLiteral("%1 marks").arg(shown.size());
+        }
+        // On a live row, or on a poster's view.
+        auto* mark = shown.front();
+        auto* content = mark->objectName() == "posterFocusFrame"
+                            ? mark->parentItem()->property("item").value<QQuickItem*>()
+                            : mark->parentItem()->property("contentItem").value<QQuickItem*>();
+        return content->property("channel").value<Channel>().name;
+    }
+    // Empty when the one mark lies wholly in the list's visible part, below the pinned header.
+    std::string markOutOfView() const {
+        const auto shown = marks();
+        if (shown.size() != 1) {
+            return std::to_string(shown.size()) + " marks";
+        }
+        auto* mark = shown.front();
+        const auto area = mark->mapRectToItem(list, QRectF(0, 0, mark->width(), mark->height()));
+        const auto header = all(list, "channelsSectionHeader").front()->height();
+        if (area.top() < header || area.bottom() > list->height() || area.left() < 0 ||
+            area.right() > list->width()) {
+            return "the mark at " + std::to_string(area.top()) + "–" + std::to_string(area.bottom()) +
+                   " of a list " + std::to_string(list->height()) + " high under a header " +
+                   std::to_string(header) + " high";
+        }
+        return {};
+    }
+    // The list or its current row has the keys.
+    bool listHasTheKeys() const { return list->hasActiveFocus(); }
+    void keepPicture(const QString& name) {
+        const auto image = scene->window().grabWindow();
+        ASSERT_FALSE(image.isNull());
+        const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR", m_root.path());
+        EXPECT_TRUE(image.save(QDir(folder).filePath(name)));
+    }
 
     // Counts the programme reads: each read asks the clock once.
     std::atomic<int> programmeReads{0};
@@ -546,6 +612,219 @@ TEST_F(ChannelsViewQml, ScrollingFiftyThousandFilmsKeepsTheDelegatesFew) {
     EXPECT_LE(created, std::size_t(jumps) * 30) << "of 50,000 films";
     std::cout << "[ channel list ] 50,000 films: at most " << mostAlive << " cells alive, " << created
               << " made over " << jumps << " jumps\n";
+}
+
+// A long list driven by the keys alone: one Tab stop whose current cell the arrows, Page Up and
+// Down, Home and End move through the live rows and the grid of posters, shown below the pinned
+// header even far down the list.
+TEST_F(ChannelsViewQml, TheKeysMoveTheCurrentCellThroughTheRowsAndThePostersAndShowIt) {
+    load("search");
+    binding->setValue({{ChannelType::live, numbered(ChannelType::live, "Live", 200)},
+                       {ChannelType::vod, numbered(ChannelType::vod, "Film", 101)},
+                       {ChannelType::tvSerie, numbered(ChannelType::tvSerie, "Serie", 20)}});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !all(list, "liveRow").empty(); }));
+    ASSERT_EQ(viewModel->columns(), 2) << "two posters a row at this width";
+    const auto liveRow = all(list, "liveRow").front();
+    const auto page = int(list->height() / liveRow->height());
+    const auto live = [](int number) {
+        return QStringLiteral("Live %1").arg(number);
+    };
+
+    auto* filter = scene->find("channelsFilterButton");
+    filter->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(marks().empty()) << "no mark while the list has not the keys";
+    const struct {
+        const char* name;
+        Qt::Key key;
+        QString marked;
+    } steps[] = {
+        {"Tab into the list", Qt::Key_Tab, live(0)},
+        {"Down", Qt::Key_Down, live(1)},
+        {"Up", Qt::Key_Up, live(0)},
+        {"Up at the top", Qt::Key_Up, live(0)},
+        {"Page Down", Qt::Key_PageDown, live(page)},
+        {"Page Down again", Qt::Key_PageDown, live(2 * page)},
+        {"Page Up", Qt::Key_PageUp, live(page)},
+        {"Left on a live row", Qt::Key_Left, live(page)},
+        {"Right on a live row", Qt::Key_Right, live(page)},
+        {"End: the last poster", Qt::Key_End, "Serie 19"},
+        {"Left", Qt::Key_Left, "Serie 18"},
+        {"Left into the row above", Qt::Key_Left, "Serie 17"},
+        {"Right into the row below", Qt::Key_Right, "Serie 18"},
+        {"Down at the bottom", Qt::Key_Down, "Serie 18"},
+        {"Up", Qt::Key_Up, "Serie 16"},
+        {"Home", Qt::Key_Home, live(0)},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        press(step.key);
+        EXPECT_TRUE(listHasTheKeys());
+        EXPECT_EQ(marked(), step.marked);
+        EXPECT_EQ(markOutOfView(), "");
+    }
+    // From the last poster up to the films: Up and Down keep the column as far as the row reached
+    // has it.
+    press(Qt::Key_End);
+    for (int row = 0; row < 10; ++row) {
+        press(Qt::Key_Up);
+    }
+    EXPECT_EQ(marked(), "Film 100") << "the last row of films has one poster";
+    const struct {
+        Qt::Key key;
+        const char* marked;
+    } inTheGrid[] = {{Qt::Key_Up, "Film 98"},
+                     {Qt::Key_Right, "Film 99"},
+                     {Qt::Key_Down, "Film 100"},
+                     {Qt::Key_Right, "Serie 0"},
+                     {Qt::Key_Left, "Film 100"}};
+    for (const auto& step : inTheGrid) {
+        SCOPED_TRACE(step.marked);
+        press(step.key);
+        EXPECT_EQ(marked(), step.marked);
+        EXPECT_EQ(markOutOfView(), "");
+    }
+
+    // Tab leaves the list: its rows are no stops of their own.
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(listHasTheKeys());
+    EXPECT_TRUE(marks().empty());
+}
+
+// Return and Space do what a click does, the Menu key and Shift+F10 open the current cell's menu at
+// it, and a list that changes under the current cell keeps a valid one.
+TEST_F(ChannelsViewQml, TheKeysActOnTheCurrentCellAndItStaysValidWhenTheListChanges) {
+    load("recents");
+    binding->setValue({{ChannelType::live, numbered(ChannelType::live, "Live", 60)},
+                       {ChannelType::vod, numbered(ChannelType::vod, "Film", 9)}});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !all(list, "liveRow").empty(); }));
+    scene->find("channelsFilterButton")->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    press(Qt::Key_End);
+    ASSERT_EQ(marked(), "Film 8");
+
+    // Fewer rows: the current cell is the last one left, never a row that is gone.
+    auto live = numbered(ChannelType::live, "Live", 2);
+    live.push_back(listed(tabloid));
+    binding->setValue({{ChannelType::live, live}, {ChannelType::vod, numbered(ChannelType::vod, "Film", 3)}});
+    EXPECT_TRUE(QmlScene::processUntil([&] { return marked() == "Film 2"; })) << marked().toStdString();
+    const struct {
+        Qt::Key key;
+        const char* marked;
+    } steps[] = {{Qt::Key_Up, "Film 0"},
+                 {Qt::Key_Right, "Film 1"},
+                 {Qt::Key_Up, "Tabloid TV"},
+                 {Qt::Key_Right, "Tabloid TV"},
+                 {Qt::Key_Down, "Film 0"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.marked);
+        press(step.key);
+        EXPECT_EQ(marked(), step.marked);
+    }
+
+    // Return on a poster opens its screen; Escape comes back to it.
+    auto* stack = scene->root()->property("stack").value<QQuickItem*>();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return stack->property("depth").toInt() == 2; }));
+    auto* detail = scene->find("vodChannelDetailView");
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->property("channel").value<Channel>().name, "Film 0");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !stack->property("busy").toBool(); }));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return stack->property("depth").toInt() == 1 && !stack->property("busy").toBool(); }));
+    EXPECT_TRUE(listHasTheKeys()) << "the keys are back on the list";
+    EXPECT_EQ(marked(), "Film 0");
+
+    // The menu keys open the current cell's menu at the cell.
+    auto* menu = scene->findObject("channelMenu");
+    ASSERT_TRUE(menu);
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } menuKeys[] = {{"Menu", Qt::Key_Menu, Qt::NoModifier}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& keys : menuKeys) {
+        SCOPED_TRACE(keys.name);
+        press(Qt::Key_Down);
+        ASSERT_EQ(marked(), "Film 2");
+        ASSERT_EQ(marks().size(), 1u);
+        auto* mark = marks().front();
+        const auto cellArea = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height()));
+        press(keys.key, keys.modifiers);
+        ASSERT_TRUE(QmlScene::processUntil([&] { return menu->property("opened").toBool(); }));
+        EXPECT_EQ(menu->property("channel").value<Channel>().name, "Film 2");
+        auto* menuItem = qobject_cast<QQuickItem*>(menu->property("contentItem").value<QObject*>());
+        ASSERT_TRUE(menuItem);
+        const auto menuAt = menuItem->mapToScene(QPointF(0, 0));
+        EXPECT_TRUE(cellArea.contains(menuAt))
+            << "the menu opens at the cell, not at " << menuAt.x() << "," << menuAt.y();
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(QmlScene::processUntil([&] { return !menu->property("visible").toBool(); }));
+        EXPECT_TRUE(listHasTheKeys());
+        press(Qt::Key_Up);
+    }
+
+    // On a live row: Return plays, and so does the menu's Play chosen by the keys.
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    ASSERT_EQ(marked(), "Live 1");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return viewModel->playingChannel().has_value(); }));
+    EXPECT_EQ(viewModel->playingChannel()->name, "Live 1");
+    viewModel->playerClosed();
+    press(Qt::Key_Up);
+    press(Qt::Key_Menu);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return menu->property("opened").toBool(); }));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return viewModel->playingChannel().has_value(); }));
+    EXPECT_EQ(viewModel->playingChannel()->name, "Live 0");
+    viewModel->playerClosed();
+    // Space on a locked channel asks the lock gate first, as a click does.
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !menu->property("visible").toBool(); }));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_EQ(marked(), "Tabloid TV");
+    answer(false);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return viewModel->showChannelIsLockedAlert(); }));
+    EXPECT_EQ(prompts(), 1);
+    EXPECT_FALSE(viewModel->playingChannel().has_value());
+}
+
+// The current cell's mark in a real picture, light and dark: the accent colour all round the row and
+// the poster, not cut by the list's edge.
+TEST_F(ChannelsViewQml, TheMarkOfTheCurrentCellIsDrawnWholeInLightAndDark) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        load("search");
+        scene->root()->setProperty("dark", dark);
+        binding->setValue({{ChannelType::live, {listed(abcAlpha), listed(tabloid)}},
+                           {ChannelType::vod, numbered(ChannelType::vod, "Film", 4)}});
+        ASSERT_TRUE(QmlScene::processUntil([&] { return all(list, "posterCell").size() == 4; }));
+        scene->find("channelsFilterButton")->forceActiveFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab);
+        for (const auto& [key, name] : {std::pair{Qt::Key_Down, "row"}, std::pair{Qt::Key_Down, "poster"}}) {
+            press(key);
+            settle();
+            ASSERT_EQ(markOutOfView(), "");
+            ASSERT_EQ(marks().size(), 1u);
+            auto* mark = marks().front();
+            const auto image = scene->window().grabWindow();
+            const auto accent = mark->property("border").value<QObject*>()->property("color").value<QColor>();
+            const auto area = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height()));
+            // The middle of each side, one pixel inside the frame's outer edge.
+            const QPoint sides[] = {{int(area.center().x()), int(area.top()) + 1},
+                                    {int(area.center().x()), int(area.bottom()) - 1},
+                                    {int(area.left()) + 1, int(area.center().y())},
+                                    {int(area.right()) - 1, int(area.center().y())}};
+            for (const auto& side : sides) {
+                EXPECT_EQ(QColor(image.pixel(side)).name(), accent.name())
+                    << name << " at " << side.x() << "," << side.y();
+            }
+            keepPicture(QStringLiteral("channels-keyboard-%1-%2.png").arg(name, dark ? "dark" : "light"));
+        }
+    }
 }
 
 const char* combinedScene = R"qml(

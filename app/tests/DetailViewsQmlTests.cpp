@@ -28,6 +28,7 @@ constexpr const char* kPlainCredits =
 
 const char* scene = R"qml(
 import QtQuick
+import QtQuick.Controls.Material
 import Taloven
 
 Item {
@@ -36,6 +37,9 @@ Item {
     property string screen
     property var actions: []
     property var opened
+    property int backs: 0
+    property bool dark: false
+    Material.theme: dark ? Material.Dark : Material.Light
 
     Loader {
         anchors.fill: parent
@@ -48,6 +52,7 @@ Item {
             channel: root.channel
             onActionRequested: (channel, action) => root.actions = root.actions.concat([action])
             onOpenChannel: channel => root.opened = channel
+            onBackRequested: root.backs += 1
         }
     }
     Component {
@@ -55,6 +60,7 @@ Item {
         TvSerieDetailView {
             channel: root.channel
             onActionRequested: (channel, action) => root.actions = root.actions.concat([action])
+            onBackRequested: root.backs += 1
         }
     }
 }
@@ -133,6 +139,55 @@ protected:
                 QString::number(button->property("contentItem").value<QQuickItem*>()->implicitHeight()));
         }
         return sizes;
+    }
+
+    // The focus marks shown in the window.
+    std::vector<QQuickItem*> marks() const {
+        std::vector<QQuickItem*> found;
+        collectMarks(qml->window().contentItem(), found);
+        return found;
+    }
+    static void collectMarks(QQuickItem* item, std::vector<QQuickItem*>& found) {
+        if (!item->isVisible()) {
+            return;
+        }
+        if (QString::fromLatin1(item->metaObject()->className()).startsWith("FocusFrame")) {
+            found.push_back(item);
+        }
+        for (auto* child : item->childItems()) {
+            collectMarks(child, found);
+        }
+    }
+    // Empty when one mark shows, around the control that has the keys, drawn whole in the accent
+    // colour; otherwise what is wrong.
+    std::string markMismatch() {
+        const auto shown = marks();
+        auto* focused = qml->window().activeFocusItem();
+        if (shown.size() != 1 || !focused) {
+            return std::to_string(shown.size()) + " marks";
+        }
+        auto* mark = shown.front();
+        const auto area = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height()));
+        const auto control = focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height()));
+        if (!control.contains(area.center()) && !area.contains(control.center())) {
+            return "the mark is away from " + focused->objectName().toStdString();
+        }
+        const auto image = qml->window().grabWindow();
+        const auto accent = mark->property("border").value<QObject*>()->property("color").value<QColor>();
+        // The middle of the top and the bottom side, one pixel inside the frame's outer edge.
+        for (const QPoint side : {QPoint(int(area.center().x()), int(area.top()) + 1),
+                                  QPoint(int(area.center().x()), int(area.bottom()) - 1)}) {
+            const QColor drawn(image.pixel(side));
+            // The edge of a round mark is smoothed.
+            if (std::abs(drawn.red() - accent.red()) + std::abs(drawn.green() - accent.green()) +
+                    std::abs(drawn.blue() - accent.blue()) >
+                48) {
+                return focused->objectName().toStdString() + ": " +
+                       QColor(image.pixel(side)).name().toStdString() + " at " + std::to_string(side.x()) +
+                       "," + std::to_string(side.y());
+            }
+        }
+        return {};
     }
 
     void keepPicture(const QString& name) {
@@ -374,8 +429,8 @@ TEST_F(DetailViewsQml, TheFilmScreenSizesItsSymbolsAndIsUsableFromTheKeyboard) {
     EXPECT_EQ(qml->window().activeFocusItem(), cards[4]);
     keepPicture("film-keyboard-credits.png");
 
-    // Next the recommended posters, each a Tab stop, scrolled into view; Shift+Tab goes back to
-    // the card last chosen in the row.
+    // Next the recommended posters, scrolled into view; Shift+Tab goes back to the card last chosen
+    // in the row.
     EXPECT_EQ(tabTo("recommendedPoster"), 1);
     const auto posters = all("recommendedPoster");
     EXPECT_EQ(qml->window().activeFocusItem(), posters[0]);
@@ -389,6 +444,15 @@ TEST_F(DetailViewsQml, TheFilmScreenSizesItsSymbolsAndIsUsableFromTheKeyboard) {
     press(Qt::Key_Return);
     EXPECT_EQ(qml->root()->property("opened").value<Channel>().name, "Glass Orchard");
     keepPicture("film-keyboard.png");
+
+    // The posters are one Tab stop: the one chosen last.
+    press(Qt::Key_Tab);
+    EXPECT_NE(qml->window().activeFocusItem(), posters[0]);
+    EXPECT_NE(qml->window().activeFocusItem(), posters[1]);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(qml->window().activeFocusItem(), posters[1]);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(qml->window().activeFocusItem(), cards[4]);
 }
 
 TEST_F(DetailViewsQml, TheGalleryMenuShowsEachGroupWithItsSymbol) {
@@ -494,9 +558,89 @@ TEST_F(DetailViewsQml, TheSeriesScreenDrawsItsSymbolsAtTheirOwnSizeAndIsUsableFr
     press(Qt::Key_Up);
     EXPECT_EQ(focused(), "seasonMenu");
     press(Qt::Key_Tab);
-    EXPECT_EQ(qml->window().activeFocusItem(), rows[0]) << "each episode is a Tab stop too";
+    EXPECT_EQ(qml->window().activeFocusItem(), rows[0]) << "then the episodes";
     press(Qt::Key_Return);
     EXPECT_EQ(qml->root()->property("actions").toStringList(), QStringList{"play"});
+
+    // The episodes are one Tab stop: the episode chosen last, after the season menu.
+    press(Qt::Key_Down);
+    EXPECT_EQ(qml->window().activeFocusItem(), rows[1]);
+    press(Qt::Key_Tab);
+    EXPECT_NE(qml->window().activeFocusItem(), rows[0]);
+    EXPECT_NE(qml->window().activeFocusItem(), rows[1]);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(qml->window().activeFocusItem(), rows[1]);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "seasonMenu");
+}
+
+// Escape goes back from the film's and the series' screen, wherever the keys are on it.
+TEST_F(DetailViewsQml, EscapeGoesBack) {
+    const auto section = addSection("Alpha");
+    const auto film = Channel::fromDao(addChannel(section, "Copper Meridian", ChannelType::vod, 0));
+    const auto serie = Channel::fromDao(addChannel(section, "Hollow Tide", ChannelType::tvSerie, 1, 1, 1));
+    const struct {
+        const char* screen;
+        Channel channel;
+        const char* control;
+    } cases[] = {
+        {"film", film, "playButton"}, {"film", film, "favouriteButton"}, {"serie", serie, "favouriteButton"}};
+    server.setFallback(ScriptedAnswer::json(404, R"({"message":"unknown"})"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " " + c.control);
+        ASSERT_TRUE(show(c.screen, c.channel));
+        ASSERT_TRUE(QmlScene::processUntil([&] { return visible("detailContent"); }));
+        qml->window().requestActivate();
+        ASSERT_GT(tabTo(c.control), 0);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(qml->root()->property("backs").toInt(), 1);
+    }
+}
+
+// Every control of the film's and the series' screens shows a clear mark when the keys reach it,
+// in light and dark.
+TEST_F(DetailViewsQml, EveryControlShowsItsFocusMarkInLightAndDark) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const auto section = addSection(dark ? "Dark" : "Light");
+        const auto film = Channel::fromDao(addChannel(section, "Copper Meridian", ChannelType::vod, 0));
+        addChannel(section, "Glass Orchard", ChannelType::vod, 1);
+        ASSERT_TRUE(showFullFilm(film));
+        qml->root()->setProperty("dark", dark);
+        ASSERT_TRUE(QmlScene::processUntil(
+            [&] { return all("portrait").size() == 6 && all("recommendedPoster").size() == 2; }));
+        auto* entry = qml->find("creditsRow")->findChild<QObject*>("creditsEntry");
+        ASSERT_TRUE(QmlScene::processUntil([&] { return !entry->property("running").toBool(); }));
+        qml->window().requestActivate();
+        for (const auto* control : {"playButton", "favouriteButton", "imdbButton", "trailerButton",
+                                    "galleryButton", "portrait", "recommendedPoster", "backButton"}) {
+            SCOPED_TRACE(control);
+            ASSERT_GT(tabTo(control), 0);
+            QmlScene::processUntil([&] { return !qml->find("detailContent")->property("moving").toBool(); });
+            EXPECT_EQ(markMismatch(), "");
+            if (std::string_view(control) == "favouriteButton" || std::string_view(control) == "portrait" ||
+                std::string_view(control) == "backButton") {
+                keepPicture(QStringLiteral("film-focus-%1-%2.png").arg(control, dark ? "dark" : "light"));
+            }
+        }
+    }
+    // The series' season menu and episodes.
+    const auto section = addSection("Series");
+    const auto first = Channel::fromDao(addChannel(section, "Hollow Tide", ChannelType::tvSerie, 0, 1, 3));
+    addChannel(section, "Hollow Tide", ChannelType::tvSerie, 1, 1, 4);
+    server.enqueue(ScriptedAnswer::json(200, kShow));
+    server.enqueue(ScriptedAnswer::json(200, kSeason));
+    server.enqueue(ScriptedAnswer::json(200, kPlainCredits));
+    ASSERT_TRUE(show("serie", first));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return all("episodeRow").size() == 2; }));
+    qml->window().requestActivate();
+    for (const auto* control : {"seasonMenu", "episodeRow"}) {
+        SCOPED_TRACE(control);
+        ASSERT_GT(tabTo(control), 0);
+        QmlScene::processUntil([&] { return !qml->find("detailContent")->property("moving").toBool(); });
+        EXPECT_EQ(markMismatch(), "");
+    }
+    keepPicture("serie-focus-episode.png");
 }
 
 } // namespace

@@ -3,11 +3,16 @@
 #include "app/Models/RecordConversion.hpp"
 #include "app/TalovenApp.hpp"
 #include "app/Views/Channels/ChannelsTabViewModel.hpp"
+#include "app/Views/Channels/ChannelsViewModel.hpp"
 #include "app/Views/Home/OpenedUrls.hpp"
 #include "app/Views/Player/PlayerPresenter.hpp"
+#include "app/Views/Playlists/PlaylistsViewModel.hpp"
+#include "app/Views/Sections/PlaylistSplitViewModel.hpp"
+#include "app/Views/Sections/SectionsViewModel.hpp"
 #include "database/ChannelDao.hpp"
 #include "database/LockedItemDao.hpp"
 #include "database/PlaylistDao.hpp"
+#include "database/RecentDao.hpp"
 #include "database/SectionDao.hpp"
 #include "platform/sql/Record.hpp"
 #include "support/TestApplication.hpp"
@@ -21,7 +26,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(TalovenPlugin)
 
@@ -67,7 +75,6 @@ protected:
         return row;
     }
     void seed() {
-        TVKDB::PlaylistDao open;
         open.id = TVKDB::Uuid::random();
         open.name = "Open";
         open.m3uUrl = "http://playlists.invalid/open.m3u";
@@ -132,6 +139,7 @@ protected:
 
     testsupport::TestPlatform platform;
     std::unique_ptr<TalovenApp> app;
+    TVKDB::PlaylistDao open;
     TVKDB::ChannelDao worldReport, meridian, nightOwl, eveningDesk;
 };
 
@@ -220,6 +228,8 @@ TEST_F(HomeTabsViewTest, TheTabKeysStepThroughTheTabsAndTakeTheFocusIntoTheTabCh
         EXPECT_TRUE(page == focused || page->isAncestorOf(focused))
             << "focus is on " << focused->objectName().toStdString();
     }
+    // The Playlists tab's keys start in the list of playlists.
+    EXPECT_TRUE(findIn(find("playlistsView"), "playlistList")->hasActiveFocus());
 }
 
 TEST_F(HomeTabsViewTest, RecentsRefreshOnF5AndOnItsButtonAndNowhereElse) {
@@ -341,5 +351,302 @@ TEST_F(HomeTabsViewTest, ALinkClosesAListsPlayerAtOnceAndOpensTheRootPlayerAfter
     EXPECT_EQ(presenter()->channel()->name, "World Report");
     presenter()->dismiss();
 }
+
+// Every list of the app from the keyboard alone, over long lists: one Tab stop, the keys move the
+// current row and keep it in view, the menu keys open its menu at it, and Return does what a click
+// does.
+struct ListKeysCase {
+    const char* name;
+    int tab;
+    // The screen that holds the list, the list, and the control before it in the Tab order.
+    const char* screen;
+    const char* list;
+    const char* before;
+    // The playlist's section to open first, if any; the text searched for, if any.
+    const char* section;
+    const char* search;
+    // An item of the row's menu.
+    const char* menuItem;
+};
+
+const ListKeysCase listKeysCases[] = {
+    {"Playlists", 0, "playlistsView", "playlistList", "settingsButton", nullptr, nullptr, "menuShare"},
+    {"Sections", 0, "splitSections", "sectionsList", "sectionsSearchField", nullptr, nullptr,
+     "sectionLockAction"},
+    {"SectionLiveChannels", 0, "splitChannels", "channelsList", "combinedChannelsSearch", "Big", nullptr,
+     "channelMenu_play"},
+    {"SectionPosters", 0, "splitChannels", "channelsList", "combinedChannelsSearch", "Cinema", nullptr,
+     "channelMenu_play"},
+    {"Favourites", 1, "favouriteChannelsView", "channelsList", "tabSearch", nullptr, nullptr,
+     "channelMenu_favourite"},
+    {"Recents", 2, "recentChannelsView", "channelsList", "tabSearch", nullptr, nullptr,
+     "channelMenu_deleteRecent"},
+    {"Search", 3, "searchChannelsView", "channelsList", "tabSearch", nullptr, "Film 1", "channelMenu_play"},
+};
+
+void PrintTo(const ListKeysCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HomeListKeysTest : public HomeTabsViewTest, public ::testing::WithParamInterface<ListKeysCase> {
+protected:
+    void SetUp() override {
+        HomeTabsViewTest::SetUp();
+        // 300 favourite live channels and 120 favourite films in two more sections, and ten recents.
+        const TVKDB::SectionDao big{TVKDB::Uuid::random(), "Big", 1, open.id};
+        const TVKDB::SectionDao cinema{TVKDB::Uuid::random(), "Cinema", 2, open.id};
+        std::vector<TVKDB::ChannelDao> rows;
+        std::vector<TVKDB::RecentDao> recents;
+        for (int number = 0; number < 300; ++number) {
+            rows.push_back(channel(big.id, numbered("Live", number).c_str(), ChannelType::live, true));
+            rows.back().order = number;
+        }
+        for (int number = 0; number < 120; ++number) {
+            rows.push_back(channel(cinema.id, numbered("Film", number).c_str(), ChannelType::vod, true));
+            rows.back().order = number;
+            // Films listed under a section need a name of their own to look them up by.
+            rows.back().indexableName = "film." + std::to_string(number);
+        }
+        const auto now =
+            std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+        for (int number = 0; number < 10; ++number) {
+            recents.push_back(
+                {TVKDB::Uuid::random(), 0,
+                 TVKDB::EntityUrn::fromUuid(rows[std::size_t(number)].id, TVKDB::EntityUrnType::channel),
+                 now - std::chrono::minutes(number)});
+        }
+        app->database()->database().write([&](platform::sql::Database& c) {
+            TVKDB::SectionDao::insertBatch(c, {big, cinema});
+            TVKDB::ChannelDao::insertBatch(c, rows);
+            for (const auto& recent : recents) {
+                platform::sql::save(c, recent);
+            }
+        });
+        app->window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+    }
+    static std::string numbered(const char* name, int number) {
+        return QStringLiteral("%1 %2")
+            .arg(QString::fromLatin1(name))
+            .arg(number, 3, 10, QChar('0'))
+            .toStdString();
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(app->window(), key, modifiers);
+    }
+    PlaylistSplitViewModel* split() const {
+        return find("playlistSplitView")->property("viewModel").value<PlaylistSplitViewModel*>();
+    }
+    static void collect(QQuickItem* item, const std::function<bool(QQuickItem*)>& wanted,
+                        std::vector<QQuickItem*>& found) {
+        if (!item->isVisible()) {
+            return;
+        }
+        if (wanted(item)) {
+            found.push_back(item);
+        }
+        for (auto* child : item->childItems()) {
+            collect(child, wanted, found);
+        }
+    }
+    // The focus marks shown in the list.
+    std::vector<QQuickItem*> marks() const {
+        std::vector<QQuickItem*> found;
+        collect(
+            list,
+            [](QQuickItem* item) {
+                return QString::fromLatin1(item->metaObject()->className()).startsWith("FocusFrame");
+            },
+            found);
+        return found;
+    }
+    // The texts of what the one mark shown marks, when it lies inside the list's visible part.
+    std::vector<std::string> marked() const {
+        const auto shown = marks();
+        if (shown.size() != 1) {
+            return {std::to_string(shown.size()) + " marks"};
+        }
+        auto* mark = shown.front();
+        const auto area = mark->mapRectToItem(list, QRectF(0, 0, mark->width(), mark->height()));
+        if (area.top() < 0 || area.bottom() > list->height() + 0.5) {
+            return {"out of view at " + std::to_string(area.top())};
+        }
+        std::vector<QQuickItem*> labels;
+        collect(
+            mark->parentItem(), [](QQuickItem* item) { return item->inherits("QQuickText"); }, labels);
+        std::vector<std::string> texts;
+        for (auto* label : labels) {
+            texts.push_back(label->property("text").toString().toStdString());
+        }
+        return texts;
+    }
+    // One row marked, in view, and not that one.
+    bool movedInView(const std::string& from) const {
+        const auto texts = marked();
+        return marks().size() == 1 && !marks(from) &&
+               (texts.empty() || texts.front().rfind("out of view", 0) != 0);
+    }
+    bool marks(const std::string& name) const {
+        const auto texts = marked();
+        return std::find(texts.begin(), texts.end(), name) != texts.end();
+    }
+    // The names of the list's first and last rows (or posters), and whether the first is a live
+    // channel, from the screen's own view-model.
+    void ends(std::string& first, std::string& last, bool& firstIsLive) const {
+        firstIsLive = false;
+        if (std::string_view(GetParam().list) == "playlistList") {
+            const auto& rows = split()->sidebar()->playlists()->playlists();
+            first = rows.front().name.toStdString();
+            last = rows.back().name.toStdString();
+        } else if (std::string_view(GetParam().list) == "sectionsList") {
+            auto* model = screen->property("viewModel").value<SectionsViewModel*>();
+            const auto& rows = model->sections()->sections();
+            first = rows.front().name.toStdString();
+            last = rows.back().name.toStdString();
+        } else {
+            auto* model = list->parentItem()->property("viewModel").value<ChannelsViewModel*>();
+            const auto sections = model->sections();
+            first = sections.front().channels.front().name.toStdString();
+            last = sections.back().channels.back().name.toStdString();
+            firstIsLive = sections.front().type == ChannelType::live;
+        }
+    }
+
+    QQuickItem* screen = nullptr;
+    QQuickItem* list = nullptr;
+};
+
+TEST_P(HomeListKeysTest, TheListIsOneTabStopThatTheKeysMoveAndThatActsOnReturn) {
+    const auto& c = GetParam();
+    select(c.tab);
+    if (c.tab == 0) {
+        ASSERT_TRUE(processUntil([&] { return split()->sidebar()->playlists()->count() == 2; }));
+        ASSERT_TRUE(split()->sidebar()->selectRow(QString::fromStdString(open.id.lowercaseString())));
+        ASSERT_TRUE(processUntil([&] { return find("splitSections") && find("sectionRow_2"); }));
+    }
+    if (c.section) {
+        auto* sections = find("splitSections")->property("viewModel").value<SectionsViewModel*>();
+        for (const auto& section : sections->sections()->sections()) {
+            if (section.name == c.section) {
+                split()->setSelectedSection(QVariant::fromValue(section));
+            }
+        }
+        ASSERT_TRUE(processUntil([&] { return find("splitChannels") != nullptr; }));
+    }
+    screen = find(c.screen);
+    ASSERT_NE(screen, nullptr);
+    list = findIn(screen, c.list);
+    ASSERT_NE(list, nullptr);
+    if (c.search) {
+        screen->property("viewModel").value<ChannelsTabViewModel*>()->setSearchText(c.search);
+    }
+    ASSERT_TRUE(processUntil([&] { return list->property("count").toInt() > (c.tab == 2 ? 5 : 1); }));
+    std::string first, last;
+    bool firstIsLive = false;
+    ends(first, last, firstIsLive);
+    if (c.search) {
+        // The recents give way to what the text finds.
+        ASSERT_TRUE(processUntil([&] {
+            ends(first, last, firstIsLive);
+            return first.rfind(c.search, 0) == 0 && last.rfind(c.search, 0) == 0;
+        }));
+    }
+
+    // One Tab stop: Tab from the control before it reaches the list, the next Tab leaves it.
+    findIn(screen, c.before)->forceActiveFocus(Qt::TabFocusReason);
+    for (int tabs = 0; tabs < 8 && !list->hasActiveFocus(); ++tabs) {
+        press(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(list->hasActiveFocus());
+    press(Qt::Key_Home);
+    EXPECT_TRUE(marks(first)) << first;
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(list->hasActiveFocus()) << "its rows are no stops of their own";
+    EXPECT_TRUE(marks().empty());
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(list->hasActiveFocus());
+
+    // The keys move the current row, which stays in view.
+    press(Qt::Key_End);
+    EXPECT_TRUE(marks(last)) << last;
+    press(Qt::Key_Home);
+    EXPECT_TRUE(marks(first)) << first;
+    press(Qt::Key_Down);
+    EXPECT_EQ(marks().size(), 1u);
+    EXPECT_TRUE(movedInView(first));
+    press(Qt::Key_Up);
+    EXPECT_TRUE(marks(first));
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(marks().size(), 1u);
+    EXPECT_TRUE(movedInView(first));
+    press(Qt::Key_Home);
+
+    // The menu keys open the current row's menu at it.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(marks().size(), 1u);
+        auto* mark = marks().front();
+        const auto area = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height()));
+        press(key, modifiers);
+        QQuickItem* item = nullptr;
+        ASSERT_TRUE(processUntil([&] {
+            std::vector<QQuickItem*> found;
+            collect(
+                app->window()->contentItem(), [&](QQuickItem* i) { return i->objectName() == c.menuItem; },
+                found);
+            item = found.empty() ? nullptr : found.front();
+            return item != nullptr;
+        }));
+        auto* menu = item->parentItem();
+        while (menu && !menu->inherits("QQuickPopupItem")) {
+            menu = menu->parentItem();
+        }
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(area.intersects(menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height()))))
+            << "the menu opens at the row";
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(processUntil([&] { return !item->isVisible(); }));
+        EXPECT_TRUE(processUntil([&] { return list->hasActiveFocus(); }));
+        EXPECT_TRUE(marks(first));
+    }
+
+    // Return does what a click does.
+    press(Qt::Key_Return);
+    if (c.tab == 0 && !c.section) {
+        if (std::string_view(c.list) == "playlistList") {
+            ASSERT_TRUE(processUntil([&] { return split()->hasSelectedPlaylist(); }));
+            EXPECT_EQ(split()->selectedPlaylist()->name.toStdString(), first);
+        } else {
+            ASSERT_TRUE(processUntil([&] { return split()->hasSelectedSection(); }));
+            EXPECT_EQ(split()->selectedSection()->name.toStdString(), first);
+        }
+    } else if (firstIsLive) {
+        ASSERT_TRUE(processUntil([&] { return presenter()->isPresenting(); }));
+        EXPECT_EQ(presenter()->channel()->name.toStdString(), first);
+        presenter()->dismiss();
+    } else {
+        QQuickItem* detail = nullptr;
+        ASSERT_TRUE(
+            processUntil([&] { return (detail = find("vodChannelDetailView")) && detail->isVisible(); }));
+        EXPECT_EQ(detail->property("channel").value<Channel>().name.toStdString(), first);
+        auto* stack = detail->parentItem();
+        while (stack && !stack->inherits("QQuickStackView")) {
+            stack = stack->parentItem();
+        }
+        ASSERT_NE(stack, nullptr);
+        ASSERT_TRUE(processUntil([&] { return !stack->property("busy").toBool(); }));
+        // Escape comes back to the poster, which has the keys again.
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(processUntil(
+            [&] { return !find("vodChannelDetailView") || !find("vodChannelDetailView")->isVisible(); }));
+        EXPECT_TRUE(processUntil([&] { return list->hasActiveFocus(); }));
+        EXPECT_TRUE(marks(first));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, HomeListKeysTest, ::testing::ValuesIn(listKeysCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <string>
@@ -190,6 +191,18 @@ protected:
         }
         for (auto* child : item->childItems()) {
             collectOutside(child, window, outside);
+        }
+    }
+
+    static void collectVisible(QQuickItem* item, const QString& name, std::vector<QQuickItem*>& found) {
+        if (!item->isVisible()) {
+            return;
+        }
+        if (item->objectName() == name) {
+            found.push_back(item);
+        }
+        for (auto* child : item->childItems()) {
+            collectVisible(child, name, found);
         }
     }
 
@@ -463,6 +476,105 @@ TEST_F(PlaylistSplitViewTest, EveryControlOfTheColumnsLiesInsideTheWindowAtAnySi
         clickAt(find(QStringLiteral("homeTab_") + tab));
         ASSERT_TRUE(processUntil([&] { return shows(page); }));
         EXPECT_EQ(buttonsOutsideTheWindow(), std::vector<std::string>{});
+    }
+}
+
+// The columns from the keyboard alone, wide and narrow: a playlist chosen with Return, then a section,
+// takes the keys on into the column it opens (on a narrow window the column left is hidden); a
+// film opened from the channels and left with Escape gives them back to its poster.
+TEST_F(PlaylistSplitViewTest, TheKeysGoOnIntoTheColumnThatAChoiceOpens) {
+    auto* window = app->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window, key, modifiers);
+    };
+    const auto hasTheKeys = [&](const char* screen, const char* list) {
+        auto* column = find(screen);
+        auto* found = column ? findIn(column, list) : nullptr;
+        return found && found->hasActiveFocus();
+    };
+    // A section of films, whose film the channels show as a poster.
+    addSection(RecordConversion::uuid(row("Open")->id), "Films", 2, {{"Glass Orchard", ChannelType::vod}});
+    app->database()->database().write([](platform::sql::Database& c) {
+        c.execute("UPDATE DbChannel SET IndexableName='glass.orchard' WHERE Name='Glass Orchard'", {});
+    });
+    for (const int width : {480, 1100}) {
+        const bool narrow = width < 900;
+        SCOPED_TRACE(narrow ? "narrow" : "wide");
+        resize(width);
+        ASSERT_TRUE(processUntil([&] { return settled() && shows("playlistsView"); }));
+        // Into the playlists, onto "Open", and Return.
+        find("settingsButton")->forceActiveFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(hasTheKeys("playlistsView", "playlistList"));
+        press(Qt::Key_Home);
+        const auto& rows = sidebar->playlists()->playlists();
+        const auto open =
+            std::find_if(rows.begin(), rows.end(), [](const Playlist& p) { return p.name == "Open"; });
+        for (auto at = rows.begin(); at != open; ++at) {
+            press(Qt::Key_Down);
+        }
+        press(Qt::Key_Return);
+        ASSERT_TRUE(processUntil([&] { return model->hasSelectedPlaylist() && shows("sectionRow_1"); }));
+        EXPECT_EQ(model->selectedPlaylist()->name, "Open");
+        if (narrow) {
+            ASSERT_TRUE(processUntil([&] {
+                return settled() && hasTheKeys("splitSections", "sectionsList");
+            })) << "the sections, now that the playlists are hidden";
+        } else {
+            EXPECT_TRUE(hasTheKeys("playlistsView", "playlistList")) << "the playlists stay beside";
+            ASSERT_TRUE(processUntil([&] { return shows("sectionRow_2"); }));
+            keepPicture("playlist-split-keyboard-playlists.png");
+            for (int tabs = 0; tabs < 6 && !hasTheKeys("splitSections", "sectionsList"); ++tabs) {
+                press(Qt::Key_Tab);
+            }
+            ASSERT_TRUE(hasTheKeys("splitSections", "sectionsList"));
+        }
+        // The last section ("Films"), and Return: its channels take the keys.
+        ASSERT_TRUE(processUntil([&] { return shows("sectionRow_2"); }));
+        press(Qt::Key_End);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(processUntil([&] { return settled() && shows("splitChannels"); }));
+        EXPECT_EQ(model->selectedSection()->name, "Films");
+        ASSERT_TRUE(processUntil([&] { return hasTheKeys("splitChannels", "channelsList"); }));
+        if (!narrow) {
+            // The section chosen, and the keys' mark on the film beside it.
+            keepPicture("playlist-split-keyboard-channels.png");
+        }
+
+        // Return opens the film; Escape goes back to its poster.
+        ASSERT_TRUE(processUntil([&] {
+            std::vector<QQuickItem*> posters;
+            collectVisible(find("splitChannels"), "posterCell", posters);
+            return !posters.empty();
+        }));
+        press(Qt::Key_Return);
+        auto* detailStack = find("splitDetailStack");
+        ASSERT_TRUE(processUntil([&] {
+            return detailStack->property("depth").toInt() == 2 && !detailStack->property("busy").toBool();
+        }));
+        auto* film = find("vodChannelDetailView");
+        ASSERT_NE(film, nullptr);
+        EXPECT_EQ(film->property("channel").value<Channel>().name, "Glass Orchard");
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(processUntil([&] {
+            return detailStack->property("depth").toInt() == 1 && !detailStack->property("busy").toBool();
+        }));
+        EXPECT_TRUE(hasTheKeys("splitChannels", "channelsList")) << "back on the film's poster";
+        std::vector<QQuickItem*> marks;
+        collectVisible(find("splitChannels"), "posterFocusFrame", marks);
+        EXPECT_EQ(marks.size(), 1u);
+
+        if (narrow) {
+            // Back: the sections, which take the keys again.
+            press(Qt::Key_Left, Qt::AltModifier);
+            ASSERT_TRUE(processUntil([&] { return settled() && shows("splitSections"); }));
+            EXPECT_TRUE(processUntil([&] { return hasTheKeys("splitSections", "sectionsList"); }));
+            press(Qt::Key_Left, Qt::AltModifier);
+            ASSERT_TRUE(processUntil([&] { return settled() && shows("playlistsView"); }));
+            EXPECT_TRUE(processUntil([&] { return hasTheKeys("playlistsView", "playlistList"); }));
+        }
     }
 }
 

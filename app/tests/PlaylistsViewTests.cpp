@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -153,7 +154,9 @@ protected:
         QTest::mouseClick(app->window(), Qt::LeftButton, {},
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
-    void press(Qt::Key key) { QTest::keyClick(app->window(), key); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(app->window(), key, modifiers);
+    }
 
     // A playlist stored before the screen first lists the playlists.
     void store(TVKDB::PlaylistDao record) {
@@ -428,6 +431,117 @@ TEST_F(ImportedPlaylistTest, ItsMenuOffersNeitherEditNorReloadToTheKeys) {
     EXPECT_EQ(server.requestCount(), 0u) << "nothing was reloaded";
     EXPECT_EQ(statusLineShown(QStringLiteral("Shared")), QStringLiteral("0 channels"));
     EXPECT_FALSE(visible("editSheet"));
+}
+
+// Thirty stored playlists, driven by the keys alone.
+class ManyPlaylistsTest : public PlaylistsViewTest {
+protected:
+    void SetUp() override {
+        for (int number = 0; number < 30; ++number) {
+            TVKDB::PlaylistDao record;
+            record.id = RecordConversion::uuid(QUuid::createUuid());
+            record.name = name(number).toStdString();
+            record.m3uUrl = "http://playlists.invalid/" + std::to_string(number) + ".m3u";
+            store(record);
+        }
+        PlaylistsViewTest::SetUp();
+    }
+    static QString name(int number) { return QStringLiteral("Playlist %1").arg(number, 2, 10, QChar('0')); }
+    QQuickItem* list() const { return find(QStringLiteral("playlistList")); }
+    std::vector<QQuickItem*> markedRows() const {
+        std::vector<QQuickItem*> rows;
+        collectMarked(list(), rows);
+        return rows;
+    }
+    static void collectMarked(QQuickItem* item, std::vector<QQuickItem*>& rows) {
+        if (item->objectName() == "playlistRowFocusFrame" && item->isVisible()) {
+            rows.push_back(item->parentItem()->parentItem());
+        }
+        for (auto* child : item->childItems()) {
+            collectMarked(child, rows);
+        }
+    }
+    // The name of the one row marked, when it lies inside the list's visible part.
+    std::string marked() const {
+        const auto rows = markedRows();
+        if (rows.size() != 1) {
+            return std::to_string(rows.size()) + " marks";
+        }
+        const auto area = rows[0]->mapRectToItem(list(), QRectF(0, 0, rows[0]->width(), rows[0]->height()));
+        if (area.top() < 0 || area.bottom() > list()->height()) {
+            return "out of view";
+        }
+        return rows[0]->objectName().mid(int(std::strlen("playlistRow_"))).toStdString();
+    }
+    std::string selected() const {
+        const auto& playlist = viewModel->selectedPlaylist();
+        return playlist ? playlist->name.toStdString() : std::string("none");
+    }
+};
+
+// The list is one Tab stop whose current row is the chosen playlist's: the first Return keeps the
+// choice instead of choosing the first row, and Return chooses the row the keys moved to.
+TEST_F(ManyPlaylistsTest, TheKeysStartAtTheChosenPlaylistAndReturnChoosesTheRowMarked) {
+    ASSERT_TRUE(QmlScene::processUntil([&] { return viewModel->playlists()->count() == 30; }));
+    QQuickItem* second = nullptr;
+    ASSERT_TRUE(QmlScene::processUntil([&] { return (second = find("playlistRow_" + name(1))); }));
+    // Chosen while the list had not the keys, as the split view brings its choice back.
+    ASSERT_TRUE(viewModel->select(viewModel->playlists()->playlists()[1]));
+    ASSERT_EQ(selected(), "Playlist 01");
+
+    find(QStringLiteral("settingsButton"))->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(list()->hasActiveFocus());
+    EXPECT_EQ(marked(), "Playlist 01");
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selected(), "Playlist 01") << "the row shown, not the first";
+
+    const auto page = int(list()->height() / second->height());
+    const struct {
+        const char* name;
+        Qt::Key key;
+        std::string marked;
+    } steps[] = {
+        {"Down", Qt::Key_Down, "Playlist 02"}, {"Page Down", Qt::Key_PageDown, name(2 + page).toStdString()},
+        {"End", Qt::Key_End, "Playlist 29"},   {"Home", Qt::Key_Home, "Playlist 00"},
+        {"Down", Qt::Key_Down, "Playlist 01"}, {"Down", Qt::Key_Down, "Playlist 02"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        press(step.key);
+        EXPECT_EQ(marked(), step.marked);
+    }
+    EXPECT_EQ(selected(), "Playlist 01") << "moving chooses nothing";
+    press(Qt::Key_Space);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return selected() == "Playlist 02"; }));
+    EXPECT_EQ(marked(), "Playlist 02");
+
+    // The menu keys open the menu of the row marked, at the row.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        SCOPED_TRACE(key);
+        press(Qt::Key_Down);
+        ASSERT_EQ(markedRows().size(), 1u);
+        auto* row = markedRows().front();
+        ASSERT_EQ(row->objectName(), "playlistRow_" + name(3));
+        const auto rowArea = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        auto* menu = row->findChild<QObject*>(QStringLiteral("playlistMenu"));
+        ASSERT_NE(menu, nullptr);
+        press(key, modifiers);
+        ASSERT_TRUE(QmlScene::processUntil([menu] { return menu->property("opened").toBool(); }));
+        auto* content = menu->property("contentItem").value<QQuickItem*>();
+        EXPECT_TRUE(rowArea.contains(content->mapToScene(QPointF(0, 0)))) << "at the row";
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(QmlScene::processUntil([menu] { return !menu->property("visible").toBool(); }));
+        EXPECT_TRUE(list()->hasActiveFocus());
+        press(Qt::Key_Up);
+    }
+
+    // Tab leaves the list: its rows are no stops of their own.
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(list()->hasActiveFocus());
+    EXPECT_TRUE(markedRows().empty());
 }
 
 struct FormCase {

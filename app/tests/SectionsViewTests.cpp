@@ -82,6 +82,36 @@ protected:
         EXPECT_TRUE(image.save(QDir(folder).filePath(name)));
     }
 
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&qml->window(), key, modifiers);
+    }
+    // The rows whose focus mark shows.
+    std::vector<QQuickItem*> markedRows() const {
+        std::vector<QQuickItem*> rows;
+        collectMarked(list(), rows);
+        return rows;
+    }
+    static void collectMarked(QQuickItem* item, std::vector<QQuickItem*>& rows) {
+        if (item->objectName() == "sectionRowFocusFrame" && item->isVisible()) {
+            rows.push_back(item->parentItem()->parentItem());
+        }
+        for (auto* child : item->childItems()) {
+            collectMarked(child, rows);
+        }
+    }
+    // The name of the one row marked, when it lies inside the list's visible part.
+    std::string marked() const {
+        const auto rows = markedRows();
+        if (rows.size() != 1) {
+            return std::to_string(rows.size()) + " marks";
+        }
+        const auto area = rows[0]->mapRectToItem(list(), QRectF(0, 0, rows[0]->width(), rows[0]->height()));
+        if (area.top() < 0 || area.bottom() > list()->height()) {
+            return "out of view";
+        }
+        return texts(rows[0]).value(0).toStdString();
+    }
+
     std::unique_ptr<testsupport::QmlScene> qml;
 };
 
@@ -201,6 +231,89 @@ TEST_F(SectionsViewTest, TheKeyboardMovesFromTheSearchFieldThroughTheRowsAndPick
     search->forceActiveFocus();
     QTest::keyClick(&qml->window(), Qt::Key_Escape);
     EXPECT_EQ(search->property("text").toString(), "");
+}
+
+// The list from the keyboard: one Tab stop whose current row starts at the chosen section and is
+// the row marked; the keys move it through a long list, Return picks it, the menu keys open its menu,
+// and a search that leaves fewer rows keeps it on one of them.
+TEST_F(SectionsViewTest, TheListIsOneTabStopWhoseCurrentRowIsTheChosenSection) {
+    for (int number = 0; number < 40; ++number) {
+        const auto section = addSection(
+            alpha, QStringLiteral("Extra %1").arg(number, 2, 10, QChar('0')).toStdString(), 3 + number);
+        addChannel(section, "Channel", TVKDB::ChannelType::live, 0);
+    }
+    ASSERT_TRUE(show(alphaPlaylist));
+    ASSERT_TRUE(qml->processUntil([&] { return rowCount() == 43; }));
+    auto* movies = qml->find("sectionRow_1");
+    QTest::mouseClick(&qml->window(), Qt::LeftButton, {}, movies->mapToScene({40, 20}).toPoint());
+    ASSERT_TRUE(qml->processUntil([&] { return viewModel()->property("selectedIndex").toInt() == 1; }));
+
+    auto* search = qml->find("sectionsSearchField");
+    search->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(list()->hasActiveFocus());
+    EXPECT_EQ(marked(), "Movies") << "the chosen section, not the first row";
+    const auto page = int(list()->height() / (movies->height() + list()->property("spacing").toReal()));
+    const auto extra = [](int number) {
+        return QStringLiteral("Extra %1").arg(number, 2, 10, QChar('0')).toStdString();
+    };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        std::string marked;
+    } steps[] = {
+        {"Down", Qt::Key_Down, "Series"}, {"Page Down", Qt::Key_PageDown, extra(page - 1)},
+        {"End", Qt::Key_End, "Extra 39"}, {"Page Up", Qt::Key_PageUp, extra(39 - page)},
+        {"Home", Qt::Key_Home, "News"},   {"Up at the top", Qt::Key_Up, "News"},
+        {"Down", Qt::Key_Down, "Movies"}, {"Down", Qt::Key_Down, "Series"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        press(step.key);
+        EXPECT_EQ(marked(), step.marked);
+    }
+    EXPECT_EQ(qml->root()->property("picked").value<Section>().name, "Movies") << "moving picks nothing";
+
+    // Return picks the row marked.
+    press(Qt::Key_Return);
+    ASSERT_TRUE(qml->processUntil([&] { return viewModel()->property("selectedIndex").toInt() == 2; }));
+    EXPECT_EQ(qml->root()->property("picked").value<Section>().name, "Series");
+    EXPECT_EQ(marked(), "Series");
+
+    // The menu keys open the row's menu at the row; Escape gives the keys back to the list.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(markedRows().size(), 1u);
+        auto* row = markedRows().front();
+        const auto rowArea = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        press(key, modifiers);
+        QQuickItem* action = nullptr;
+        ASSERT_TRUE(qml->processUntil(
+            [&] { return (action = qml->find("sectionLockAction")) && action->isVisible(); }));
+        EXPECT_EQ(action->property("text").toString(), "Unlock") << "the locked Series' menu";
+        EXPECT_TRUE(
+            rowArea.contains(action->mapToScene({0, 0})) ||
+            rowArea.intersects(action->mapRectToScene(QRectF(0, 0, action->width(), action->height()))))
+            << "at the row";
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(qml->processUntil([&] { return !action->isVisible(); }));
+        EXPECT_TRUE(list()->hasActiveFocus());
+    }
+
+    // A search that leaves fewer rows: the current row is one of them, never a row that is gone.
+    press(Qt::Key_End);
+    ASSERT_EQ(marked(), "Extra 39");
+    search->setProperty("text", "Extra 0");
+    ASSERT_TRUE(qml->processUntil([&] { return rowCount() == 10; }));
+    EXPECT_TRUE(qml->processUntil([&] { return marked() == "Extra 09"; })) << marked();
+    const auto current = list()->property("currentIndex").toInt();
+    EXPECT_TRUE(current >= 0 && current < 10);
+
+    // Tab leaves the list: its rows are no stops of their own.
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(list()->hasActiveFocus());
+    EXPECT_TRUE(markedRows().empty());
 }
 
 TEST_F(SectionsViewTest, TheGroupHeaderShowsItsTextUpperCasedAsPlainText) {

@@ -1,6 +1,7 @@
 # The channel list screen with its actions, and the section channels screen.
 target_sources(taloven_app PRIVATE
   Views/Channels/ChannelContextMenu.cpp Views/Channels/ChannelContextMenu.hpp
+  Views/Channels/ChannelListCursor.cpp Views/Channels/ChannelListCursor.hpp
   Views/Channels/ChannelListModel.cpp Views/Channels/ChannelListModel.hpp
   Views/Channels/ChannelListRows.cpp Views/Channels/ChannelListRows.hpp
   Views/Channels/ChannelPlayGate.cpp Views/Channels/ChannelPlayGate.hpp

@@ -1,5 +1,6 @@
 #include "app/Views/Channels/ChannelListModel.hpp"
 
+#include "app/Views/Channels/ChannelListCursor.hpp"
 #include "app/Views/Channels/ChannelTypeDisplay.hpp"
 
 #include <QHash>
@@ -279,4 +280,12 @@ QHash<int, QByteArray> ChannelListModel::roleNames() const {
     return {
         {SectionTitleRole, "sectionTitle"}, {ChannelTypeRole, "channelType"}, {KindRole, "kind"},
         {ChannelRole, "channel"},           {ChannelsRole, "channels"},       {ChannelIdRole, "channelId"}};
+}
+
+QVariantMap ChannelListModel::moveCell(int row, int column, const QString& step, int pageRows) const {
+    const auto name = step.toStdString();
+    const auto parsed = ChannelListCursor::step(name);
+    const auto cell = ChannelListCursor::moved(m_rows, {row, column},
+                                               parsed.value_or(ChannelListCursor::Step::stay), pageRows);
+    return {{QStringLiteral("row"), cell.row}, {QStringLiteral("column"), cell.column}};
 }

@@ -4,6 +4,7 @@
 #include "app/Views/Channels/Live/LiveProgrammeMemory.hpp"
 
 #include <QAbstractListModel>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    // The current cell that a key moves to from that cell ({row, column}): `step` is a
+    // ChannelListCursor step by name ("down", "pageUp", "stay" …), `pageRows` the rows of a page.
+    Q_INVOKABLE QVariantMap moveCell(int row, int column, const QString& step, int pageRows) const;
 
 private:
     using Wanted = std::vector<ChannelListRow>::iterator;

@@ -18,6 +18,8 @@ Page {
     property bool refreshing: false
 
     title: viewModel.title
+    // The keys start in the list when the tab's stack gives its page the focus.
+    focus: true
 
     function refresh() {
         if (root.refreshing)
@@ -100,6 +102,8 @@ Page {
                     text = "";
                     root.viewModel.searchText = "";
                 }
+                // Down goes on into the list.
+                Keys.onDownPressed: channels.list.forceActiveFocus(Qt.TabFocusReason)
             }
             ToolButton {
                 objectName: "tabRefresh"
@@ -137,6 +141,7 @@ Page {
 
         objectName: "tabChannelsList"
         anchors.fill: parent
+        focus: true
         channelsViewType: root.channelsViewType
         groupedChannels: root.viewModel.groupedChannels
         channelType: filter

@@ -8,7 +8,10 @@ import Taloven
 // fill the width. It loads nothing: the caller hands its map over through `groupedChannels` and its
 // type filter through `channelType`. The caller puts `ChannelsViewToolbar { viewModel: … }` into its
 // navigation bar and passes the stack the posters push onto.
-Item {
+// From the keyboard the list is one Tab stop with a current cell (a live row, or a poster of a row of
+// posters): the arrows, Page Up and Down, Home and End move it, Return and Space do what a click
+// does, and the Menu key (or Shift+F10) opens its context menu.
+FocusScope {
     id: root
 
     required property string channelsViewType
@@ -19,8 +22,14 @@ Item {
     property StackView navigationStack
     readonly property alias viewModel: viewModel
     readonly property alias list: list
+    // The current cell: the list's current row, and this poster of it (0 on a live row).
+    property int currentColumn: 0
 
     readonly property real horizontalPadding: 16
+    // The pinned section header, which covers the top of the list.
+    property real sectionHeaderHeight: 0
+    // A film or series screen was pushed from this list: its poster takes the focus back afterwards.
+    property bool focusOnReturn: false
 
     // Pushes the screen of a film or series (also for a channel that a screen pushed from here
     // opens); a channel without one opens nothing. The pushed screen hands its play and favourite
@@ -30,9 +39,118 @@ Item {
         if (screen.length === 0 || !root.navigationStack) {
             return;
         }
+        root.focusOnReturn = true;
         root.navigationStack.push(screen === "TvSerieDetailView" ? tvSerieDetail : vodChannelDetail, {
             "channel": channel
         });
+    }
+
+    // The cell clicked becomes the current one, and the keys go on from it.
+    function takeCurrent(row, column) {
+        list.currentIndex = row;
+        root.currentColumn = column;
+        list.forceActiveFocus(Qt.MouseFocusReason);
+    }
+
+    function currentCell() {
+        return list.currentItem ? list.currentItem.cell(root.currentColumn) : null;
+    }
+
+    // `step`: a step of the rows' moveCell ("down", "pageUp", "stay" …).
+    function moveCurrent(step) {
+        const rowHeight = list.currentItem ? Math.max(1, list.currentItem.height) : list.height;
+        const cell = viewModel.rows.moveCell(list.currentIndex, root.currentColumn, step,
+                                             Math.floor(list.height / rowHeight));
+        if (list.currentIndex !== cell.row) {
+            list.currentIndex = cell.row;
+        }
+        root.currentColumn = cell.column;
+    }
+
+    // Scrolls the current row into view, clear of the pinned header, with room for its focus frame.
+    function showCurrent() {
+        if (list.currentIndex < 0) {
+            return;
+        }
+        list.positionViewAtIndex(list.currentIndex, ListView.Contain);
+        const item = list.currentItem;
+        if (!item) {
+            return;
+        }
+        const room = 4;
+        const top = item.y - root.sectionHeaderHeight - room;
+        const bottom = item.y + item.height + room;
+        let y = list.contentY;
+        if (bottom > y + list.height) {
+            y = bottom - list.height;
+        }
+        if (top < y) {
+            y = top;
+        }
+        const first = list.originY - list.topMargin;
+        const last = Math.max(first, list.originY + list.contentHeight + list.bottomMargin - list.height);
+        list.contentY = Math.min(Math.max(y, first), last);
+    }
+
+    // The rows changed: the current cell stays inside them.
+    function keepCurrent() {
+        root.moveCurrent("stay");
+    }
+
+    // The key's step, for keys without modifiers.
+    readonly property var keySteps: ({
+            [Qt.Key_Up]: "up",
+            [Qt.Key_Down]: "down",
+            [Qt.Key_Left]: "left",
+            [Qt.Key_Right]: "right",
+            [Qt.Key_PageUp]: "pageUp",
+            [Qt.Key_PageDown]: "pageDown",
+            [Qt.Key_Home]: "home",
+            [Qt.Key_End]: "end"
+        })
+
+    function keyPressed(event) {
+        const modifiers = event.modifiers & ~Qt.KeypadModifier;
+        const step = modifiers === Qt.NoModifier ? root.keySteps[event.key] : undefined;
+        const cell = root.currentCell();
+        if (step !== undefined) {
+            root.moveCurrent(step);
+            root.showCurrent();
+        } else if (modifiers === Qt.NoModifier
+                   && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
+            if (cell && !event.isAutoRepeat) {
+                cell.activate();
+            }
+        } else if ((event.key === Qt.Key_Menu && modifiers === Qt.NoModifier)
+                   || (event.key === Qt.Key_F10 && modifiers === Qt.ShiftModifier)) {
+            if (cell) {
+                cell.openAt(cell.width / 2, cell.height / 2);
+            }
+        } else {
+            return;
+        }
+        event.accepted = true;
+    }
+
+    // Back from a film or series screen pushed from here: the focus goes back to its poster, if the
+    // focus was on that screen.
+    Connections {
+        target: root.navigationStack
+        enabled: root.focusOnReturn
+
+        function onCurrentItemChanged() {
+            let page = root;
+            while (page && page !== root.navigationStack.currentItem) {
+                page = page.parent;
+            }
+            if (!page) {
+                return;
+            }
+            root.focusOnReturn = false;
+            if (root.navigationStack.activeFocus) {
+                list.forceActiveFocus(Qt.OtherFocusReason);
+            }
+        }
     }
 
     ChannelsViewModel {
@@ -55,6 +173,8 @@ Item {
         anchors.fill: parent
         clip: true
         focus: true
+        activeFocusOnTab: true
+        keyNavigationEnabled: false
         model: viewModel.rows
         spacing: 8
         bottomMargin: 16
@@ -72,12 +192,29 @@ Item {
             minimumSize: 0.04
         }
 
+        Keys.onPressed: event => root.keyPressed(event)
+        onActiveFocusChanged: {
+            if (activeFocus) {
+                root.keepCurrent();
+                root.showCurrent();
+            }
+        }
+
         delegate: Item {
             id: row
 
+            required property int index
             required property string kind
             required property var channel
             required property var channels
+
+            // The cell of that column: the live row's, or that poster's.
+            function cell(column) {
+                if (!loader.item) {
+                    return null;
+                }
+                return row.kind === "live" ? loader.item : loader.item.cellAt(column);
+            }
 
             width: ListView.view.width
             height: loader.height
@@ -98,8 +235,14 @@ Item {
 
                     property var channel: row.channel
 
+                    // What a click does: plays the channel, behind the lock gate.
+                    function activate() {
+                        viewModel.trigger("play", row.channel);
+                    }
+
                     width: loader.width
                     height: button.implicitHeight
+                    activeFocusOnTab: false
                     menu: channelMenu
 
                     ItemDelegate {
@@ -108,20 +251,27 @@ Item {
                         objectName: "liveRow"
                         width: area.width
                         padding: 6
-                        // The row draws itself unchanged; only keyboard focus is marked.
-                        background: Rectangle {
-                            color: "transparent"
-                            radius: 6
-                            border.width: button.visualFocus ? 2 : 0
-                            border.color: button.Material.accentColor
-                        }
+                        focusPolicy: Qt.NoFocus
+                        // The row draws itself unchanged; only the current row is marked.
+                        background: Item {}
                         contentItem: LiveChannelListItemView {
                             channel: row.channel
                             withProgrammes: true
                             programmeMemory: viewModel.rows.programmeMemory
                         }
-                        onClicked: viewModel.trigger("play", row.channel)
+                        onClicked: {
+                            root.takeCurrent(row.index, 0);
+                            area.activate();
+                        }
                         onPressAndHold: area.openAt(pressX, pressY)
+
+                        // Inside the row: the scroll bar stands over the list's trailing edge.
+                        FocusFrame {
+                            objectName: "liveRowFocusFrame"
+                            anchors.margins: 0
+                            radius: 6
+                            shown: row.ListView.isCurrentItem && list.activeFocus
+                        }
                     }
                 }
             }
@@ -130,19 +280,32 @@ Item {
                 id: posterRow
 
                 Row {
+                    function cellAt(column) {
+                        return cells.itemAt(column);
+                    }
+
                     spacing: viewModel.columnSpacing
 
                     Repeater {
+                        id: cells
+
                         model: row.channels
 
                         ContextMenuArea {
                             id: cell
 
                             required property var modelData
+                            required property int index
                             property var channel: modelData
+
+                            // What a click does: opens the film's or series' screen.
+                            function activate() {
+                                root.openDestination(cell.channel);
+                            }
 
                             width: viewModel.columnWidth
                             height: poster.implicitHeight
+                            activeFocusOnTab: false
                             menu: channelMenu
 
                             ItemDelegate {
@@ -151,17 +314,26 @@ Item {
                                 objectName: "posterCell"
                                 width: cell.width
                                 padding: 0
-                                background: Rectangle {
-                                    color: "transparent"
-                                    radius: 8
-                                    border.width: poster.visualFocus ? 2 : 0
-                                    border.color: poster.Material.accentColor
-                                }
+                                focusPolicy: Qt.NoFocus
+                                background: Item {}
                                 contentItem: Loader {
                                     sourceComponent: row.kind === "tvSerie" ? seriesPoster : filmPoster
                                 }
-                                onClicked: root.openDestination(cell.channel)
+                                onClicked: {
+                                    root.takeCurrent(row.index, cell.index);
+                                    cell.activate();
+                                }
                                 onPressAndHold: cell.openAt(pressX, pressY)
+
+                                // On the poster's edge, which the delegate's padding leaves apart.
+                                FocusFrame {
+                                    objectName: "posterFocusFrame"
+                                    parent: poster.contentItem
+                                    anchors.margins: 0
+                                    radius: 4
+                                    shown: row.ListView.isCurrentItem && list.activeFocus
+                                           && cell.index === root.currentColumn
+                                }
 
                                 Component {
                                     id: filmPoster
@@ -198,6 +370,7 @@ Item {
         Item {
             width: ListView.view ? ListView.view.width : root.width
             height: header.implicitHeight
+            onHeightChanged: root.sectionHeaderHeight = Math.max(root.sectionHeaderHeight, height)
 
             SectionHeaderView {
                 id: header
@@ -206,6 +379,24 @@ Item {
                 width: parent.width
                 text: section
             }
+        }
+    }
+
+    // The rows changed under the current cell: it stays inside them.
+    Connections {
+        target: viewModel.rows
+
+        function onModelReset() {
+            Qt.callLater(root.keepCurrent);
+        }
+        function onRowsRemoved() {
+            Qt.callLater(root.keepCurrent);
+        }
+        function onRowsInserted() {
+            Qt.callLater(root.keepCurrent);
+        }
+        function onDataChanged() {
+            Qt.callLater(root.keepCurrent);
         }
     }
 

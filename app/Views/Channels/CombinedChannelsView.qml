@@ -86,6 +86,8 @@ Page {
                     text = "";
                     viewModel.searchText = "";
                 }
+                // Down goes on into the list.
+                Keys.onDownPressed: channels.list.forceActiveFocus(Qt.TabFocusReason)
             }
             ChannelsViewToolbar {
                 viewModel: channels.viewModel
@@ -106,6 +108,7 @@ Page {
 
         objectName: "combinedChannelsList"
         anchors.fill: parent
+        focus: true
         // While the section is locked the list shows no rows.
         visible: !viewModel.isLocked
         channelsViewType: "combined"

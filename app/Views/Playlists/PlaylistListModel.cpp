@@ -86,3 +86,13 @@ void PlaylistListModel::replace(const Playlist& playlist) {
     const auto changed = index(static_cast<int>(found - m_playlists.begin()));
     emit dataChanged(changed, changed);
 }
+
+int PlaylistListModel::indexOf(const QString& playlistId) const {
+    const auto id = QUuid::fromString(playlistId);
+    if (id.isNull()) {
+        return -1;
+    }
+    const auto found = std::find_if(m_playlists.begin(), m_playlists.end(),
+                                    [&](const Playlist& playlist) { return playlist.id == id; });
+    return found == m_playlists.end() ? -1 : static_cast<int>(found - m_playlists.begin());
+}

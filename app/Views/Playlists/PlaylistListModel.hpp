@@ -38,6 +38,8 @@ public:
     int count() const { return static_cast<int>(m_playlists.size()); }
     const std::vector<Playlist>& playlists() const noexcept { return m_playlists; }
     std::optional<Playlist> playlist(const QUuid& id) const;
+    // The row of the playlist of that id (its text, as the rows give it); -1 when none has it.
+    Q_INVOKABLE int indexOf(const QString& playlistId) const;
 
     // Replaces the whole list. The same playlists in the same order only refresh their rows, so
     // that open menus and swiped rows stay where they are while a playlist is processed.

@@ -28,6 +28,36 @@ Page {
     onVisibleChanged: if (visible) viewModel.appear()
     Component.onCompleted: if (visible) viewModel.appear()
 
+    // The keys' current row is the chosen playlist's when there is one, so that selection and focus
+    // are the same row; otherwise it stays where it was, inside the list.
+    function followSelection() {
+        const chosen = viewModel.playlists.indexOf(viewModel.selectedPlaylistId);
+        if (chosen >= 0) {
+            list.currentIndex = chosen;
+        } else {
+            list.currentIndex = Math.min(Math.max(list.currentIndex, 0), list.count - 1);
+        }
+    }
+    // A new choice only: the chosen playlist's value changes too while it is processed.
+    property string followedPlaylistId
+    Connections {
+        target: viewModel
+
+        function onSelectedPlaylistChanged() {
+            if (viewModel.selectedPlaylistId !== screen.followedPlaylistId) {
+                screen.followedPlaylistId = viewModel.selectedPlaylistId;
+                screen.followSelection();
+            }
+        }
+    }
+    Connections {
+        target: viewModel.playlists
+
+        function onModelReset() {
+            Qt.callLater(screen.followSelection);
+        }
+    }
+
     component SymbolMenuItem: MenuItem {
         id: item
 
@@ -256,9 +286,13 @@ Page {
             Layout.fillHeight: true
             clip: true
             model: viewModel.playlists
+            focus: true
             keyNavigationEnabled: true
             activeFocusOnTab: true
             ScrollBar.vertical: ScrollBar {}
+
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0) screen.followSelection()
+            Keys.onPressed: event => pageKeys.pressed(event)
 
             delegate: ContextMenuArea {
                 id: rowArea
@@ -275,6 +309,8 @@ Page {
                 objectName: "playlistRow_" + name
                 width: ListView.view.width
                 height: rowItem.implicitHeight
+                // The list is one Tab stop; its current row takes the keys.
+                activeFocusOnTab: false
                 focus: ListView.isCurrentItem
 
                 menu: Menu {
@@ -334,6 +370,13 @@ Page {
                     }
                     onPressAndHold: rowArea.openAt(pressX, pressY)
 
+                    FocusFrame {
+                        objectName: "playlistRowFocusFrame"
+                        anchors.margins: 0
+                        radius: 4
+                        shown: rowArea.ListView.isCurrentItem && list.activeFocus
+                    }
+
                     contentItem: PlaylistListItemView {
                         name: rowArea.name
                         statusLine: rowArea.statusLine
@@ -381,6 +424,12 @@ Page {
 
                 Keys.onReturnPressed: viewModel.selectRow(rowArea.playlistId)
                 Keys.onEnterPressed: viewModel.selectRow(rowArea.playlistId)
+                Keys.onSpacePressed: viewModel.selectRow(rowArea.playlistId)
+            }
+            ListPageKeys {
+                id: pageKeys
+
+                list: list
             }
 
             BusyIndicator {

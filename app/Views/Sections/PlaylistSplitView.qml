@@ -8,10 +8,18 @@ import Taloven
 // side by side, one type filter shared by the two right-hand columns. Below `compactWidth` the same
 // three columns become one drill-down stack. The columns are made once and move between the two
 // arrangements, so that they keep their state when the window is resized.
-Item {
+FocusScope {
     id: root
 
     objectName: "playlistSplitView"
+    // The tab's keys go into a column's list: the columns move between parents that are scopes of
+    // their own, so the focus is handed on by hand.
+    focus: true
+    onActiveFocusChanged: {
+        if (activeFocus && Window.activeFocusItem === root) {
+            root.focusColumn(root.compact ? split.compactColumn : PlaylistSplitViewModel.PlaylistsColumn);
+        }
+    }
 
     readonly property alias viewModel: split
     // Narrower than this, one column at a time: the sidebar's 300 and the sections' 260 beside the
@@ -33,6 +41,14 @@ Item {
         id: split
 
         sidebar: playlistsView.viewModel
+    }
+
+    // The keys go into the list of that column (0 playlists, 1 sections, 2 channels).
+    function focusColumn(column) {
+        const screen = [playlistsView, sectionsLoader.item, detailStack.currentItem][column];
+        if (screen) {
+            screen.forceActiveFocus(Qt.TabFocusReason);
+        }
     }
 
     // The three columns.
@@ -60,14 +76,25 @@ Item {
         }
         // Made when a playlist is first chosen; given each later choice.
         Loader {
+            id: sectionsLoader
+
             anchors.fill: parent
             active: split.hasSelectedPlaylist
             sourceComponent: SectionsView {
+                id: sections
+
                 objectName: "splitSections"
                 playlist: split.selectedPlaylist
                 selectedSection: split.selectedSection
                 channelType: split.filterByChannelType
-                onSectionPicked: section => split.selectedSection = section
+                // A section opened from the keyboard takes the keys on into its channels.
+                onSectionPicked: section => {
+                    const byKeys = sections.activeFocus;
+                    split.selectedSection = section;
+                    if (byKeys) {
+                        root.focusColumn(PlaylistSplitViewModel.ChannelsColumn);
+                    }
+                }
                 onChannelTypePicked: channelType => split.filterByChannelType = channelType
                 onGateAnswered: (playlistId, locked) => split.notePlaylistGate(playlistId, locked)
             }
@@ -227,8 +254,12 @@ Item {
     Connections {
         target: split
 
+        // The column that comes into view on a narrow window takes the keys: the one left is hidden.
         function onCompactColumnChanged() {
             compactStack.sync();
+            if (root.compact && root.visible) {
+                root.focusColumn(split.compactColumn);
+            }
         }
     }
     // The pages of the narrow stack; the stack shows them, the columns move into them.

@@ -40,6 +40,33 @@ Page {
     onVisibleChanged: visible ? viewModel.appear() : viewModel.disappear()
     Component.onCompleted: if (visible) viewModel.appear()
 
+    // The keys' current row is the chosen section's when the list has it, so that selection and
+    // focus are the same row; otherwise it stays where it was, inside the list.
+    function followSelection() {
+        if (viewModel.selectedIndex >= 0 && viewModel.selectedIndex < list.count) {
+            list.currentIndex = viewModel.selectedIndex;
+        } else {
+            list.currentIndex = Math.min(Math.max(list.currentIndex, 0), list.count - 1);
+        }
+    }
+    Connections {
+        target: viewModel
+
+        function onSelectedIndexChanged() {
+            screen.followSelection();
+        }
+    }
+    Connections {
+        target: viewModel.sections
+
+        function onModelReset() {
+            Qt.callLater(screen.followSelection);
+        }
+        function onRowsRemoved() {
+            Qt.callLater(screen.followSelection);
+        }
+    }
+
     header: ToolBar {
         // A navigation bar in the page's own colours, light and dark, like the other columns'.
         Material.foreground: screen.Material.foreground
@@ -160,11 +187,8 @@ Page {
                     event.accepted = false;
                 }
             }
-            Keys.onDownPressed: {
-                list.forceActiveFocus();
-                if (list.currentIndex < 0 && list.count > 0)
-                    list.currentIndex = 0;
-            }
+            // Down goes on into the list.
+            Keys.onDownPressed: list.forceActiveFocus(Qt.TabFocusReason)
         }
     }
 
@@ -179,13 +203,23 @@ Page {
         clip: true
         // While the playlist stays locked no row shows, whatever the list holds.
         model: viewModel.isLocked ? null : viewModel.sections
+        focus: true
         keyNavigationEnabled: true
         activeFocusOnTab: true
         currentIndex: -1
         ScrollBar.vertical: ScrollBar {}
 
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0) screen.followSelection()
         Keys.onReturnPressed: if (currentItem) currentItem.pick()
         Keys.onEnterPressed: if (currentItem) currentItem.pick()
+        Keys.onSpacePressed: if (currentItem) currentItem.pick()
+        Keys.onPressed: event => pageKeys.pressed(event)
+
+        ListPageKeys {
+            id: pageKeys
+
+            list: list
+        }
 
         delegate: ContextMenuArea {
             id: rowArea
@@ -246,9 +280,15 @@ Page {
                 onPressAndHold: rowArea.openAt(pressX, pressY)
                 background: Rectangle {
                     color: delegate.highlighted ? delegate.Material.listHighlightColor
-                         : delegate.down || delegate.hovered
-                           || (rowArea.ListView.isCurrentItem && list.activeFocus) ? delegate.Material.rippleColor
+                         : delegate.down || delegate.hovered ? delegate.Material.rippleColor
                          : "transparent"
+                }
+
+                FocusFrame {
+                    objectName: "sectionRowFocusFrame"
+                    anchors.margins: 0
+                    radius: 4
+                    shown: rowArea.ListView.isCurrentItem && list.activeFocus
                 }
                 contentItem: SectionListItemView {
                     name: rowArea.name

@@ -39,15 +39,13 @@ Item {
             Keys.onEnterPressed: portrait.clicked()
 
             // Only keyboard focus is marked, as in the channel list.
-            background: Rectangle {
-                x: -4
-                y: -4
-                width: portrait.width + 8
-                height: portrait.height + 8
+            background: null
+
+            FocusFrame {
+                objectName: "portraitFocusFrame"
+                anchors.margins: -4
                 radius: width / 2
-                color: "transparent"
-                border.width: portrait.visualFocus ? 2 : 0
-                border.color: portrait.Material.accentColor
+                shown: portrait.visualFocus
             }
             contentItem: Item {
                 // The portrait's shadow, under it so that the portrait shows even where shaders do not

@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Taloven
 
 // A round button of a detail screen's button row, showing one symbol: at the style's own icon size
-// unless `symbolSize` asks for another height. Return and Enter press it like Space.
+// unless `symbolSize` asks for another height. Return and Enter press it like Space; the keyboard's
+// focus is marked around its disc.
 RoundButton {
     id: root
 
@@ -29,4 +30,12 @@ RoundButton {
 
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
+
+    // Around the disc that the style draws inside the insets (a flat button draws none).
+    FocusFrame {
+        objectName: "detailButtonFocusFrame"
+        anchors.margins: Math.min(root.leftInset, root.topInset) - 2
+        radius: width / 2
+        shown: root.visualFocus
+    }
 }

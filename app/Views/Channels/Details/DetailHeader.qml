@@ -23,6 +23,11 @@ ToolBar {
         onClicked: root.backRequested()
         Keys.onReturnPressed: root.backRequested()
         Keys.onEnterPressed: root.backRequested()
+
+        FocusFrame {
+            anchors.margins: 0
+            shown: back.visualFocus
+        }
     }
     Label {
         objectName: "barTitle"

@@ -45,6 +45,12 @@ Page {
             Keys.onReturnPressed: menu.open()
             Keys.onEnterPressed: menu.open()
 
+            FocusFrame {
+                anchors.margins: 0
+                radius: 4
+                shown: groups.visualFocus
+            }
+
             contentItem: Row {
                 spacing: 8
 

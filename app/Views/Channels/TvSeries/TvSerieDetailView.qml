@@ -26,6 +26,8 @@ Page {
         onBackRequested: root.backRequested()
     }
     focus: true
+    // Escape goes back, as the back button does.
+    Keys.onEscapePressed: root.backRequested()
     // The keys go to the screen once it is shown: Tab through its controls, arrows along its rows.
     StackView.onActivated: {
         viewModel.load();
@@ -180,8 +182,11 @@ Page {
                     visible: viewModel.hasCredits
                     credits: viewModel.credits
                 }
+                // The season menu and the episodes, which are one Tab stop: the episode chosen last.
                 ColumnLayout {
                     id: seasons
+
+                    property int currentEpisode: 0
 
                     // Up and Down move the focus between the season menu and the episodes.
                     function moveFocus(step) {
@@ -214,14 +219,25 @@ Page {
                         Layout.bottomMargin: 8
                         text: viewModel.seasonLabel + "  ▾"
                         font.pixelSize: 12
-                        opacity: 0.6
+                        // The label dimmed, not the whole button: its focus mark stays clear.
+                        Material.foreground: Qt.rgba(seasons.Material.foreground.r, seasons.Material.foreground.g,
+                                                     seasons.Material.foreground.b, 0.6)
                         onClicked: seasonMenu.open()
                         Keys.onReturnPressed: seasonMenu.open()
                         Keys.onEnterPressed: seasonMenu.open()
 
+                        FocusFrame {
+                            objectName: "seasonMenuFocusFrame"
+                            anchors.margins: 0
+                            radius: 4
+                            shown: seasonMenuButton.visualFocus
+                        }
+
                         Menu {
                             id: seasonMenu
 
+                            // Undimmed, unlike the button's label.
+                            Material.foreground: seasons.Material.foreground
                             y: seasonMenuButton.height
 
                             Repeater {
@@ -252,14 +268,27 @@ Page {
                             id: row
 
                             required property var modelData
+                            required property int index
 
                             objectName: "episodeRow"
                             Layout.fillWidth: true
-                            focusPolicy: Qt.StrongFocus
+                            focusPolicy: index === Math.min(seasons.currentEpisode, episodeRows.count - 1)
+                                         ? Qt.StrongFocus : Qt.ClickFocus
                             padding: 4
+                            onActiveFocusChanged: {
+                                if (activeFocus) {
+                                    seasons.currentEpisode = index;
+                                }
+                            }
                             onClicked: viewModel.playEpisode(modelData.channel)
                             Keys.onReturnPressed: viewModel.playEpisode(modelData.channel)
                             Keys.onEnterPressed: viewModel.playEpisode(modelData.channel)
+
+                            FocusFrame {
+                                objectName: "episodeFocusFrame"
+                                anchors.margins: 0
+                                shown: row.visualFocus
+                            }
 
                             contentItem: RowLayout {
                                 spacing: 12

@@ -29,6 +29,8 @@ Page {
         onBackRequested: root.backRequested()
     }
     focus: true
+    // Escape goes back, as the back button does.
+    Keys.onEscapePressed: root.backRequested()
     // The keys go to the screen once it is shown: Tab through its controls, arrows along its rows.
     StackView.onActivated: {
         viewModel.load();
@@ -230,11 +232,13 @@ Page {
     Component {
         id: recommendations
 
+        // One Tab stop: the poster chosen last takes it, and the arrows move along the posters.
         Column {
             id: section
 
             readonly property int columns: Math.max(1, Math.floor((width - 32 + 8) / (150 + 8)))
             readonly property real cellWidth: (width - 32 - (columns - 1) * 8) / columns
+            property int currentPoster: 0
 
             // Arrow keys move the focus through the grid, a row up or down or a cell aside.
             function moveFocus(step) {
@@ -283,22 +287,20 @@ Page {
                         id: cell
 
                         required property var modelData
+                        required property int index
 
                         objectName: "recommendedPoster"
                         width: section.cellWidth
                         padding: 0
                         verticalPadding: 0
-                        focusPolicy: Qt.StrongFocus
+                        focusPolicy: index === Math.min(section.currentPoster, posters.count - 1) ? Qt.StrongFocus
+                                                                                                 : Qt.ClickFocus
                         Accessible.name: facts.name
-                        background: Rectangle {
-                            x: -4
-                            y: -4
-                            width: cell.width + 8
-                            height: cell.height + 8
-                            color: "transparent"
-                            radius: 8
-                            border.width: cell.visualFocus ? 2 : 0
-                            border.color: cell.Material.accentColor
+                        background: Item {}
+                        onActiveFocusChanged: {
+                            if (activeFocus) {
+                                section.currentPoster = index;
+                            }
                         }
                         contentItem: VodChannelPosterView {
                             width: cell.width
@@ -312,6 +314,11 @@ Page {
                             id: facts
 
                             channel: cell.modelData
+                        }
+                        FocusFrame {
+                            objectName: "recommendedPosterFocusFrame"
+                            radius: 6
+                            shown: cell.visualFocus
                         }
                     }
                 }
