@@ -142,6 +142,7 @@ Page {
 
                     StackView {
                         objectName: "favouritesStack"
+                        focus: true
                         initialItem: FavouriteChannelsView {
                             objectName: "favouriteChannelsView"
                         }
@@ -152,6 +153,7 @@ Page {
 
                     StackView {
                         objectName: "recentsStack"
+                        focus: true
                         initialItem: RecentChannelsView {
                             objectName: "recentChannelsView"
                         }
@@ -162,6 +164,7 @@ Page {
 
                     StackView {
                         objectName: "searchStack"
+                        focus: true
                         initialItem: SearchChannelsView {
                             objectName: "searchChannelsView"
                         }

@@ -202,6 +202,7 @@ TEST_F(HomeTabsViewTest, TheTabKeysStepThroughTheTabsAndTakeTheFocusIntoTheTabCh
     auto* tabBar = find("homeTabBar");
     const char* pages[] = {"homePage_Playlists", "homePage_Favourites", "homePage_Recents",
                            "homePage_Search"};
+    const char* screens[] = {"", "favouriteChannelsView", "recentChannelsView", "searchChannelsView"};
     const struct {
         const char* name;
         Qt::Key key;
@@ -227,6 +228,12 @@ TEST_F(HomeTabsViewTest, TheTabKeysStepThroughTheTabsAndTakeTheFocusIntoTheTabCh
         ASSERT_NE(focused, nullptr);
         EXPECT_TRUE(page == focused || page->isAncestorOf(focused))
             << "focus is on " << focused->objectName().toStdString();
+        // A channel tab's keys go into the screen its stack shows, not to the stack itself.
+        if (step.tab > 0) {
+            auto* screen = find(screens[step.tab]);
+            EXPECT_TRUE(screen->isAncestorOf(focused))
+                << "focus is on " << focused->objectName().toStdString();
+        }
     }
     // The Playlists tab's keys start in the list of playlists.
     EXPECT_TRUE(findIn(find("playlistsView"), "playlistList")->hasActiveFocus());
