@@ -425,6 +425,10 @@ TEST_F(ChannelsViewQml, TheScrollIndicatorIsShownWhileThereIsMoreThanFits) {
     settle();
     constexpr int alwaysOn = 2; // ScrollBar.AlwaysOn
     EXPECT_NE(bar->property("policy").toInt(), alwaysOn) << "nothing to scroll";
+    // Not even for a moment while the list was being laid out: the handle would linger for seconds.
+    auto* fittingHandle = bar->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(fittingHandle);
+    EXPECT_EQ(fittingHandle->opacity(), 0.0);
 
     std::vector<Channel> live;
     for (int number = 0; number < 30; ++number) {

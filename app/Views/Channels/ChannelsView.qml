@@ -188,7 +188,9 @@ FocusScope {
         // scrolling; a list that fits shows none.
         ScrollBar.vertical: ScrollBar {
             objectName: "channelsScrollBar"
-            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            // A list not yet laid out (no height) has nothing to scroll either: turned on for that
+            // moment, the bar would linger for seconds over a list that fits.
+            policy: list.height > 0 && list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             minimumSize: 0.04
         }
 
