@@ -192,6 +192,60 @@ TEST_F(GuideRowQml, ATapAnywhereInACellHandsOnItsProgrammeWithTheRowsChannelEver
     }
 }
 
+// The row's cells are no stops of the keyboard (the guide's grid is one stop) and a click takes no
+// focus; the cell of `currentIndex` carries the focus mark while the row marks it and the keyboard
+// is in use.
+TEST_F(GuideRowQml, CellsAreNoKeyboardStopsAndTheCurrentOneCarriesTheMark) {
+    const std::vector<Programme> programmes{programme("Early", at(8), at(8, 15)),
+                                            programme("Following", at(8, 15), at(9, 15))};
+    ASSERT_TRUE(scene.load("import QtQuick\nimport QtQuick.Controls\nimport Taloven\n"
+                           "Column { Button { objectName: \"before\"; text: \"Before\" }\n"
+                           "  Item { width: 800; height: 60; clip: true\n"
+                           "    DailyProgrammeGuideView { x: -2400; channel: null; programmes: [] } }\n"
+                           "  Button { objectName: \"after\"; text: \"After\" } }"));
+    auto* row = scene.find("dailyProgrammeGuideView");
+    row->setProperty("channel", QVariant::fromValue(channel));
+    row->setProperty("programmes", GuideRows::cellValues(channel, programmes, at(0), now));
+    ASSERT_EQ(all(row, "programmeCell").size(), 2u);
+    scene.window().requestActivate();
+    ASSERT_TRUE(QmlScene::processUntil([&] { return scene.window().isActive(); }));
+    scene.find("before")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&scene.window(), Qt::Key_Tab);
+    EXPECT_EQ(scene.window().activeFocusItem(), scene.find("after"));
+    QTest::keyClick(&scene.window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(scene.window().activeFocusItem(), scene.find("before"));
+
+    const auto marked = [&] {
+        QStringList titles;
+        for (auto* frame : all(row, "programmeCellFocusFrame")) {
+            for (auto* cell = frame->parentItem(); cell; cell = cell->parentItem()) {
+                if (cell->objectName() == "programmeCell") {
+                    titles.append(cell->property("modelData").toMap().value("title").toString());
+                    break;
+                }
+            }
+        }
+        return titles;
+    };
+    const auto following = GuideRows::cellValues(channel, programmes, at(0), now)[1].toMap()["index"].toInt();
+    row->setProperty("currentIndex", following);
+    EXPECT_EQ(marked(), QStringList{}) << "not marked by the row";
+    row->setProperty("marksCurrent", true);
+    EXPECT_EQ(marked(), QStringList{"Following"});
+
+    // A click opens the cell and leaves the focus where it was; the mark goes with the mouse and
+    // comes back with a key.
+    QSignalSpy selected(row, SIGNAL(selected(QVariant)));
+    auto* early = cellTitled(row, "Early");
+    QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                      early->mapToScene(QPointF(early->width() / 2, 30)).toPoint());
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(scene.window().activeFocusItem(), scene.find("before"));
+    EXPECT_EQ(marked(), QStringList{});
+    QTest::keyClick(&scene.window(), Qt::Key_Down);
+    EXPECT_EQ(marked(), QStringList{"Following"});
+}
+
 // The title and the time line shrink to 0.8 of their size before they are cut.
 TEST_F(GuideRowQml, TitleAndTimesShrinkBeforeTheyAreCut) {
     const QString title = "The Evening Programme";

@@ -154,6 +154,77 @@ TEST_F(GuideViewModelTest, TheSelectionCarriesTheProgrammesOwnIdAndItsChannel) {
     EXPECT_EQ(selection.channel, first);
 }
 
+// The keyboard's current cell starts, after each build, on the programme on air in the first channel
+// that has one, else on the first cell of the first channel with programmes, else nowhere.
+TEST_F(GuideViewModelTest, TheCurrentCellStartsOnTheProgrammeOnAirOfTheFirstChannelThatHasOne) {
+    viewModel.setChannels({silent, first, sport});
+    EXPECT_EQ(viewModel.currentRow(), -1) << "nothing loaded";
+    EXPECT_EQ(viewModel.currentIndex(), -1);
+    EXPECT_FALSE(viewModel.currentSelection().isValid());
+    const struct {
+        const char* name;
+        QDateTime now;
+        bool sportFirst;
+        int row;
+        const char* title;
+    } cases[] = {
+        {"both on air: the first channel's", at(12), false, 1, "Noon News"},
+        {"both on air, Sport first", at(12), true, 1, "Match"},
+        {"only the later channel's on air", at(12, 45), true, 2, "Noon News"},
+        {"nothing on air: the first cell", at(16), false, 1, "Morning"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        now = c.now;
+        viewModel.setChannels(c.sportFirst ? std::vector<Channel>{silent, sport, first}
+                                           : std::vector<Channel>{silent, first, sport});
+        load();
+        ASSERT_EQ(viewModel.currentRow(), c.row);
+        const auto selection = viewModel.currentSelection().value<SelectedProgrammeDecorator>();
+        EXPECT_EQ(selection.programme.title, c.title);
+        EXPECT_EQ(selection.id, selection.programme.id);
+        EXPECT_EQ(selection.channel, viewModel.channels()[size_t(c.row)]);
+        // The cell's index and place.
+        const auto cells = viewModel.cells(c.row);
+        const auto cell = std::find_if(cells.begin(), cells.end(), [&](const QVariant& value) {
+            return value.toMap()["title"].toString() == c.title;
+        });
+        ASSERT_NE(cell, cells.end());
+        EXPECT_EQ(viewModel.currentIndex(), cell->toMap()["index"].toInt());
+        EXPECT_DOUBLE_EQ(viewModel.currentX(), cell->toMap()["x"].toDouble());
+        EXPECT_DOUBLE_EQ(viewModel.currentWidth(), cell->toMap()["width"].toDouble());
+    }
+    viewModel.setChannels({silent});
+    load();
+    EXPECT_EQ(viewModel.currentRow(), -1) << "no programmes at all";
+    EXPECT_FALSE(viewModel.moveCurrent(Qt::Key_A, Qt::NoModifier, 5));
+    EXPECT_TRUE(viewModel.moveCurrent(Qt::Key_Down, Qt::NoModifier, 5)) << "a grid key, going nowhere";
+    EXPECT_EQ(viewModel.currentRow(), -1);
+}
+
+// The keys move the current cell without modifiers only; a tap on a cell makes it the current one.
+TEST_F(GuideViewModelTest, KeysWithoutModifiersAndTapsMoveTheCurrentCell) {
+    viewModel.setChannels({first, sport});
+    load();
+    ASSERT_EQ(viewModel.currentSelection().value<SelectedProgrammeDecorator>().programme.title, "Noon News");
+    QSignalSpy changed(&viewModel, &DailyChannelProgrammeGuideViewModel::currentChanged);
+    EXPECT_FALSE(viewModel.moveCurrent(Qt::Key_Right, Qt::ShiftModifier, 5));
+    EXPECT_FALSE(viewModel.moveCurrent(Qt::Key_End, Qt::ControlModifier, 5));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(viewModel.moveCurrent(Qt::Key_Right, Qt::KeypadModifier, 5));
+    EXPECT_EQ(viewModel.currentSelection().value<SelectedProgrammeDecorator>().programme.title, "Evening");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(viewModel.moveCurrent(Qt::Key_Right, Qt::NoModifier, 5));
+    EXPECT_EQ(changed.count(), 1) << "the row's end: no change";
+
+    viewModel.makeCurrent(1, viewModel.cells(1)[0].toMap()["selection"]);
+    EXPECT_EQ(viewModel.currentRow(), 1);
+    EXPECT_EQ(viewModel.currentSelection().value<SelectedProgrammeDecorator>().programme.title, "Match");
+    // Another row's programme is no cell of this row.
+    viewModel.makeCurrent(0, viewModel.cells(1)[0].toMap()["selection"]);
+    EXPECT_EQ(viewModel.currentRow(), 1);
+}
+
 class ProgrammeDetailTest : public GuideViewModelTest {
 protected:
     ProgrammeDetailTest() {

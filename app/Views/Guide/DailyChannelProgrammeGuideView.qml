@@ -7,7 +7,8 @@ import Taloven
 // whose rows carry the sticky channel cell (200 wide) and the channel's programme row on the day's
 // axis, and whose pinned header is the time ruler; so column, rows and ruler scroll together. The
 // current-time marker runs through the ruler, every row and the filler. Tapping a programme opens
-// its details.
+// its details. For the keyboard the grid is one stop with a current cell, moved by the arrows, Home,
+// End and Page Up/Down and kept in view; Return opens its details and Escape closes the guide.
 Page {
     id: root
 
@@ -21,11 +22,44 @@ Page {
     signal dismissRequested
 
     objectName: "dailyChannelProgrammeGuideView"
+    // Presented, the guide takes the keys, its grid first.
+    focus: true
 
     function select(selection) {
         root.selection = selection;
         detailsSheet.open();
     }
+
+    // Scrolls the least that brings the current cell into the part of the grid that the channel
+    // column and the ruler leave visible; its start first when it is wider than that part.
+    function revealCurrent() {
+        if (viewModel.currentRow < 0)
+            return;
+        const fromX = scrollAnimation.running ? horizontalScroll.to : grid.contentX;
+        const fromY = scrollAnimation.running ? verticalScroll.to : grid.contentY;
+        const left = grid.originX + 200 + viewModel.currentX;
+        const right = left + viewModel.currentWidth;
+        let toX = Math.max(fromX, right - grid.width);
+        toX = Math.min(toX, left - 200);
+        toX = Math.max(grid.originX, Math.min(toX, grid.originX + grid.contentWidth - grid.width));
+        const top = grid.originY + 30 + 60 * viewModel.currentRow;
+        let toY = Math.max(fromY, top + 60 - grid.height);
+        toY = Math.min(toY, top - 30);
+        toY = Math.max(grid.originY, Math.min(toY, grid.originY + grid.contentHeight - grid.height));
+        if (toX === fromX && toY === fromY)
+            return;
+        horizontalScroll.to = toX;
+        verticalScroll.to = toY;
+        scrollAnimation.restart();
+    }
+
+    function openCurrent() {
+        const selection = viewModel.currentSelection();
+        if (selection !== undefined)
+            root.select(selection);
+    }
+
+    Keys.onEscapePressed: root.dismissRequested()
 
     DailyChannelProgrammeGuideViewModel {
         id: viewModel
@@ -46,6 +80,17 @@ Page {
     }
     Component.onCompleted: viewModel.loadProgrammes()
 
+    // A new build starts on the programme on air: shown at once to the keyboard, once the rows are
+    // laid out.
+    Connections {
+        target: viewModel
+
+        function onLayoutChanged() {
+            if (grid.activeFocus && KeyboardNavigation.inUse)
+                Qt.callLater(root.revealCurrent);
+        }
+    }
+
     header: ToolBar {
         implicitHeight: 48
         Material.foreground: root.Material.foreground
@@ -64,6 +109,13 @@ Page {
                 color: root.Material.foreground
             }
             onClicked: root.dismissRequested()
+
+            // A ring inside the button, which touches the window's edge.
+            FocusFrame {
+                shown: closeButton.visualFocus
+                anchors.margins: 4
+                radius: height / 2
+            }
         }
         // Between the two buttons, which are as wide as each other, so the title stays centred.
         Label {
@@ -91,6 +143,13 @@ Page {
                 color: root.Material.foreground
             }
             onClicked: viewModel.scrollToNow()
+
+            // A ring inside the button, which touches the window's edge.
+            FocusFrame {
+                shown: nowButton.visualFocus
+                anchors.margins: 4
+                radius: height / 2
+            }
         }
     }
 
@@ -109,6 +168,9 @@ Page {
         visible: !viewModel.isLoading
         clip: true
         focus: true
+        activeFocusOnTab: true
+        // The keys move the current cell, not the list's own current row.
+        keyNavigationEnabled: false
         flickableDirection: Flickable.HorizontalAndVerticalFlick
         boundsBehavior: Flickable.StopAtBounds
         contentWidth: 200 + 7200
@@ -120,6 +182,22 @@ Page {
         // either side, moved in whole hours so that scrolling across makes cells only now and then.
         readonly property real cellsFrom: Math.floor((contentX - originX) / 300) * 300 - 300
         readonly property real cellsTo: cellsFrom + width + 600
+        // The whole rows below the ruler.
+        readonly property int pageRows: Math.max(1, Math.floor((height - 30) / 60))
+
+        Keys.onPressed: event => {
+            if (viewModel.moveCurrent(event.key, event.modifiers, pageRows)) {
+                root.revealCurrent();
+                event.accepted = true;
+            }
+        }
+        Keys.onReturnPressed: root.openCurrent()
+        Keys.onEnterPressed: root.openCurrent()
+        // Tabbed into, the grid shows where its current cell is.
+        onActiveFocusChanged: {
+            if (activeFocus && KeyboardNavigation.inUse)
+                root.revealCurrent();
+        }
 
         ParallelAnimation {
             id: scrollAnimation
@@ -184,7 +262,12 @@ Page {
                 programmes: row.programmes
                 cellsFrom: grid.cellsFrom
                 cellsTo: grid.cellsTo
-                onSelected: selection => root.select(selection)
+                currentIndex: row.index === viewModel.currentRow ? viewModel.currentIndex : -1
+                marksCurrent: grid.activeFocus
+                onSelected: selection => {
+                    viewModel.makeCurrent(row.index, selection);
+                    root.select(selection);
+                }
             }
             DailyProgrammeGuideTimeIdicatorView {
                 x: 200 + viewModel.nowX

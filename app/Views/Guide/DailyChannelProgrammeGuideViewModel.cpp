@@ -4,6 +4,7 @@
 #include "app/Views/Guide/GuideRows.hpp"
 
 #include <QVariantMap>
+#include <algorithm>
 #include <utility>
 
 int GuideRowsModel::rowCount(const QModelIndex& parent) const {
@@ -130,7 +131,124 @@ void DailyChannelProgrammeGuideViewModel::rebuild() {
     m_nowX = GuideAxis::x(m_origin, now);
     m_emptyRows = GuideRows::emptyEntries(m_loaded);
     m_rows.reset(&m_channels, &m_loaded, m_origin, now);
+
+    m_cursorRows.assign(m_channels.size(), {});
+    m_cellProgrammes.assign(m_channels.size(), {});
+    for (size_t row = 0; row < m_channels.size(); ++row) {
+        const auto it = m_loaded.find(m_channels[row]);
+        if (it == m_loaded.end()) {
+            continue;
+        }
+        for (const int i : GuideRows::shown(it->second)) {
+            const auto& programme = it->second[size_t(i)];
+            m_cursorRows[row].push_back({GuideAxis::x(m_origin, programme.startDate),
+                                         GuideAxis::width(programme.startDate, programme.endDate)});
+            m_cellProgrammes[row].push_back(i);
+        }
+    }
+    GuideCursor::Position start = GuideCursor::first(m_cursorRows);
+    if (const auto onAir = GuideRows::programmeOnAir(m_channels, m_loaded, now)) {
+        const auto& indexes = m_cellProgrammes[size_t(onAir->row)];
+        const auto cell = std::find(indexes.begin(), indexes.end(), onAir->programmeIndex);
+        start = {onAir->row, int(cell - indexes.begin())};
+    }
     emit layoutChanged();
+    setCurrent(start);
+}
+
+void DailyChannelProgrammeGuideViewModel::setCurrent(GuideCursor::Position position) {
+    // A new build may keep the position but not the cell it names: always tell.
+    m_current = position;
+    emit currentChanged();
+}
+
+const Programme* DailyChannelProgrammeGuideViewModel::currentProgramme() const {
+    if (!m_current.isValid()) {
+        return nullptr;
+    }
+    const auto it = m_loaded.find(m_channels[size_t(m_current.row)]);
+    return &it->second[size_t(m_cellProgrammes[size_t(m_current.row)][size_t(m_current.cell)])];
+}
+
+int DailyChannelProgrammeGuideViewModel::currentIndex() const {
+    return m_current.isValid() ? m_cellProgrammes[size_t(m_current.row)][size_t(m_current.cell)] : -1;
+}
+
+double DailyChannelProgrammeGuideViewModel::currentX() const {
+    return m_current.isValid() ? m_cursorRows[size_t(m_current.row)][size_t(m_current.cell)].x : 0;
+}
+
+double DailyChannelProgrammeGuideViewModel::currentWidth() const {
+    return m_current.isValid() ? m_cursorRows[size_t(m_current.row)][size_t(m_current.cell)].width : 0;
+}
+
+bool DailyChannelProgrammeGuideViewModel::moveCurrent(int key, int modifiers, int pageRows) {
+    using GuideCursor::Move;
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    Move move;
+    switch (key) {
+    case Qt::Key_Left:
+        move = Move::previous;
+        break;
+    case Qt::Key_Right:
+        move = Move::next;
+        break;
+    case Qt::Key_Up:
+        move = Move::up;
+        break;
+    case Qt::Key_Down:
+        move = Move::down;
+        break;
+    case Qt::Key_Home:
+        move = Move::rowStart;
+        break;
+    case Qt::Key_End:
+        move = Move::rowEnd;
+        break;
+    case Qt::Key_PageUp:
+        move = Move::pageUp;
+        break;
+    case Qt::Key_PageDown:
+        move = Move::pageDown;
+        break;
+    default:
+        return false;
+    }
+    const auto to = GuideCursor::moved(m_cursorRows, m_current, move, pageRows);
+    if (to != m_current) {
+        setCurrent(to);
+    }
+    return true;
+}
+
+QVariant DailyChannelProgrammeGuideViewModel::currentSelection() const {
+    const auto* programme = currentProgramme();
+    if (!programme) {
+        return {};
+    }
+    return QVariant::fromValue(
+        SelectedProgrammeDecorator{programme->id, m_channels[size_t(m_current.row)], *programme});
+}
+
+void DailyChannelProgrammeGuideViewModel::makeCurrent(int row, const QVariant& selection) {
+    if (row < 0 || row >= int(m_cellProgrammes.size()) ||
+        !selection.canConvert<SelectedProgrammeDecorator>()) {
+        return;
+    }
+    const auto id = selection.value<SelectedProgrammeDecorator>().id;
+    const auto it = m_loaded.find(m_channels[size_t(row)]);
+    if (it == m_loaded.end()) {
+        return;
+    }
+    const auto& indexes = m_cellProgrammes[size_t(row)];
+    for (int cell = 0; cell < int(indexes.size()); ++cell) {
+        if (it->second[size_t(indexes[size_t(cell)])].id == id) {
+            setCurrent({row, cell});
+            return;
+        }
+    }
 }
 
 QVariantList DailyChannelProgrammeGuideViewModel::rulerMarks() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Stores/ProgrammesStore.hpp"
+#include "app/Views/Guide/GuideCursor.hpp"
 #include "app/Views/Guide/SelectedProgramme.hpp"
 #include "app/Views/ScreenModel.hpp"
 
@@ -42,7 +43,9 @@ private:
 // The daily programme guide of a list's live channels: loads today's programmes of all
 // of them in one store call, lays them out on the shared axis, finds the programme on air for the
 // "now" button and hands a picked programme to the details sheet. A failed load keeps what was shown
-// and says so (`loadFailed`). Main thread only.
+// and says so (`loadFailed`). It keeps the keyboard's current cell: after each build the programme on
+// air in the first channel that has one (else the first cell), moved by the grid's keys. Main thread
+// only.
 class DailyChannelProgrammeGuideViewModel : public ScreenModel {
     Q_OBJECT
     QML_ELEMENT
@@ -56,6 +59,12 @@ class DailyChannelProgrammeGuideViewModel : public ScreenModel {
     Q_PROPERTY(double nowX READ nowX NOTIFY layoutChanged)
     Q_PROPERTY(int emptyRows READ emptyRows NOTIFY layoutChanged)
     Q_PROPERTY(QVariantList rulerMarks READ rulerMarks NOTIFY layoutChanged)
+    // The current cell: its row, its programme's index in the channel's list (a cell's `index`), -1
+    // for none; and its place on the axis.
+    Q_PROPERTY(int currentRow READ currentRow NOTIFY currentChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentChanged)
+    Q_PROPERTY(double currentX READ currentX NOTIFY currentChanged)
+    Q_PROPERTY(double currentWidth READ currentWidth NOTIFY currentChanged)
 public:
     using Clock = std::function<QDateTime()>;
 
@@ -78,6 +87,10 @@ public:
     QVariantList rulerMarks() const;
     const ProgrammesByChannel& channelsAndProgrammes() const noexcept { return m_loaded; }
     void setClock(Clock clock);
+    int currentRow() const noexcept { return m_current.row; }
+    int currentIndex() const;
+    double currentX() const;
+    double currentWidth() const;
 
     // The load task (once when the screen appears).
     Q_INVOKABLE void loadProgrammes();
@@ -87,6 +100,13 @@ public:
     // max(0, H + 30 − 60 × E).
     Q_INVOKABLE double fillerHeight(double availableHeight) const;
     Q_INVOKABLE QVariantList cells(int row) const { return m_rows.cells(row); }
+    // A key of the grid: arrows, Home, End, Page Up and Page Down (without modifiers) move the current
+    // cell, a page being `pageRows` rows; answers whether the key is one of them, moved or not.
+    Q_INVOKABLE bool moveCurrent(int key, int modifiers, int pageRows);
+    // The selection that a tap on the current cell hands on; undefined without one.
+    Q_INVOKABLE QVariant currentSelection() const;
+    // A tap on a cell of that row makes it the current one.
+    Q_INVOKABLE void makeCurrent(int row, const QVariant& selection);
 
 signals:
     void storeChanged();
@@ -95,6 +115,7 @@ signals:
     void isLoadingChanged();
     void loadFailedChanged();
     void layoutChanged();
+    void currentChanged();
     // Scroll so that the cell's trailing edge meets the visible part's trailing edge.
     void scrollRequested(int row, double x, double width, QUuid id);
 
@@ -102,6 +123,8 @@ private:
     void setIsLoading(bool value);
     void setLoadFailed(bool value);
     void rebuild();
+    void setCurrent(GuideCursor::Position position);
+    const Programme* currentProgramme() const;
 
     QPointer<ProgrammesStore> m_store;
     std::vector<Channel> m_channels;
@@ -114,4 +137,8 @@ private:
     int m_emptyRows = 0;
     QDateTime m_origin;
     Clock m_clock;
+    // Per row, the places of its shown cells and their programmes' indexes in the channel's list.
+    GuideCursor::Rows m_cursorRows;
+    std::vector<std::vector<int>> m_cellProgrammes;
+    GuideCursor::Position m_current;
 };

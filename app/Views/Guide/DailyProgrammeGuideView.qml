@@ -19,6 +19,9 @@ Item {
     // part of a long day; by default all of them.
     property real cellsFrom: -Infinity
     property real cellsTo: Infinity
+    // The keyboard's current cell (its programme's `index`), marked while `marksCurrent` holds.
+    property int currentIndex: -1
+    property bool marksCurrent: false
 
     signal selected(var selection)
 
@@ -47,7 +50,12 @@ Item {
 
                     readonly property var modelData: slot.modelData
 
+                    readonly property bool marked: root.marksCurrent && KeyboardNavigation.inUse
+                                                   && modelData.index === root.currentIndex
+
                     objectName: "programmeCell"
+                    // The grid is the one keyboard stop; its current cell carries the mark.
+                    focusPolicy: Qt.NoFocus
                     onClicked: root.selected(modelData.selection)
 
                     // Everything that reaches the cell's edges is drawn in its rounded shape
@@ -60,7 +68,7 @@ Item {
                             // A translucent fill of the text colour: it reads as a cell on the
                             // light and the dark background alike.
                             color: Qt.rgba(root.Material.foreground.r, root.Material.foreground.g,
-                                           root.Material.foreground.b, cell.down ? 0.14 : 0.07)
+                                           root.Material.foreground.b, cell.down || cell.marked ? 0.14 : 0.07)
                         }
                         Loader {
                             active: cell.modelData.onAir
@@ -81,6 +89,13 @@ Item {
                             color: "transparent"
                             border.width: 5
                             border.color: root.Material.theme === Material.Dark ? "black" : "white"
+                        }
+                        // Inside the outline, which the neighbours' outlines do not reach.
+                        FocusFrame {
+                            objectName: "programmeCellFocusFrame"
+                            shown: cell.marked
+                            anchors.margins: 2.5
+                            radius: 8 - 2.5
                         }
                     }
                     contentItem: Column {

@@ -6,7 +6,8 @@ import Taloven
 
 // The app's event editor: the event's title, time span, alarm and notes; Save stores
 // the event in the app's calendar, Delete (a stored event only) removes it, Cancel drops the changes.
-// It closes first and then reports how it was left through `completed(action)`.
+// It closes first and then reports how it was left through `completed(action)`. It opens on the
+// title; Return there saves, Escape cancels.
 Dialog {
     id: root
 
@@ -20,13 +21,15 @@ Dialog {
     width: parent ? Math.min(parent.width - 48, 420) : 420
     modal: true
     focus: true
-    closePolicy: Popup.NoAutoClose
+    closePolicy: Popup.CloseOnEscape
     title: editor.isStored ? qsTr("Edit Event") : qsTr("New Event")
 
     function finish(action) {
         root.close();
         root.completed(action);
     }
+
+    onRejected: editor.cancel()
 
     EventEditorModel {
         id: editor
@@ -41,9 +44,12 @@ Dialog {
         TextField {
             objectName: "eventTitleField"
             Layout.fillWidth: true
+            // The form opens on its first field; Tab goes on from there.
+            focus: true
             text: editor.title
             placeholderText: qsTr("Title")
             onTextEdited: editor.title = text
+            onAccepted: editor.save()
             // A long title shows from its start, not from where a cursor at its end would put it.
             onTextChanged: if (!activeFocus) cursorPosition = 0
         }
@@ -86,24 +92,42 @@ Dialog {
 
     footer: DialogButtonBox {
         Button {
+            id: deleteButton
+
             objectName: "eventDeleteButton"
             visible: editor.isStored
             text: qsTr("Delete Event")
             flat: true
             Material.foreground: Material.Red
             onClicked: editor.remove()
+
+            FocusFrame {
+                shown: deleteButton.visualFocus
+            }
         }
         Button {
+            id: cancelButton
+
             objectName: "eventCancelButton"
             text: qsTr("Cancel")
             flat: true
             onClicked: editor.cancel()
+
+            FocusFrame {
+                shown: cancelButton.visualFocus
+            }
         }
         Button {
+            id: saveButton
+
             objectName: "eventSaveButton"
             text: qsTr("Save")
             flat: true
             onClicked: editor.save()
+
+            FocusFrame {
+                shown: saveButton.visualFocus
+            }
         }
     }
 }

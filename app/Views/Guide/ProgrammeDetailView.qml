@@ -84,12 +84,18 @@ Pane {
             Layout.fillHeight: true
         }
         Button {
+            id: reminderButton
+
             objectName: "addReminderButton"
             Layout.alignment: Qt.AlignHCenter
             visible: viewModel.showsReminderButton
             highlighted: true
             text: qsTr("Add or edit reminder")
             onClicked: viewModel.tryAddReminder()
+
+            FocusFrame {
+                shown: reminderButton.visualFocus
+            }
         }
     }
 

@@ -3,6 +3,7 @@ target_sources(taloven_app PRIVATE
   Views/Guide/DailyChannelProgrammeGuideViewModel.cpp Views/Guide/DailyChannelProgrammeGuideViewModel.hpp
   Views/Guide/EventEditorModel.cpp Views/Guide/EventEditorModel.hpp
   Views/Guide/GuideAxis.cpp Views/Guide/GuideAxis.hpp
+  Views/Guide/GuideCursor.cpp Views/Guide/GuideCursor.hpp
   Views/Guide/GuideRows.cpp Views/Guide/GuideRows.hpp
   Views/Guide/ProgrammeDetailViewModel.cpp Views/Guide/ProgrammeDetailViewModel.hpp
   Views/Guide/SelectedProgramme.hpp
