@@ -2,6 +2,7 @@
 #include "app/Views/Player/PlayerViewModel.hpp"
 #include "app/Views/SymbolIcon.hpp"
 #include "platform/media/ScriptedStreamPlayer.hpp"
+#include "support/FocusMarkPicture.hpp"
 #include "support/TestApplication.hpp"
 
 #include <QDeadlineTimer>
@@ -231,6 +232,60 @@ TEST_F(PlayerControlViewQmlTest, tappingThePlayButtonPlays) {
     ASSERT_NE(button, nullptr);
     QMetaObject::invokeMethod(button, "clicked");
     EXPECT_EQ(scripted.calls(), QStringList{"play"});
+}
+
+// A seekable film with the keyboard: Tab goes from the close button through the transport row to
+// the scrubber and round; each stop shows its ring (the scrubber its rounded frame), and Space and
+// Return press the focused button.
+TEST_F(PlayerControlViewQmlTest, TabReachesTheButtonsAndTheScrubberAndTheKeysPressTheFocusedButton) {
+    PlaybackSnapshot snapshot;
+    snapshot.length = 60'000;
+    snapshot.isSeekable = true;
+    scripted.setSnapshot(snapshot);
+    scripted.changeState(StreamPlayerState::buffering);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shows("scrubberGroup"));
+    window->requestActivate();
+    ASSERT_TRUE(processUntil([&] { return window->isActive(); }));
+    const auto focusedName = [&] {
+        auto* focused = window->activeFocusItem();
+        return focused ? focused->objectName().toStdString() : std::string();
+    };
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(window.get(), key);
+        QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < 10 && focusedName() != "closeButton"; ++i) {
+        press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(focusedName(), "closeButton");
+    const std::vector<std::string> expected{"backButton", "playPauseButton", "forwardButton", "scrubber",
+                                            "closeButton"};
+    std::vector<std::string> stops;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        press(Qt::Key_Tab);
+        stops.push_back(focusedName());
+        auto* focused = window->activeFocusItem();
+        QQuickItem* frame = nullptr;
+        for (auto* child : focused->childItems()) {
+            if (child->objectName().endsWith(QStringLiteral("FocusFrame")) && child->isVisible()) {
+                frame = child;
+            }
+        }
+        EXPECT_TRUE(testsupport::showsFocusFrame(window->grabWindow(), frame)) << stops.back();
+    }
+    EXPECT_EQ(stops, expected);
+
+    scripted.clearCalls();
+    for (const char* name : {"backButton", "forwardButton"}) {
+        while (focusedName() != name) {
+            press(Qt::Key_Tab);
+        }
+        press(Qt::Key_Space);
+        press(Qt::Key_Return);
+    }
+    EXPECT_EQ(scripted.calls(),
+              (QStringList{"jumpBackward 10", "jumpBackward 10", "jumpForward 10", "jumpForward 10"}));
 }
 
 TEST_F(PlayerControlViewQmlTest, informationLinesArePlainText) {

@@ -1,18 +1,27 @@
 #include "PlayerTestChannels.hpp"
+#include "app/RendererDiscoverer.hpp"
 #include "app/Views/Player/PlayerControlViewModel.hpp"
 #include "app/Views/Player/PlayerPresenter.hpp"
 #include "app/Views/Player/PlayerViewModel.hpp"
+#include "platform/media/ScriptedStreamPlayer.hpp"
 #include "platform/media/StreamPlayerView.hpp"
 #include "platform/media/VlcInstance.hpp"
+#include "platform/media/VlcStreamPlayer.hpp"
+#include "support/FocusMarkPicture.hpp"
 #include "support/QmlScene.hpp"
 #include "support/TestApplication.hpp"
 
+#include <QDir>
 #include <QQmlEngine>
 #include <QTest>
 #include <gtest/gtest.h>
 
+using platform::media::PlaybackSnapshot;
+using platform::media::RendererItem;
+using platform::media::ScriptedStreamPlayer;
 using platform::media::StreamPlayerState;
 using platform::media::StreamPlayerView;
+using platform::media::StreamTrack;
 using platform::media::VlcInstance;
 using testsupport::QmlScene;
 
@@ -128,6 +137,163 @@ TEST_F(PlayerCoverTest, presentingAnotherChannelReplacesThePlayer) {
     // The first player goes (deleted later) with its channel unchanged.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
+}
+
+// The player worked from the keyboard: the scripted player alone reports to it (libVLC's, failing on
+// the example address, would report at a time of its own), with a renderer found and tracks listed.
+class PlayerCoverKeysTest : public PlayerCoverTest {
+protected:
+    void SetUp() override {
+        PlayerCoverTest::SetUp();
+        presenter->present(playertest::live());
+        ASSERT_TRUE(QmlScene::processUntil([&] { return playerModel() != nullptr && video() != nullptr; }));
+        ASSERT_TRUE(video()->player());
+        video()->player()->attach(nullptr);
+        scripted.attach(playerModel()->proxy());
+        playerView()->findChild<RendererDiscoverer*>()->rendererDiscovererItemAdded(
+            RendererItem::scripted(QStringLiteral("Living room"), 3));
+        PlaybackSnapshot snapshot;
+        snapshot.subtitleTracks = {StreamTrack{-1, "Disable"}, StreamTrack{2, "English"}};
+        snapshot.currentSubtitleTrack = StreamTrack{2, "English"};
+        snapshot.audioTracks = {StreamTrack{1, "Track 1"}};
+        scripted.setSnapshot(snapshot);
+        scripted.changeState(StreamPlayerState::buffering);
+        ASSERT_TRUE(QmlScene::processUntil([&] { return shows("subtitlesMenu") && shows("renderersMenu"); }));
+        scene->window().requestActivate();
+        ASSERT_TRUE(QmlScene::processUntil([&] { return scene->window().isActive(); }));
+        // The cover has come in.
+        QObject* cover = nullptr;
+        for (auto* child : scene->root()->findChildren<QObject*>()) {
+            if (QString::fromLatin1(child->metaObject()->className())
+                    .startsWith(QStringLiteral("PlayerCover"))) {
+                cover = child;
+            }
+        }
+        ASSERT_NE(cover, nullptr);
+        ASSERT_TRUE(QmlScene::processUntil([&] { return cover->property("opened").toBool(); }));
+        scripted.clearCalls();
+    }
+
+    bool shows(const char* name) const {
+        auto* item = scene->find(QString::fromLatin1(name));
+        return item && item->isVisible();
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&scene->window(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    // The named control (or its named ancestor) that has the keyboard focus.
+    std::string focused() const {
+        auto* item = scene->window().activeFocusItem();
+        while (item && item->objectName().isEmpty()) {
+            item = item->parentItem();
+        }
+        return item ? item->objectName().toStdString() : std::string();
+    }
+    void tabTo(const char* name) {
+        for (int i = 0; i < 20 && focused() != name; ++i) {
+            press(Qt::Key_Tab);
+        }
+        ASSERT_EQ(focused(), name);
+    }
+    // The focus mark drawn now inside that item (a direct child), if any.
+    static QQuickItem* frameIn(QQuickItem* item) {
+        for (auto* child : item ? item->childItems() : QList<QQuickItem*>{}) {
+            if (child->inherits("QQuickRectangle") && child->isVisible() &&
+                child->property("border").value<QObject*>()->property("width").toInt() == 2) {
+                return child;
+            }
+        }
+        return nullptr;
+    }
+    static void keep(const QImage& picture, const char* name) {
+        const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(picture.save(QDir(folder).filePath(QString::fromLatin1(name))));
+        }
+    }
+
+    ScriptedStreamPlayer scripted;
+};
+
+// Hidden controls come back with Tab, which goes on to the first of them; a key that plays (Space,
+// the arrows) leaves them hidden.
+TEST_F(PlayerCoverKeysTest, TabBringsHiddenControlsBackOnTheirFirstControl) {
+    auto* overlay = scene->find(QStringLiteral("playerControls"));
+    // A tap on the overlay's background hides the controls, as the user does it.
+    QTest::mouseClick(&scene->window(), Qt::LeftButton, {}, QPoint(320, 120));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return playerModel()->shouldHideControls(); }));
+    press(Qt::Key_Right);
+    press(Qt::Key_Space);
+    EXPECT_EQ(scripted.calls(), (QStringList{"jumpForward 10", "pause"}));
+    EXPECT_TRUE(playerModel()->shouldHideControls());
+
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(playerModel()->shouldHideControls());
+    EXPECT_TRUE(overlay->isEnabled());
+    EXPECT_EQ(focused(), "closeButton");
+    EXPECT_TRUE(QmlScene::processUntil([&] { return overlay->opacity() == 1.0; }));
+    const auto picture = scene->window().grabWindow();
+    keep(picture, "player-cover-keys-close.png");
+    EXPECT_TRUE(testsupport::showsFocusFrame(picture, frameIn(scene->window().activeFocusItem())));
+}
+
+// Space presses the focused button instead of playing or pausing; the arrows jump whatever button
+// has the focus, and Escape closes the player.
+TEST_F(PlayerCoverKeysTest, SpacePressesTheFocusedButtonAndTheArrowsStillJump) {
+    ASSERT_NO_FATAL_FAILURE(tabTo("backButton"));
+    press(Qt::Key_Space);
+    press(Qt::Key_Left);
+    press(Qt::Key_Right);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "playPauseButton");
+    press(Qt::Key_Return);
+    EXPECT_EQ(scripted.calls(),
+              (QStringList{"jumpBackward 10", "jumpBackward 10", "jumpForward 10", "pause"}));
+    keep(scene->window().grabWindow(), "player-cover-keys-button.png");
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(presenter->isPresenting());
+}
+
+// Escape closes an open menu and not the player; the next Escape closes the player. A renderer is
+// picked with the keys.
+TEST_F(PlayerCoverKeysTest, EscapeClosesAnOpenMenuNotThePlayer) {
+    for (const char* name : {"subtitlesMenu", "renderersMenu"}) {
+        SCOPED_TRACE(name);
+        auto* owner = scene->find(QString::fromLatin1(name));
+        const bool isTrackMenu = std::string(name) != "renderersMenu";
+        auto* button = owner->findChild<QQuickItem*>(
+            QString::fromLatin1(isTrackMenu ? "trackMenuButton" : "renderersButton"));
+        auto* menu =
+            owner->findChild<QObject*>(QString::fromLatin1(isTrackMenu ? "trackMenu" : "renderersMenuList"));
+        ASSERT_TRUE(button && menu);
+        for (int i = 0; i < 20 && scene->window().activeFocusItem() != button; ++i) {
+            press(Qt::Key_Tab);
+        }
+        ASSERT_EQ(scene->window().activeFocusItem(), button);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(QmlScene::processUntil([&] { return menu->property("opened").toBool(); }));
+        press(Qt::Key_Down);
+        const auto picture = scene->window().grabWindow();
+        keep(picture, isTrackMenu ? "player-cover-keys-menu.png" : "player-cover-keys-renderers.png");
+        EXPECT_TRUE(testsupport::showsFocusFrame(picture, frameIn(scene->window().activeFocusItem())));
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(QmlScene::processUntil([&] { return !menu->property("visible").toBool(); }));
+        EXPECT_TRUE(presenter->isPresenting());
+        EXPECT_EQ(scene->window().activeFocusItem(), button);
+    }
+    // The renderer's menu again, its first item chosen with Return.
+    press(Qt::Key_Space);
+    auto* list = scene->find(QStringLiteral("renderersMenu"))
+                     ->findChild<QObject*>(QStringLiteral("renderersMenuList"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return list->property("opened").toBool(); }));
+    EXPECT_EQ(focused(), "rendererItem0");
+    press(Qt::Key_Return);
+    EXPECT_TRUE(scripted.calls().contains(QStringLiteral("renderer")))
+        << scripted.calls().join(", ").toStdString();
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !list->property("visible").toBool(); }));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(presenter->isPresenting());
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "app/Views/Player/PlayerControlViewModel.hpp"
 #include "app/Views/Player/PlayerViewModel.hpp"
 #include "platform/media/ScriptedStreamPlayer.hpp"
+#include "support/FocusMarkPicture.hpp"
 #include "support/TestApplication.hpp"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -41,6 +43,14 @@ bool processUntil(const std::function<bool()>& condition) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return condition();
+}
+
+// Keeps a picture of the window for a look, when a folder is named for them.
+void keep(const QImage& picture, const char* name) {
+    const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(QString::fromLatin1(name))));
+    }
 }
 
 bool showsText(QQuickItem* item, const QString& text) {
@@ -109,6 +119,56 @@ protected:
         }
         stripXWhileHeld = strip->x();
         QTest::mouseRelease(window.get(), Qt::LeftButton, {}, start + QPoint(static_cast<int>(dx), 0));
+    }
+
+    // Everything the information row can hold, with the tracks of a report.
+    void showEveryControl() {
+        control->setHasRenderers(true);
+        control->setZappingChannels(channels);
+        PlaybackSnapshot snapshot;
+        snapshot.subtitleTracks = {StreamTrack{-1, "Disable"}, StreamTrack{2, "English"},
+                                   StreamTrack{3, "Deutsch"}};
+        snapshot.currentSubtitleTrack = StreamTrack{2, "English"};
+        snapshot.audioTracks = {StreamTrack{1, "Track 1"}, StreamTrack{4, "Track 2"}};
+        snapshot.currentAudioTrack = StreamTrack{1, "Track 1"};
+        scripted.setSnapshot(snapshot);
+        scripted.changeState(StreamPlayerState::buffering);
+        QCoreApplication::processEvents();
+        window->requestActivate();
+        ASSERT_TRUE(processUntil([&] { return window->isActive(); }));
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window.get(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    // The control with the keyboard focus: its object name, a track menu's button with its menu's
+    // ("subtitlesMenu.trackMenuButton"), a menu's item as "menu:" and the item's name.
+    std::string focused() const {
+        auto* item = window->activeFocusItem();
+        while (item && item->objectName().isEmpty()) {
+            item = item->parentItem();
+        }
+        if (!item) {
+            return {};
+        }
+        auto name = item->objectName().toStdString();
+        if (name == "trackMenuButton") {
+            name = item->parentItem()->objectName().toStdString() + "." + name;
+        }
+        return name;
+    }
+
+    // The focus mark drawn now inside that item (a direct child), if any.
+    static QQuickItem* frameIn(QQuickItem* item) {
+        for (auto* child : item ? item->childItems() : QList<QQuickItem*>{}) {
+            if (child->inherits("QQuickRectangle") && child->isVisible() &&
+                child->property("border").value<QObject*>()->property("width").toInt() == 2) {
+                return child;
+            }
+        }
+        return nullptr;
     }
 
     DefaultServices defaults{[](std::string_view) {
@@ -336,6 +396,165 @@ TEST_F(PlayerOverlayParts, TheZappingButtonAndTheTrackMenusScaleOnHover) {
     }
 }
 
+// Tab goes through every control of the overlay in the order of the screen, top to bottom and
+// leading to trailing, and round again; Shift+Tab the other way. Each stop shows its mark, whole.
+TEST_F(PlayerOverlayParts, TabAndShiftTabReachEveryControlInTheOrderOfTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(showEveryControl());
+    const struct {
+        const char* name;
+        bool stripOpen;
+        std::vector<std::string> stops;
+    } cases[] = {
+        {"a live channel",
+         false,
+         {"closeButton", "backButton", "playPauseButton", "forwardButton", "renderersButton",
+          "audioTracksMenu.trackMenuButton", "subtitlesMenu.trackMenuButton", "zappingButton"}},
+        // The strip covers the close button and the transport row is out of use; the strip comes
+        // after the button that opens it.
+        {"the zapping strip open",
+         true,
+         {"renderersButton", "audioTracksMenu.trackMenuButton", "subtitlesMenu.trackMenuButton",
+          "zappingButton", "zappingList"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stripOpen) {
+            ASSERT_NO_FATAL_FAILURE(openStrip());
+        }
+        for (int i = 0; i < 20 && focused() != c.stops.front(); ++i) {
+            press(Qt::Key_Tab);
+        }
+        ASSERT_EQ(focused(), c.stops.front());
+        std::vector<std::string> forward{focused()};
+        for (size_t i = 1; i <= c.stops.size(); ++i) {
+            press(Qt::Key_Tab);
+            forward.push_back(focused());
+            // The list's current row has the focus and the mark.
+            auto* frame = frameIn(window->activeFocusItem());
+            const auto picture = window->grabWindow();
+            EXPECT_TRUE(testsupport::showsFocusFrame(picture, frame)) << focused();
+            if (!c.stripOpen && focused() == "playPauseButton") {
+                keep(picture, "player-keys-play.png");
+            }
+            if (c.stripOpen && focused() == "zappingList") {
+                keep(picture, "player-keys-zapping.png");
+            }
+        }
+        auto expected = c.stops;
+        expected.push_back(c.stops.front());
+        EXPECT_EQ(forward, expected);
+
+        std::vector<std::string> backward{focused()};
+        for (size_t i = 1; i <= c.stops.size(); ++i) {
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            backward.push_back(focused());
+        }
+        std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(backward, expected);
+    }
+}
+
+// A track menu with the keyboard: Return or Space opens it on its first track, Up and Down move,
+// Return chooses (the player is told) and the focus is back on the menu's button; Escape closes the
+// menu alone.
+TEST_F(PlayerOverlayParts, ATrackIsChosenFromItsMenuWithTheKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(showEveryControl());
+    const struct {
+        const char* menu;
+        Qt::Key opens;
+        std::vector<Qt::Key> moves;
+        std::string item;
+        const char* call;
+    } cases[] = {
+        {"subtitlesMenu", Qt::Key_Return, {Qt::Key_Down, Qt::Key_Down}, "trackItem3", "subtitle 3"},
+        {"subtitlesMenu",
+         Qt::Key_Space,
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up},
+         "trackItem2",
+         "subtitle 2"},
+        {"audioTracksMenu", Qt::Key_Return, {Qt::Key_Down}, "trackItem4", "audio 4"},
+        {"audioTracksMenu", Qt::Key_Space, {}, "trackItem1", "audio 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.menu) + " " + c.call);
+        const auto button = std::string(c.menu) + ".trackMenuButton";
+        for (int i = 0; i < 20 && focused() != button; ++i) {
+            press(Qt::Key_Tab);
+        }
+        ASSERT_EQ(focused(), button);
+        auto* menu = find(c.menu)->findChild<QObject*>(QStringLiteral("trackMenu"));
+        ASSERT_NE(menu, nullptr);
+        scripted.clearCalls();
+        press(c.opens);
+        ASSERT_TRUE(processUntil([&] { return menu->property("opened").toBool(); }));
+        EXPECT_EQ(menu->property("currentIndex").toInt(), 0);
+        for (const auto key : c.moves) {
+            press(key);
+        }
+        EXPECT_EQ(focused(), c.item);
+        if (c.opens == Qt::Key_Return && std::string(c.menu) == "subtitlesMenu") {
+            keep(window->grabWindow(), "player-keys-menu.png");
+        }
+        press(Qt::Key_Return);
+        EXPECT_EQ(scripted.calls(), QStringList{QString::fromLatin1(c.call)});
+        ASSERT_TRUE(processUntil([&] { return !menu->property("visible").toBool(); }));
+        EXPECT_EQ(focused(), button);
+        EXPECT_NE(frameIn(window->activeFocusItem()), nullptr);
+
+        // Opened again and left with Escape: nothing chosen, the menu alone closes.
+        press(c.opens);
+        ASSERT_TRUE(processUntil([&] { return menu->property("opened").toBool(); }));
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(processUntil([&] { return !menu->property("visible").toBool(); }));
+        EXPECT_EQ(scripted.calls(), QStringList{QString::fromLatin1(c.call)});
+        EXPECT_EQ(focused(), button);
+    }
+}
+
+// The zapping strip with the keyboard: the zapping button opens it with the focus on its list, Up
+// and Down move the marked row, Return plays that channel and closes the strip, Escape closes it;
+// the focus is back on the zapping button either way.
+TEST_F(PlayerOverlayParts, TheZappingStripIsWorkedWithTheKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(showEveryControl());
+    auto* strip = find("zappingStrip");
+    auto* list = find("zappingList");
+    const auto markedRow = [&]() -> int {
+        for (int index = 0; index < 3; ++index) {
+            QQuickItem* row = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+            if (frameIn(row)) {
+                return index;
+            }
+        }
+        return -1;
+    };
+    for (int i = 0; i < 20 && focused() != "zappingButton"; ++i) {
+        press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(focused(), "zappingButton");
+
+    press(Qt::Key_Return);
+    ASSERT_TRUE(player.showingZappingChannels());
+    ASSERT_TRUE(processUntil([&] { return strip->x() == 0; }));
+    EXPECT_EQ(focused(), "zappingList");
+    EXPECT_EQ(markedRow(), 0);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
+    EXPECT_EQ(markedRow(), 1);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(processUntil([&] { return player.channel().name == QStringLiteral("Sport"); }));
+    EXPECT_FALSE(player.showingZappingChannels());
+    EXPECT_EQ(focused(), "zappingButton");
+
+    press(Qt::Key_Space);
+    ASSERT_TRUE(player.showingZappingChannels());
+    EXPECT_EQ(focused(), "zappingList");
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(player.showingZappingChannels());
+    EXPECT_EQ(player.channel().name, QStringLiteral("Sport"));
+    EXPECT_EQ(focused(), "zappingButton");
+}
 } // namespace
 
 namespace {

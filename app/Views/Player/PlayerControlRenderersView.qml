@@ -24,7 +24,14 @@ Item {
         id: button
         objectName: "renderersButton"
         anchors.fill: parent
+        // As the overlay's other buttons: Tab reaches it, a click leaves the focus where it was.
+        focusPolicy: Qt.TabFocus
         onClicked: menu.open()
+
+        FocusFrame {
+            shown: button.activeFocus
+            radius: width / 2
+        }
 
         contentItem: Item {
             Image {
@@ -50,6 +57,8 @@ Item {
         Instantiator {
             model: menuModel
             delegate: MenuItem {
+                id: rendererItem
+
                 required property int index
                 required property string name
                 required property bool isChecked
@@ -71,10 +80,35 @@ Item {
                     elide: Text.ElideRight
                     verticalAlignment: Text.AlignVCenter
                 }
-                onTriggered: menuModel.pick(index)
+                // Casting remakes the rows, this item included, before the menu would hear of the
+                // choice: the menu closes first.
+                onTriggered: {
+                    menu.close();
+                    menuModel.pick(index);
+                }
+
+                // Inside the item: the menu clips what goes past its sides.
+                FocusFrame {
+                    shown: rendererItem.highlighted
+                    anchors.margins: 2
+                    radius: 4
+                }
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+
+        // Opened from the keyboard, the first renderer is current: Return picks it, arrows move on;
+        // closed, the menu gives the keys back to its button.
+        property bool openedFromKeyboard: false
+        onOpened: {
+            openedFromKeyboard = KeyboardNavigation.inUse;
+            if (openedFromKeyboard)
+                currentIndex = 0;
+        }
+        onClosed: {
+            if (openedFromKeyboard)
+                button.forceActiveFocus(Qt.TabFocusReason);
         }
     }
 }

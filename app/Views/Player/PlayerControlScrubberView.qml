@@ -2,7 +2,8 @@ import QtQuick
 import Taloven
 
 // The seek bar: a white fill on a translucent rounded track; dragging along it chooses a new time,
-// handed to `scrubbing` on release. Arrow keys are the player's jumps, so the bar takes no keys.
+// handed to `scrubbing` on release. Tab reaches it; its arrow keys are the player's jumps, which
+// move the fill by ten seconds, so the bar handles no keys itself.
 Item {
     id: root
 
@@ -54,6 +55,12 @@ Item {
                 color: "white"
             }
         }
+    }
+
+    FocusFrame {
+        objectName: "scrubberFocusFrame"
+        shown: root.activeFocus
+        radius: height / 2
     }
 
     HoverHandler {

@@ -4,7 +4,8 @@ import Taloven
 
 // A white symbol button of the overlay (34 × 34 points unless told otherwise). With
 // `transitionsSymbol` a new symbol replaces the old one through a short shrink-and-fade; `symbol`
-// itself changes at once.
+// itself changes at once. Tab reaches it (a click leaves the focus where it was, so that Space still
+// plays and pauses), and a ring marks it then.
 AbstractButton {
     id: button
 
@@ -17,7 +18,7 @@ AbstractButton {
     implicitWidth: size
     implicitHeight: size
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
 
     Component.onCompleted: shownSymbol = symbol
     onSymbolChanged: {
@@ -29,6 +30,13 @@ AbstractButton {
         id: icon
         name: button.transitionsSymbol ? button.shownSymbol : button.symbol
         color: "white"
+    }
+
+    // The focus may come back from a closed menu, not only by Tab: the ring follows the focus.
+    FocusFrame {
+        objectName: "symbolButtonFocusFrame"
+        shown: button.activeFocus
+        radius: width / 2
     }
 
     SequentialAnimation {

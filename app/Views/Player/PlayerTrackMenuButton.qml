@@ -45,6 +45,8 @@ Item {
         Instantiator {
             model: trackMenu.items
             delegate: MenuItem {
+                id: trackItem
+
                 required property int trackIndex
                 required property string title
                 required property bool isChecked
@@ -68,9 +70,29 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                 }
                 onTriggered: trackMenu.select(trackIndex)
+
+                // Inside the item: the menu clips what goes past its sides.
+                FocusFrame {
+                    shown: trackItem.highlighted
+                    anchors.margins: 2
+                    radius: 4
+                }
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+
+        // Opened from the keyboard, the first track is current: Return picks it, arrows move on;
+        // closed, the menu gives the keys back to its button.
+        property bool openedFromKeyboard: false
+        onOpened: {
+            openedFromKeyboard = KeyboardNavigation.inUse;
+            if (openedFromKeyboard)
+                currentIndex = 0;
+        }
+        onClosed: {
+            if (openedFromKeyboard)
+                button.forceActiveFocus(Qt.TabFocusReason);
         }
     }
 }

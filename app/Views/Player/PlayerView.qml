@@ -103,6 +103,17 @@ Rectangle {
 
     Keys.onPressed: event => {
         switch (event.key) {
+        // The keys that work the controls bring hidden ones back, as a tap does; they then do
+        // what they do (Tab goes to the first control).
+        case Qt.Key_Tab:
+        case Qt.Key_Backtab:
+        case Qt.Key_Up:
+        case Qt.Key_Down:
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            if (playerModel.shouldHideControls)
+                playerModel.toggleControls();
+            return
         case Qt.Key_Space:
             controls.viewModel.togglePlayPause()
             break

@@ -4,11 +4,15 @@ import QtQuick.Controls.Material
 import Taloven
 
 // The zapping strip: the channels of the playing channel's section as live channel rows; a tap
-// plays that channel, a drag to the leading side past half the width closes the strip.
-Item {
+// plays that channel, a drag to the leading side past half the width closes the strip. For the
+// keyboard the list is one stop: Up and Down move its current row, Return or Space plays that
+// channel and Escape closes the strip.
+FocusScope {
     id: root
 
     required property PlayerControlViewModel viewModel
+    // The strip closed from its keys (a channel played, or Escape).
+    signal closedByKeyboard
 
     PlayerZappingModel {
         id: zapping
@@ -38,20 +42,42 @@ Item {
             spacing: 8
             clip: true
             model: zapping.channels
+            focus: true
+            activeFocusOnTab: true
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+            Keys.onEscapePressed: {
+                root.viewModel.toggleZappingChannels();
+                root.closedByKeyboard();
+            }
+
             delegate: ItemDelegate {
+                id: row
+
                 required property var modelData
                 required property int index
 
                 width: ListView.view.width
                 padding: 0
+                // The list is the stop; its current row has the focus inside it, so that Return
+                // and Space press the row, and carries the mark.
+                focusPolicy: Qt.NoFocus
                 background: null
                 contentItem: LiveChannelListItemView {
                     channel: modelData.channel
                     withProgrammes: true
                 }
-                onClicked: zapping.play(index)
+                onClicked: {
+                    zapping.play(index);
+                    if (KeyboardNavigation.inUse)
+                        root.closedByKeyboard();
+                }
+
+                // Inside the row: the list clips what goes past its sides.
+                FocusFrame {
+                    shown: row.ListView.isCurrentItem && row.ListView.view.activeFocus
+                    anchors.margins: 0
+                }
             }
         }
 
