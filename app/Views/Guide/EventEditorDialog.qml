@@ -102,6 +102,8 @@ Dialog {
             onClicked: editor.remove()
 
             FocusFrame {
+                // Inside the button's insets, clear of the card's edge.
+                anchors.margins: 4
                 shown: deleteButton.visualFocus
             }
         }
@@ -114,6 +116,8 @@ Dialog {
             onClicked: editor.cancel()
 
             FocusFrame {
+                // Inside the button's insets, clear of the card's edge.
+                anchors.margins: 4
                 shown: cancelButton.visualFocus
             }
         }
@@ -126,6 +130,8 @@ Dialog {
             onClicked: editor.save()
 
             FocusFrame {
+                // Inside the button's insets, clear of the card's edge.
+                anchors.margins: 4
                 shown: saveButton.visualFocus
             }
         }
