@@ -679,8 +679,13 @@ protected:
         ASSERT_TRUE(QmlScene::processUntil([&] { return find(QStringLiteral("playlistRow_Stored")); }));
     }
 
+    // The list of playlists is one stop, whichever of its rows is current.
     std::string focused() const {
         auto* item = app->window()->activeFocusItem();
+        auto* list = find(QStringLiteral("playlistList"));
+        if (item && list && (item == list || list->isAncestorOf(item))) {
+            return "playlistList";
+        }
         return item ? item->objectName().toStdString() : std::string();
     }
     void pressBack() { QTest::keyClick(app->window(), Qt::Key_Backtab, Qt::ShiftModifier); }
