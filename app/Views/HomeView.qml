@@ -86,9 +86,13 @@ Page {
     function chooseTab(index) {
         const count = tabBar.count;
         tabBar.setCurrentIndex(((index % count) + count) % count);
+        focusTab(Qt.TabFocusReason);
+    }
+    // The keys go into the tab shown, as on a desktop window's first control, not to the tab bar.
+    function focusTab(reason) {
         const page = pageRepeater.itemAt(tabBar.currentIndex);
         if (page)
-            page.forceActiveFocus(Qt.TabFocusReason);
+            page.forceActiveFocus(reason);
     }
 
     Shortcut {
@@ -196,8 +200,10 @@ Page {
         sourceComponent: OnBoardingView {
             withDone: true
         }
+        onClosed: root.focusTab(Qt.OtherFocusReason)
     }
     Component.onCompleted: {
+        focusTab(Qt.OtherFocusReason);
         if (AppEnvironment.homeStore && AppEnvironment.homeStore.shouldShowOnBoarding())
             bulletinSheet.open();
     }

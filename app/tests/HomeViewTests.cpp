@@ -8,6 +8,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,23 @@ TEST_F(HomeViewTest, RootWindowShowsFourTabsOpeningOnPlaylists) {
     // Set TALOVEN_SCREENSHOT_DIR to keep it.
     const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR", platform.root());
     EXPECT_TRUE(image.save(QDir(folder).filePath("home-view.png")));
+}
+
+// The keys start in the Playlists tab, not in the tab bar: once the news bulletin, which opens
+// first, is closed with Return.
+TEST_F(HomeViewTest, TheKeysStartInThePlaylistsTabOnceTheBulletinIsClosed) {
+    auto* window = app->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* bulletin = window->findChild<QObject*>(QStringLiteral("bulletinSheet"));
+    ASSERT_NE(bulletin, nullptr);
+    ASSERT_TRUE(processUntil([&] { return bulletin->property("opened").toBool(); }));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(processUntil([&] { return !bulletin->property("visible").toBool(); }));
+    auto* page = find(QStringLiteral("homePage_Playlists"));
+    auto* focused = window->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(page->isAncestorOf(focused)) << "focus is on " << focused->objectName().toStdString();
 }
 
 TEST_F(HomeViewTest, TheEnvironmentHoldsTheAppsStoresAndTheDefaultInstances) {
