@@ -9,6 +9,7 @@ target_sources(taloven_app PRIVATE
 qt_target_qml_sources(taloven_app
   QML_FILES
     Views/AlertDialog.qml
+    Views/AppMenu.qml
     Views/ChoiceMenuItem.qml
     Views/ConfirmationDialog.qml
     Views/ContextMenuArea.qml

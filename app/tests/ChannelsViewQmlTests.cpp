@@ -779,7 +779,6 @@ TEST_F(ChannelsViewQml, TheKeysActOnTheCurrentCellAndItStaysValidWhenTheListChan
     press(Qt::Key_Up);
     press(Qt::Key_Menu);
     ASSERT_TRUE(QmlScene::processUntil([&] { return menu->property("opened").toBool(); }));
-    press(Qt::Key_Down);
     press(Qt::Key_Return);
     ASSERT_TRUE(QmlScene::processUntil([&] { return viewModel->playingChannel().has_value(); }));
     EXPECT_EQ(viewModel->playingChannel()->name, "Live 0");

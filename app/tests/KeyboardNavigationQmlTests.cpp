@@ -242,4 +242,78 @@ TEST(KeyboardNavigation, AnOpenerHiddenMeanwhileGetsNoFocus) {
     EXPECT_FALSE(button->hasActiveFocus());
 }
 
+const char* menus = R"qml(
+import QtQuick
+import QtQuick.Controls
+import Taloven
+
+Item {
+    id: root
+
+    property string picked
+    property bool choice: false
+
+    Button {
+        id: opener
+        objectName: "opener"
+        text: "Menu"
+        onClicked: (root.choice ? choiceMenu : plainMenu).open()
+    }
+    AppMenu {
+        id: plainMenu
+        objectName: "plainMenu"
+        MenuItem { text: "Hidden"; visible: false; onTriggered: root.picked = text }
+        MenuItem { text: "Disabled"; enabled: false; onTriggered: root.picked = text }
+        MenuItem { text: "First"; onTriggered: root.picked = text }
+        MenuItem { text: "Second"; onTriggered: root.picked = text }
+    }
+    AppMenu {
+        id: choiceMenu
+        objectName: "choiceMenu"
+        MenuItem { text: "All"; checkable: true; onTriggered: root.picked = text }
+        MenuItem { text: "Films"; checkable: true; checked: true; onTriggered: root.picked = text }
+    }
+}
+)qml";
+
+// Opened from the keyboard a menu starts on its chosen item, or its first one that can be picked,
+// so that Return picks it; opened with the mouse it marks nothing.
+TEST(KeyboardNavigation, AMenuOpenedByKeysStartsOnTheItemThatReturnPicks) {
+    const struct {
+        const char* name;
+        bool choice;
+        std::vector<Qt::Key> keys;
+        const char* picked;
+    } cases[]{
+        {"the first item that can be picked", false, {Qt::Key_Return}, "First"},
+        {"the arrows move on from it", false, {Qt::Key_Down, Qt::Key_Return}, "Second"},
+        {"the chosen item of a choice", true, {Qt::Key_Return}, "Films"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QmlScene scene;
+        ASSERT_TRUE(scene.load(menus));
+        scene.root()->setProperty("choice", c.choice);
+        auto* menu = scene.findObject(c.choice ? "choiceMenu" : "plainMenu");
+        scene.find("opener")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&scene.window(), Qt::Key_Tab);
+        QTest::keyClick(&scene.window(), Qt::Key_Return);
+        ASSERT_TRUE(QmlScene::processUntil([&] { return menu->property("opened").toBool(); }));
+        for (const auto key : c.keys) {
+            QTest::keyClick(&scene.window(), key);
+        }
+        ASSERT_TRUE(QmlScene::processUntil([&] { return !menu->property("visible").toBool(); }));
+        EXPECT_EQ(scene.root()->property("picked").toString(), c.picked);
+    }
+}
+
+TEST(KeyboardNavigation, AMenuOpenedWithTheMouseMarksNothing) {
+    QmlScene scene;
+    ASSERT_TRUE(scene.load(menus));
+    auto* menu = scene.findObject("plainMenu");
+    QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, centreOf(scene.find("opener")));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return menu->property("opened").toBool(); }));
+    EXPECT_EQ(menu->property("currentIndex").toInt(), -1);
+}
+
 } // namespace

@@ -419,8 +419,7 @@ TEST_F(ImportedPlaylistTest, ItsMenuOffersNeitherEditNorReloadToTheKeys) {
     row->forceActiveFocus();
     press(Qt::Key_Menu);
     ASSERT_TRUE(QmlScene::processUntil([menu] { return menu->property("opened").toBool(); }));
-    press(Qt::Key_Down);
-    EXPECT_EQ(current(), "menuShare");
+    EXPECT_EQ(current(), "menuShare") << "the menu opens on its first item";
     press(Qt::Key_Down);
     EXPECT_EQ(current(), "menuLock");
     press(Qt::Key_Return);
@@ -745,7 +744,7 @@ protected:
         if (!QmlScene::processUntil([menu] { return menu->property("opened").toBool(); })) {
             return false;
         }
-        for (int step = 0; step <= entry; ++step) {
+        for (int step = 0; step < entry; ++step) {
             press(Qt::Key_Down);
         }
         press(Qt::Key_Return);
@@ -776,7 +775,6 @@ TEST_F(PlaylistsKeyboardTest, TheAddMenuChoosesEachFormWithTheArrowsAndReturn) {
     press(Qt::Key_Return);
     auto* menu = findObject(QStringLiteral("addPlaylistMenu"));
     ASSERT_TRUE(QmlScene::processUntil([menu] { return menu->property("opened").toBool(); }));
-    press(Qt::Key_Down);
     pictures(QStringLiteral("playlists-keyboard-add-menu"));
     press(Qt::Key_Escape);
     ASSERT_TRUE(QmlScene::processUntil([menu] { return !menu->property("visible").toBool(); }));
@@ -828,7 +826,7 @@ TEST_F(PlaylistsKeyboardTest, TheSharePasswordDialogGoesByTabAndSharesWithReturn
     press(Qt::Key_Menu);
     auto* menu = row->findChild<QObject*>(QStringLiteral("playlistMenu"));
     ASSERT_TRUE(QmlScene::processUntil([menu] { return menu->property("opened").toBool(); }));
-    for (int step = 0; step < 3; ++step) {
+    for (int step = 0; step < 2; ++step) {
         press(Qt::Key_Down);
     }
     press(Qt::Key_Return);
@@ -910,7 +908,6 @@ protected:
             if (!QmlScene::processUntil([menu] { return menu->property("opened").toBool(); })) {
                 return nullptr;
             }
-            press(Qt::Key_Down);
             press(Qt::Key_Return);
         }
         auto* sheet = findObject(QString::fromLatin1(GetParam().sheet));

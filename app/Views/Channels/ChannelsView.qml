@@ -404,7 +404,7 @@ FocusScope {
 
     // The channel context menu, shared by every row and poster: built for the channel as listed
     // when it opens.
-    Menu {
+    AppMenu {
         id: channelMenu
 
         property var channel

@@ -46,7 +46,7 @@ Row {
         }
         onClicked: filterMenu.popup(filterButton, 0, filterButton.height)
 
-        Menu {
+        AppMenu {
             id: filterMenu
 
             objectName: "channelsFilterMenu"

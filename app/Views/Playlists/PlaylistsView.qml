@@ -163,7 +163,7 @@ Page {
                     shown: addButton.visualFocus
                 }
 
-                Menu {
+                AppMenu {
                     id: addMenu
 
                     objectName: "addPlaylistMenu"
@@ -313,7 +313,7 @@ Page {
                 activeFocusOnTab: false
                 focus: ListView.isCurrentItem
 
-                menu: Menu {
+                menu: AppMenu {
                     objectName: "playlistMenu"
 
                     SymbolMenuItem {

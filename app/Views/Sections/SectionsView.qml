@@ -113,7 +113,7 @@ Page {
                                                         : filterButton.Material.foreground
                 }
 
-                Menu {
+                AppMenu {
                     id: filterMenu
 
                     objectName: "sectionsFilterMenu"
@@ -243,7 +243,7 @@ Page {
             activeFocusOnTab: false
             focus: ListView.isCurrentItem
 
-            menu: Menu {
+            menu: AppMenu {
                 MenuItem {
                     objectName: "sectionLockAction"
                     text: rowArea.lockActionText

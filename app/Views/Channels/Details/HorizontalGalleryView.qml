@@ -74,7 +74,7 @@ Page {
                 }
             }
 
-            Menu {
+            AppMenu {
                 id: menu
 
                 objectName: "galleryGroupMenu"

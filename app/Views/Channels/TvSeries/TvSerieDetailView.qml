@@ -233,7 +233,7 @@ Page {
                             shown: seasonMenuButton.visualFocus
                         }
 
-                        Menu {
+                        AppMenu {
                             id: seasonMenu
 
                             // Undimmed, unlike the button's label.

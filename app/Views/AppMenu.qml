@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls
+import Taloven
+
+// A menu that, opened from the keyboard, starts on its chosen item (or else its first one that can
+// be picked), so that Return picks it and the arrows move on from there, as a desktop menu does.
+// Opened with the mouse it starts with nothing marked.
+Menu {
+    id: menu
+
+    onOpened: {
+        if (!KeyboardNavigation.inUse)
+            return;
+        let first = -1;
+        for (let index = 0; index < count; ++index) {
+            const item = itemAt(index);
+            if (!item || !item.enabled || !item.visible)
+                continue;
+            if (item.checked) {
+                first = index;
+                break;
+            }
+            if (first < 0)
+                first = index;
+        }
+        if (first >= 0)
+            currentIndex = first;
+    }
+}
