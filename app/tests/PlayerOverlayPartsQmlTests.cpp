@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -354,7 +355,8 @@ TEST_F(PlayerOverlayParts, TheZappingButtonAndTheTrackMenusScaleOnHover) {
     snapshot.audioTracks = {StreamTrack{1, "Track 1"}};
     scripted.setSnapshot(snapshot);
     scripted.changeState(StreamPlayerState::buffering);
-    QCoreApplication::processEvents();
+    // The row lays out its new menus before the pointer aims at the controls' places.
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(window.get()));
 
     auto* zapping = find("zappingButton");
     ASSERT_TRUE(zapping->isVisible());
@@ -488,6 +490,14 @@ TEST_F(PlayerOverlayParts, ATrackIsChosenFromItsMenuWithTheKeyboard) {
         press(c.opens);
         ASSERT_TRUE(processUntil([&] { return menu->property("opened").toBool(); }));
         EXPECT_EQ(menu->property("currentIndex").toInt(), 0);
+        // The row sits at the bottom: the list opens above its symbol, whole inside the window.
+        {
+            auto* card = menu->property("contentItem").value<QQuickItem*>();
+            auto* symbol = find(c.menu)->findChild<QQuickItem*>(QStringLiteral("trackMenuButton"));
+            const auto cardArea = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            EXPECT_LE(cardArea.bottom(), symbol->mapToScene(QPointF(0, 0)).y());
+            EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(cardArea));
+        }
         for (const auto key : c.moves) {
             press(key);
         }

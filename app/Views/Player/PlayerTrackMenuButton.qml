@@ -38,7 +38,9 @@ Item {
     Menu {
         id: menu
         objectName: "trackMenu"
-        y: button.height
+        // The information row sits at the bottom of the player: the list opens above the symbol,
+        // as the renderer menu's does.
+        y: -height
         // A popup takes the window's scheme; the player is always dark.
         Material.theme: Material.Dark
 
