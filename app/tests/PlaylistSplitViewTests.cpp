@@ -566,6 +566,26 @@ TEST_F(PlaylistSplitViewTest, TheKeysGoOnIntoTheColumnThatAChoiceOpens) {
         collectVisible(find("splitChannels"), "posterFocusFrame", marks);
         EXPECT_EQ(marks.size(), 1u);
 
+        // Up into the channels' search field and back to the sections: another section chosen with
+        // Return gives the keys to its channels' list, not to the field they last left.
+        for (int tabs = 0; tabs < 6 && !hasTheKeys("splitChannels", "combinedChannelsSearch"); ++tabs) {
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        ASSERT_TRUE(hasTheKeys("splitChannels", "combinedChannelsSearch"));
+        if (narrow) {
+            press(Qt::Key_Left, Qt::AltModifier);
+            ASSERT_TRUE(processUntil([&] { return settled() && hasTheKeys("splitSections", "sectionsList"); }));
+        } else {
+            for (int tabs = 0; tabs < 6 && !hasTheKeys("splitSections", "sectionsList"); ++tabs) {
+                press(Qt::Key_Backtab, Qt::ShiftModifier);
+            }
+            ASSERT_TRUE(hasTheKeys("splitSections", "sectionsList"));
+        }
+        press(Qt::Key_Home);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(processUntil([&] { return settled() && model->selectedSection()->name != "Films"; }));
+        EXPECT_TRUE(processUntil([&] { return hasTheKeys("splitChannels", "channelsList"); }));
+
         if (narrow) {
             // Back: the sections, which take the keys again.
             press(Qt::Key_Left, Qt::AltModifier);

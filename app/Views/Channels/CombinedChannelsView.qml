@@ -27,6 +27,10 @@ Page {
         }
     }
     onVisibleChanged: appearanceChanged()
+
+    function focusList() {
+        channels.list.forceActiveFocus(Qt.TabFocusReason);
+    }
     Component.onCompleted: {
         if (root.visible) {
             viewModel.appear();

@@ -30,6 +30,10 @@ Page {
 
     // The keys' current row is the chosen playlist's when there is one, so that selection and focus
     // are the same row; otherwise it stays where it was, inside the list.
+    function focusList() {
+        list.forceActiveFocus(Qt.TabFocusReason);
+    }
+
     function followSelection() {
         const chosen = viewModel.playlists.indexOf(viewModel.selectedPlaylistId);
         if (chosen >= 0) {

@@ -43,10 +43,13 @@ FocusScope {
         sidebar: playlistsView.viewModel
     }
 
-    // The keys go into the list of that column (0 playlists, 1 sections, 2 channels).
+    // The keys go into the list of that column (0 playlists, 1 sections, 2 channels), not back into
+    // the field or button of the column they last left; a film or series screen takes them itself.
     function focusColumn(column) {
         const screen = [playlistsView, sectionsLoader.item, detailStack.currentItem][column];
-        if (screen) {
+        if (screen && screen.focusList) {
+            screen.focusList();
+        } else if (screen) {
             screen.forceActiveFocus(Qt.TabFocusReason);
         }
     }

@@ -42,6 +42,10 @@ Page {
 
     // The keys' current row is the chosen section's when the list has it, so that selection and
     // focus are the same row; otherwise it stays where it was, inside the list.
+    function focusList() {
+        list.forceActiveFocus(Qt.TabFocusReason);
+    }
+
     function followSelection() {
         if (viewModel.selectedIndex >= 0 && viewModel.selectedIndex < list.count) {
             list.currentIndex = viewModel.selectedIndex;
