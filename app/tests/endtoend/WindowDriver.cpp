@@ -208,18 +208,21 @@ bool WindowDriver::type(QQuickItem* field, const QString& text) {
     }
     key(Qt::Key_A, Qt::ControlModifier);
     if (!text.isEmpty()) {
-        for (const QChar character : text) {
-            if (character.unicode() < 128) {
-                QTest::keyClick(&m_window, character.toLatin1());
-            } else {
-                QTest::sendKeyEvent(QTest::Click, &m_window, Qt::Key_unknown, QString(character),
-                                    Qt::NoModifier);
-            }
-        }
+        typeCharacters(text);
     } else {
         key(Qt::Key_Backspace);
     }
     return waitUntil([&] { return field->property("text").toString() == text; });
+}
+
+void WindowDriver::typeCharacters(const QString& text) {
+    for (const QChar character : text) {
+        if (character.unicode() < 128) {
+            QTest::keyClick(&m_window, character.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, &m_window, Qt::Key_unknown, QString(character), Qt::NoModifier);
+        }
+    }
 }
 
 bool WindowDriver::type(const QString& objectName, const QString& text) {
@@ -228,6 +231,55 @@ bool WindowDriver::type(const QString& objectName, const QString& text) {
 
 void WindowDriver::key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(&m_window, key, modifiers);
+}
+
+void WindowDriver::typeKeys(const QString& text) {
+    typeCharacters(text);
+}
+
+QQuickItem* WindowDriver::focused() const {
+    return m_window.activeFocusItem();
+}
+
+bool WindowDriver::holdsFocus(const QQuickItem* item) const {
+    auto* focus = focused();
+    return item && focus && (focus == item || item->isAncestorOf(focus));
+}
+
+bool WindowDriver::waitForFocus(const QQuickItem* item, int timeout) const {
+    return waitUntil([&] { return item && item->isVisible() && holdsFocus(item); }, timeout);
+}
+
+bool WindowDriver::waitForFocus(const QString& objectName, int timeout) const {
+    return waitUntil([&] { return holdsFocus(find(objectName)); }, timeout);
+}
+
+bool WindowDriver::tabTo(const QString& objectName, bool backwards, int presses) {
+    auto* target = waitFor(objectName);
+    if (!target) {
+        return false;
+    }
+    for (int pressed = 0; !holdsFocus(target); ++pressed) {
+        if (pressed == presses) {
+            return false;
+        }
+        if (backwards) {
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+        } else {
+            key(Qt::Key_Tab);
+        }
+    }
+    return true;
+}
+
+QList<QQuickItem*> WindowDriver::focusMarks() const {
+    return search(
+        m_window.contentItem(),
+        [](QQuickItem* item) {
+            return QString::fromLatin1(item->metaObject()->className())
+                .startsWith(QLatin1String("FocusFrame"));
+        },
+        false);
 }
 
 bool WindowDriver::activate() {

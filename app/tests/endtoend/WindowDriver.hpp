@@ -65,6 +65,22 @@ public:
     // A key press and release on the focused item of the window.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+    // The keyboard alone (the window active, see activate()):
+    // Types the text key by key into the item that has the keyboard focus.
+    void typeKeys(const QString& text);
+    // The item that has the window's keyboard focus, or null.
+    QQuickItem* focused() const;
+    // The keyboard focus is on the item or on an item inside it.
+    bool holdsFocus(const QQuickItem* item) const;
+    // Waits until the visible item (of that name) holds the keyboard focus; false on time-out.
+    bool waitForFocus(const QQuickItem* item, int timeout = defaultTimeout) const;
+    bool waitForFocus(const QString& objectName, int timeout = defaultTimeout) const;
+    // Waits for the visible item of that name, then presses Tab (Shift+Tab with `backwards`) until it
+    // holds the keyboard focus, at most `presses` times; false when it never did.
+    bool tabTo(const QString& objectName, bool backwards = false, int presses = 40);
+    // The focus marks (FocusFrame) that show now; they show only while the keyboard is in use.
+    QList<QQuickItem*> focusMarks() const;
+
     // Makes the window the active one, so that it receives keys.
     bool activate();
 
@@ -76,6 +92,8 @@ public:
     bool reachable(QQuickItem* item) const;
 
 private:
+    void typeCharacters(const QString& text);
+
     QQuickWindow& m_window;
 };
 
