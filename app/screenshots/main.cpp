@@ -2,6 +2,7 @@
 // <folder>/<scene>-<light|dark>.png. A developer tool; nothing of it ships in the app.
 //   taloven_screenshots [folder] [scene ...]
 #include "DemoApp.hpp"
+#include "SceneKeyboard.hpp"
 #include "ScreenshotScene.hpp"
 
 #include <QDeadlineTimer>
@@ -27,10 +28,11 @@ void wait(int milliseconds) {
     }
 }
 
-// The scene's `ready` when it has one; otherwise until two pictures 400 ms apart are the same.
-QImage settledPicture(QQuickWindow& window, QObject& scene) {
+// The scene's `ready` when it has one and it is awaited; otherwise until two pictures 400 ms apart
+// are the same.
+QImage settledPicture(QQuickWindow& window, QObject& scene, bool awaitReady) {
     const QDeadlineTimer deadline(15000);
-    const bool hasReady = scene.metaObject()->indexOfProperty("ready") >= 0;
+    const bool hasReady = awaitReady && scene.metaObject()->indexOfProperty("ready") >= 0;
     wait(400);
     QImage last = window.grabWindow();
     while (!deadline.hasExpired()) {
@@ -67,6 +69,8 @@ bool render(DemoApp& demo, const ScreenshotScene& scene, bool dark, const QDir& 
         return false;
     }
     QQmlComponent sceneComponent(&demo.engine());
+    SceneKeyboard keyboard(*window);
+    keyboard.useMouse();
     sceneComponent.setData(scene.qml.toUtf8(),
                            QUrl(QStringLiteral("qrc:/screenshots/%1.qml").arg(scene.name)));
     auto* content = qobject_cast<QQuickItem*>(sceneComponent.beginCreate(demo.engine().rootContext()));
@@ -78,14 +82,24 @@ bool render(DemoApp& demo, const ScreenshotScene& scene, bool dark, const QDir& 
     item->setParentItem(qvariant_cast<QQuickItem*>(windowObject->property("contentItem")));
     sceneComponent.completeCreate();
     item->setSize(scene.size);
-    const auto picture = settledPicture(*window, *item);
+    auto picture = settledPicture(*window, *item, true);
+    bool focusShown = true;
+    if (keyboard.press(*item)) {
+        // What the keys start (a scroll, a page) settles; `ready` held already.
+        picture = settledPicture(*window, *item, false);
+        focusShown = keyboard.failure().isEmpty() && keyboard.showsFocus();
+        if (!focusShown) {
+            std::cerr << scene.name.toStdString() << ": no focus shown " << keyboard.failure().toStdString()
+                      << '\n';
+        }
+    }
     const auto path = folder.filePath(scene.name + (dark ? "-dark.png" : "-light.png"));
     if (!picture.save(path)) {
         std::cerr << "cannot write " << path.toStdString() << '\n';
         return false;
     }
     std::cout << path.toStdString() << '\n';
-    return true;
+    return focusShown;
 }
 
 } // namespace

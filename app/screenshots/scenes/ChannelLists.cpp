@@ -69,7 +69,17 @@ Page {
 }
 )qml";
 
-const ScreenshotRegistration channelsView{{"channels-view", {900, 720}, listQml}};
+const ScreenshotScene channels{"channels-view", {900, 720}, listQml};
+const ScreenshotRegistration channelsView{channels};
+// The list's keys: the next live row, and a film's poster in the row of films.
+const ScreenshotRegistration liveRowKeys{withKeys(channels, "channels-view-keyboard", R"qml(
+readonly property string keyFocus: "channelsList"
+readonly property var keys: [Qt.Key_Down]
+)qml")};
+const ScreenshotRegistration posterKeys{withKeys(channels, "channels-view-poster-keyboard", R"qml(
+readonly property string keyFocus: "channelsList"
+readonly property var keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Right]
+)qml")};
 const ScreenshotRegistration channelsViewNarrow{{"channels-view-narrow", {420, 720}, listQml}};
 
 const ScreenshotRegistration combinedChannelsView{{"combined-channels-view", {900, 720}, R"qml(

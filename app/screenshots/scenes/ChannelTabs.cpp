@@ -131,6 +131,35 @@ HomeView {
 }
 )qml"}};
 
+// The root view's keys: Tab from the playlists, where the keys start, to the tab bar. The news
+// bulletin counts as seen, so that it stays closed. The view is made at the window's width, as the
+// app's is: made at none, the Playlists tab would start in its one-column stack and keep the keys
+// there.
+const ScreenshotRegistration tabBarKeys{{"home-view-tab-bar-keyboard", {900, 640}, R"qml(
+import QtQuick
+import Taloven
+
+FocusScope {
+    id: scene
+    property bool ready: false
+    readonly property var keys: [Qt.Key_Tab]
+
+    Component.onCompleted: AppEnvironment.homeStore.shouldShowOnBoarding()
+    Loader {
+        id: home
+        anchors.fill: parent
+        focus: true
+        active: scene.width > 0
+        sourceComponent: HomeView {}
+    }
+    Timer {
+        interval: 800
+        running: home.status === Loader.Ready
+        onTriggered: scene.ready = true
+    }
+}
+)qml"}};
+
 } // namespace
 
 #include "ChannelTabs.moc"

@@ -2,7 +2,7 @@
 
 namespace {
 
-const ScreenshotRegistration film{{"vod-channel-detail", {900, 900}, R"qml(
+const ScreenshotScene film{"vod-channel-detail", {900, 900}, R"qml(
 import QtQuick
 import Taloven
 import TalovenDemo
@@ -10,7 +10,11 @@ import TalovenDemo
 VodChannelDetailView {
     channel: Demo.channel("Copper Meridian")
 }
-)qml"}};
+)qml"};
+const ScreenshotRegistration filmView{film};
+// Tab from the screen's start: its first control, play.
+const ScreenshotRegistration filmKeys{
+    withKeys(film, "vod-channel-detail-keyboard", "readonly property var keys: [Qt.Key_Tab]")};
 
 const ScreenshotRegistration unknownFilm{{"vod-channel-detail-not-found", {700, 500}, R"qml(
 import QtQuick

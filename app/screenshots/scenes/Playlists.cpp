@@ -3,14 +3,24 @@
 namespace {
 
 // The playlists screen over the demo database: its playlist with the channel count.
-const ScreenshotRegistration list{{"playlists-view", {420, 560}, R"qml(
+const ScreenshotScene playlists{"playlists-view", {420, 560}, R"qml(
 import QtQuick
 import Taloven
 
 PlaylistsView {
     readonly property bool ready: viewModel.playlists.count > 0 && !viewModel.isLoading
 }
-)qml"}};
+)qml"};
+const ScreenshotRegistration list{playlists};
+
+// Its keys: the list's next row, and back from the list to the bar's gear and plus.
+const ScreenshotRegistration rowKeys{
+    withKeys(playlists, "playlists-view-keyboard", "readonly property var keys: [Qt.Key_Down]")};
+const ScreenshotRegistration settingsKeys{withKeys(playlists, "playlists-settings-button-keyboard",
+                                                   "readonly property var keys: [Qt.Key_Backtab]")};
+const ScreenshotRegistration addKeys{
+    withKeys(playlists, "playlists-add-button-keyboard",
+             "readonly property var keys: [Qt.Key_Backtab, Qt.Key_Backtab]")};
 
 // The row in each kind of state: channel count, processing (locked), error, a long name.
 const ScreenshotRegistration rows{{"playlist-rows", {420, 300}, R"qml(
@@ -95,12 +105,19 @@ Item {
 }
 )qml"}};
 
-const ScreenshotRegistration byAddress{{"add-playlist-by-url", {480, 300}, R"qml(
+const ScreenshotScene byAddress{"add-playlist-by-url", {480, 300}, R"qml(
 import QtQuick
 import Taloven
 
-AddPlaylistByURLView {}
-)qml"}};
+AddPlaylistByURLView {
+}
+)qml"};
+const ScreenshotRegistration byAddressView{byAddress};
+// The form opens in its name field: Tab goes on to the address, Shift+Tab back to Done.
+const ScreenshotRegistration fieldKeys{
+    withKeys(byAddress, "add-playlist-by-url-field-keyboard", "readonly property var keys: [Qt.Key_Tab]")};
+const ScreenshotRegistration doneKeys{
+    withKeys(byAddress, "add-playlist-by-url-done-keyboard", "readonly property var keys: [Qt.Key_Backtab]")};
 
 const ScreenshotRegistration byCode{{"add-playlist-by-code", {480, 340}, R"qml(
 import QtQuick

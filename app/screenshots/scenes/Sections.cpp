@@ -3,7 +3,7 @@
 namespace {
 
 // The sections of the demo playlist; and a locked playlist (opened by the demo's owner) without series.
-const ScreenshotRegistration sections{{"sections-view", {420, 520}, R"qml(
+const ScreenshotScene sections{"sections-view", {420, 520}, R"qml(
 import QtQuick
 import Taloven
 import TalovenDemo
@@ -12,7 +12,11 @@ SectionsView {
     property bool ready: viewModel.overlay === SectionsViewModel.None
     playlist: Demo.playlist("Demo")
 }
-)qml"}};
+)qml"};
+const ScreenshotRegistration sectionsView{sections};
+// The list's keys: the next section.
+const ScreenshotRegistration sectionKeys{
+    withKeys(sections, "sections-view-keyboard", "readonly property var keys: [Qt.Key_Down]")};
 
 const ScreenshotRegistration noSections{{"sections-view-empty-filter", {420, 520}, R"qml(
 import QtQuick

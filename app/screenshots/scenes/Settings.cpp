@@ -3,14 +3,18 @@
 namespace {
 
 // The settings screen's four rows.
-const ScreenshotRegistration settings{{"settings-view", {480, 520}, R"qml(
+const ScreenshotScene settings{"settings-view", {480, 520}, R"qml(
 import QtQuick
 import Taloven
 
 SettingsView {
     readonly property bool ready: viewModel.menuItems.length === 4
 }
-)qml"}};
+)qml"};
+const ScreenshotRegistration settingsView{settings};
+// The list's keys: the next row.
+const ScreenshotRegistration settingsKeys{
+    withKeys(settings, "settings-view-keyboard", "readonly property var keys: [Qt.Key_Down]")};
 
 // The help form pushed from the settings, filled in.
 const ScreenshotRegistration help{{"settings-help-form", {480, 640}, R"qml(
@@ -48,7 +52,7 @@ OnBoardingView {
 )qml"}};
 
 // The "Thank you!" alert with a request's id.
-const ScreenshotRegistration thanks{{"settings-thank-you", {420, 360}, R"qml(
+const ScreenshotScene thanks{"settings-thank-you", {420, 360}, R"qml(
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -69,7 +73,11 @@ Pane {
         Component.onCompleted: open()
     }
 }
-)qml"}};
+)qml"};
+const ScreenshotRegistration thanksView{thanks};
+// The alert opens on its button; a key shows where the keys are.
+const ScreenshotRegistration thanksKeys{
+    withKeys(thanks, "settings-thank-you-keyboard", "readonly property var keys: [Qt.Key_Tab]")};
 
 // The share dialog and the share result of the playlists screen.
 const ScreenshotRegistration share{{"playlist-share-password", {420, 360}, R"qml(
