@@ -598,4 +598,45 @@ TEST_F(PlaylistSplitViewTest, TheKeysGoOnIntoTheColumnThatAChoiceOpens) {
     }
 }
 
+// The keys stay in the column they were in when the window is narrowed or widened under them: the
+// columns move between the two arrangements.
+TEST_F(PlaylistSplitViewTest, TheKeysStayInTheirColumnWhenTheWindowIsResized) {
+    auto* window = app->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto hasTheKeys = [&](const char* screen, const char* list) {
+        auto* column = find(screen);
+        auto* found = column ? findIn(column, list) : nullptr;
+        return found && found->hasActiveFocus();
+    };
+    resize(1100);
+    ASSERT_TRUE(processUntil([&] { return settled() && shows("playlistsView"); }));
+    find("settingsButton")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_TRUE(hasTheKeys("playlistsView", "playlistList"));
+    for (const int width : {480, 1100, 480}) {
+        SCOPED_TRACE(width);
+        resize(width);
+        EXPECT_TRUE(processUntil([&] { return settled() && hasTheKeys("playlistsView", "playlistList"); }));
+    }
+    // A section opened: narrow, its channels are the column shown; wide again, they keep the keys.
+    resize(1100);
+    ASSERT_TRUE(processUntil([&] { return settled() && hasTheKeys("playlistsView", "playlistList"); }));
+    ASSERT_TRUE(sidebar->select(row("Open")));
+    clickSection(1);
+    ASSERT_TRUE(processUntil([&] { return model->hasSelectedSection() && shows("splitChannels"); }));
+    findIn(find("splitChannels"), "channelsList")->forceActiveFocus(Qt::TabFocusReason);
+    for (const int width : {480, 1100}) {
+        SCOPED_TRACE(width);
+        resize(width);
+        EXPECT_TRUE(processUntil([&] { return settled() && hasTheKeys("splitChannels", "channelsList"); }));
+    }
+    // Keys elsewhere (the tab bar) stay there.
+    auto* tab = find("homeTab_Recents");
+    tab->forceActiveFocus(Qt::TabFocusReason);
+    resize(480);
+    ASSERT_TRUE(processUntil([&] { return settled(); }));
+    EXPECT_TRUE(tab->hasActiveFocus());
+}
+
 } // namespace

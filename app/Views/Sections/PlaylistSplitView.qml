@@ -54,6 +54,24 @@ FocusScope {
         }
     }
 
+    // The column that last had the keys; a resize that moves the columns between the arrangements
+    // drops the keys out of them, and they go back to it (on a narrow window, to the column shown).
+    property int keysColumn: PlaylistSplitViewModel.PlaylistsColumn
+    onCompactChanged: Qt.callLater(root.keepKeys)
+    function keepKeys() {
+        const holder = Window.activeFocusItem;
+        let outside = !holder;
+        for (let item = root; item && !outside; item = item.parent) {
+            outside = item === holder;
+        }
+        for (let item = holder; item && !outside && item !== root; item = item.parent) {
+            outside = item === compactStack || item === wide;
+        }
+        if (root.visible && outside) {
+            root.focusColumn(root.compact ? split.compactColumn : root.keysColumn);
+        }
+    }
+
     // The three columns.
     PlaylistsView {
         id: playlistsView
@@ -61,6 +79,7 @@ FocusScope {
         objectName: "playlistsView"
         parent: root.compact ? compactSidebarPage : wideSidebar
         anchors.fill: parent
+        onActiveFocusChanged: if (activeFocus) root.keysColumn = PlaylistSplitViewModel.PlaylistsColumn
     }
     Item {
         id: contentColumn
@@ -87,6 +106,7 @@ FocusScope {
                 id: sections
 
                 objectName: "splitSections"
+                onActiveFocusChanged: if (activeFocus) root.keysColumn = PlaylistSplitViewModel.SectionsColumn
                 playlist: split.selectedPlaylist
                 selectedSection: split.selectedSection
                 channelType: split.filterByChannelType
@@ -134,6 +154,7 @@ FocusScope {
 
             objectName: "splitDetailStack"
             anchors.fill: parent
+            onActiveFocusChanged: if (activeFocus) root.keysColumn = PlaylistSplitViewModel.ChannelsColumn
             visible: split.hasSelectedSection && !split.detailLocked
         }
         Component {
