@@ -189,6 +189,15 @@ TEST_F(PlaylistsViewTest, WithoutPlaylistsTheScreenShowsItsPlaceholder) {
     EXPECT_FALSE(visible("loadingIndicator"));
     EXPECT_FALSE(visible("failureBanner"));
     picture(QStringLiteral("playlists-empty"));
+
+    // The empty list is no Tab stop: the keys go from the gear past it, never onto nothing.
+    auto* window = app->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    find("settingsButton")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_FALSE(find("playlistList")->hasActiveFocus());
+    EXPECT_FALSE(find("settingsButton")->hasActiveFocus());
 }
 
 TEST_F(PlaylistsViewTest, TheAddMenuIsWideEnoughForEveryLabel) {

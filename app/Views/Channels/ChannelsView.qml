@@ -173,7 +173,8 @@ FocusScope {
         anchors.fill: parent
         clip: true
         focus: true
-        activeFocusOnTab: true
+        // An empty list is no stop: the keys would rest on nothing to be seen.
+        activeFocusOnTab: count > 0
         keyNavigationEnabled: false
         model: viewModel.rows
         spacing: 8

@@ -292,7 +292,8 @@ Page {
             model: viewModel.playlists
             focus: true
             keyNavigationEnabled: true
-            activeFocusOnTab: true
+            // An empty list is no stop: the keys would rest on nothing to be seen.
+            activeFocusOnTab: count > 0
             ScrollBar.vertical: ScrollBar {}
 
             onActiveFocusChanged: if (activeFocus && currentIndex < 0) screen.followSelection()

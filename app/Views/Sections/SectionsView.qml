@@ -209,7 +209,8 @@ Page {
         model: viewModel.isLocked ? null : viewModel.sections
         focus: true
         keyNavigationEnabled: true
-        activeFocusOnTab: true
+        // An empty list is no stop: the keys would rest on nothing to be seen.
+        activeFocusOnTab: count > 0
         currentIndex: -1
         ScrollBar.vertical: ScrollBar {}
 

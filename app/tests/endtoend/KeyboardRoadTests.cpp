@@ -279,16 +279,20 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
     ASSERT_TRUE(WindowDriver::waitUntil([&] { return statusLineOf("Home") == QStringLiteral("3 channels"); }))
         << statusLineOf("Home").toStdString();
     EXPECT_EQ(world.requestsTo("/playlists/home.m3u").size(), 1u);
+    // The rows read the guide when they are made: the update that the new playlist started ends
+    // first (it tells of its start and of its end).
+    auto* notifications = e2e->platform().notifications;
+    ASSERT_TRUE(WindowDriver::waitUntil([&] { return notifications->added().size() == 2; }));
 
     // The playlist, then its News section, chosen in their lists.
     ASSERT_TRUE(keys.tabTo(QStringLiteral("playlistList")));
     EXPECT_TRUE(waitForMark(QStringLiteral("Home")));
     keys.key(Qt::Key_Return);
     // The playlists stay beside their sections, with the keys; Tab goes on into the sections.
-    ASSERT_NE(keys.waitFor(QStringLiteral("sectionsList")), nullptr);
-    ASSERT_TRUE(keys.tabTo(QStringLiteral("sectionsList"), false, 6));
+    // An empty list is no Tab stop: the sections' rows come first.
     ASSERT_TRUE(
         WindowDriver::waitUntil([&] { return keys.findAll(QStringLiteral("sectionRow_1")).size() == 1; }));
+    ASSERT_TRUE(keys.tabTo(QStringLiteral("sectionsList"), false, 6));
     keys.key(Qt::Key_Home);
     ASSERT_TRUE(waitForMark(QStringLiteral("News"))) << marked().join(" | ").toStdString();
     keys.key(Qt::Key_Return);
