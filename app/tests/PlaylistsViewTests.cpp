@@ -995,6 +995,10 @@ TEST_P(PlaylistFormKeysTest, TheFieldsAreFilledByKeysAndDoneHandsThePlaylistOver
     QTest::keyClick(app->window(), Qt::Key_Return);
     ASSERT_TRUE(QmlScene::processUntil([&] { return !visible(QString::fromLatin1(GetParam().sheet)); }));
     EXPECT_EQ(completions.count(), 1);
+    // The keys are back on what opened the menu that opened the form.
+    EXPECT_TRUE(QmlScene::processUntil([&] {
+        return focused() == (GetParam().entry < 0 ? "playlistList" : "addPlaylistMenuButton");
+    })) << focused();
     EXPECT_TRUE(QmlScene::processUntil([&] {
         return viewModel->playlists()->count() == (GetParam().entry < 0 ? 1 : 2) &&
                find(QStringLiteral("playlistRow_Keys"));
