@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <string>
@@ -637,6 +638,58 @@ TEST_F(PlaylistSplitViewTest, TheKeysStayInTheirColumnWhenTheWindowIsResized) {
     resize(480);
     ASSERT_TRUE(processUntil([&] { return settled(); }));
     EXPECT_TRUE(tab->hasActiveFocus());
+}
+
+// Every stop of the Tab chain shows that it has the keys, in each tab and on a narrow window: a
+// frame on buttons and rows, the caret and underline of a text field.
+TEST_F(PlaylistSplitViewTest, EveryTabStopShowsItsMark) {
+    auto* window = app->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const std::function<bool(QQuickItem*)> framed = [&](QQuickItem* item) {
+        if (!item->isVisible()) {
+            return false;
+        }
+        if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("FocusFrame"))) {
+            return true;
+        }
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), framed);
+    };
+    const auto unmarked = [&] {
+        std::vector<std::string> stops;
+        std::vector<QQuickItem*> seen;
+        for (int presses = 0; presses < 40; ++presses) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            auto* item = window->activeFocusItem();
+            // Once round the chain.
+            if (!item || std::find(seen.begin(), seen.end(), item) != seen.end()) {
+                break;
+            }
+            seen.push_back(item);
+            if (!item->inherits("QQuickTextInput") && !item->inherits("QQuickTextEdit") && !framed(item)) {
+                stops.push_back(item->objectName().isEmpty() ? item->metaObject()->className()
+                                                             : item->objectName().toStdString());
+            }
+        }
+        return stops;
+    };
+    resize(1100);
+    ASSERT_TRUE(sidebar->select(row("Open")));
+    clickSection(0);
+    ASSERT_TRUE(processUntil([&] { return shows("liveRow") && find("channelsGuideButton"); }));
+    find("settingsButton")->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_EQ(unmarked(), std::vector<std::string>{}) << "the playlists tab, wide";
+    for (const char* tab : {"Favourites", "Recents", "Search"}) {
+        SCOPED_TRACE(tab);
+        QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_TRUE(processUntil([&] { return window->activeFocusItem() != nullptr; }));
+        EXPECT_EQ(unmarked(), std::vector<std::string>{});
+    }
+    QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
+    resize(480);
+    ASSERT_TRUE(processUntil([&] { return settled() && shows("splitChannels"); }));
+    EXPECT_EQ(unmarked(), std::vector<std::string>{}) << "the playlists tab, narrow";
 }
 
 } // namespace

@@ -857,6 +857,30 @@ TEST_F(PlaylistsKeyboardTest, TheSharePasswordDialogGoesByTabAndSharesWithReturn
     EXPECT_TRUE(QmlScene::processUntil([&] { return server.requestCount() >= 1; })) << "the share started";
 }
 
+// The share's result opens on its one button, marked, which Return presses.
+TEST_F(PlaylistsKeyboardTest, TheShareResultOpensOnItsButtonWhichReturnCloses) {
+    auto* row = find(QStringLiteral("playlistRow_Stored"));
+    row->forceActiveFocus();
+    press(Qt::Key_Menu);
+    auto* menu = row->findChild<QObject*>(QStringLiteral("playlistMenu"));
+    ASSERT_TRUE(QmlScene::processUntil([menu] { return menu->property("opened").toBool(); }));
+    for (int step = 0; step < 2; ++step) {
+        press(Qt::Key_Down);
+    }
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return focused() == "alertField"; }));
+    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    server.enqueue(ScriptedAnswer::json(200, R"({"ticketId":"7KQ2-M9"})"));
+    typeKeys(QStringLiteral("pw"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("shareResult"); }));
+    auto* close = find(QStringLiteral("shareResultClose"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return focused() == "shareResultClose"; })) << focused();
+    EXPECT_TRUE(frameShown(close));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QmlScene::processUntil([&] { return !visible("shareResult"); }));
+}
+
 // The add menu over the list: its entries stand on a card of the menu's own colour, in the dark
 // theme as in the light one.
 TEST_F(PlaylistsKeyboardTest, TheAddMenuOpensOnACardOverTheList) {

@@ -106,6 +106,8 @@ Page {
                 Keys.onDownPressed: channels.list.forceActiveFocus(Qt.TabFocusReason)
             }
             ToolButton {
+                id: refreshButton
+
                 objectName: "tabRefresh"
                 visible: root.refreshable
                 enabled: !root.refreshing
@@ -118,6 +120,12 @@ Page {
                     color: parent.enabled ? root.Material.foreground : root.Material.hintTextColor
                 }
                 onClicked: root.refresh()
+
+                FocusFrame {
+                    anchors.margins: 4
+                    radius: width / 2
+                    shown: refreshButton.visualFocus
+                }
             }
             ChannelsViewToolbar {
                 viewModel: channels.viewModel

@@ -28,6 +28,12 @@ Row {
             color: guideButton.Material.foreground
         }
         onClicked: root.viewModel.openGuide()
+
+        FocusFrame {
+            anchors.margins: 4
+            radius: width / 2
+            shown: guideButton.visualFocus
+        }
     }
 
     ToolButton {
@@ -45,6 +51,12 @@ Row {
             color: filterButton.Material.foreground
         }
         onClicked: filterMenu.popup(filterButton, 0, filterButton.height)
+
+        FocusFrame {
+            anchors.margins: 4
+            radius: width / 2
+            shown: filterButton.visualFocus
+        }
 
         AppMenu {
             id: filterMenu

@@ -24,10 +24,20 @@ AlertDialog {
     }
     footer: DialogButtonBox {
         Button {
+            id: closeButton
+
             objectName: "shareResultClose"
             text: qsTr("Super Cool!!!")
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+
+            FocusFrame {
+                // Inside the button's insets, clear of the card's edge.
+                anchors.margins: 4
+                shown: closeButton.visualFocus
+            }
         }
     }
+    // Its one button has the keys, so that Return closes it as in the other alerts.
+    onOpened: closeButton.forceActiveFocus(Qt.TabFocusReason)
 }

@@ -238,6 +238,8 @@ FocusScope {
             }
 
             ToolButton {
+                id: backButton
+
                 objectName: "splitBackButton"
                 // As high as the bar, not the style's taller touch target, which would stand above it.
                 height: parent.height
@@ -247,6 +249,11 @@ FocusScope {
                 font.capitalization: Font.MixedCase
                 Material.foreground: page.Material.accentColor
                 onClicked: root.goBack()
+
+                FocusFrame {
+                    anchors.margins: 4
+                    shown: backButton.visualFocus
+                }
             }
         }
         Item {

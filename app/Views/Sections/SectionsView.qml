@@ -108,6 +108,12 @@ Page {
                 ToolTip.visible: hovered
                 ToolTip.text: text
                 onClicked: filterMenu.open()
+
+                FocusFrame {
+                    anchors.margins: 4
+                    radius: width / 2
+                    shown: filterButton.visualFocus
+                }
                 contentItem: SymbolIcon {
                     implicitWidth: 24
                     implicitHeight: 24
