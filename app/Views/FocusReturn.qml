@@ -13,7 +13,13 @@ QtObject {
     function restore() {
         const item = opener;
         opener = null;
-        if (item && item.visible && item.enabled)
-            item.forceActiveFocus(KeyboardNavigation.inUse ? Qt.TabFocusReason : Qt.OtherFocusReason);
+        if (!item || !item.visible || !item.enabled)
+            return;
+        const reason = KeyboardNavigation.inUse ? Qt.TabFocusReason : Qt.OtherFocusReason;
+        item.forceActiveFocus(reason);
+        // The closing popup may have handed the focus back already, with a reason of its own that
+        // hides a control's keyboard mark; a control's reason can be set.
+        if (item.focusReason !== undefined && item.focusReason !== reason)
+            item.focusReason = reason;
     }
 }

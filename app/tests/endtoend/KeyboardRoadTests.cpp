@@ -370,6 +370,8 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
     keys.key(Qt::Key_Escape);
     ASSERT_TRUE(WindowDriver::waitUntil([&] { return !player.isShown(); }));
     ASSERT_TRUE(keys.waitForFocus(QStringLiteral("playButton")));
+    EXPECT_TRUE(WindowDriver::waitUntil([&] { return keys.focusMarks().size() == 1; }))
+        << "the play button shows its mark again";
     // Escape goes back to the section's posters, on the film's.
     keys.key(Qt::Key_Escape);
     ASSERT_TRUE(keys.waitForGone(QStringLiteral("vodChannelDetailView")));
