@@ -233,6 +233,12 @@ TEST_F(HomeTabsViewTest, TheTabKeysStepThroughTheTabsAndTakeTheFocusIntoTheTabCh
             auto* screen = find(screens[step.tab]);
             EXPECT_TRUE(screen->isAncestorOf(focused))
                 << "focus is on " << focused->objectName().toStdString();
+            // With no row to show them on (Recents and Search are empty), the keys are in the search
+            // field; Favourites keeps them in its list.
+            EXPECT_TRUE(processUntil([&] {
+                auto* now = app->window()->activeFocusItem();
+                return now && (now->objectName() == "tabSearch") == (step.tab != 1);
+            })) << "focus is on " << app->window()->activeFocusItem()->objectName().toStdString();
         }
     }
     // The Playlists tab's keys start in the list of playlists.

@@ -160,7 +160,7 @@ TEST(KeyboardNavigation, DialogsOpenWithTheirDefaultButtonFocused) {
         {"confirmation", Qt::Key_Escape, "confirmation rejected"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.dialog) + " " + QTest::toString(QKeySequence(c.key)));
+        SCOPED_TRACE(std::string(c.dialog) + " " + QKeySequence(c.key).toString().toStdString());
         QmlScene scene;
         ASSERT_TRUE(scene.load(alerts));
         auto* dialog = scene.findObject(c.dialog);

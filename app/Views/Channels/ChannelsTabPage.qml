@@ -144,6 +144,29 @@ Page {
         onActivated: root.refresh()
     }
 
+    // A tab that shows its empty placeholder has no row to mark the keys on: they go to the search
+    // field instead, where typing searches at once.
+    function keysOffEmptyList() {
+        const empty = root.viewModel.placeholder === "empty"
+                      || root.viewModel.placeholder === "searchWithoutResults";
+        if (empty && channels.list.activeFocus)
+            searchField.forceActiveFocus(Qt.TabFocusReason);
+    }
+    Connections {
+        target: channels.list
+
+        function onActiveFocusChanged() {
+            root.keysOffEmptyList();
+        }
+    }
+    Connections {
+        target: root.viewModel
+
+        function onPlaceholderChanged() {
+            root.keysOffEmptyList();
+        }
+    }
+
     ChannelsView {
         id: channels
 
