@@ -2,6 +2,7 @@
 #include "app/Stores/RecommendationStore.hpp"
 #include "app/Views/ScreenReporter.hpp"
 #include "app/tests/MovieInfoStoreFixture.hpp"
+#include "support/FocusMarks.hpp"
 #include "support/QmlScene.hpp"
 
 #include <QDir>
@@ -142,22 +143,7 @@ protected:
     }
 
     // The focus marks shown in the window.
-    std::vector<QQuickItem*> marks() const {
-        std::vector<QQuickItem*> found;
-        collectMarks(qml->window().contentItem(), found);
-        return found;
-    }
-    static void collectMarks(QQuickItem* item, std::vector<QQuickItem*>& found) {
-        if (!item->isVisible()) {
-            return;
-        }
-        if (QString::fromLatin1(item->metaObject()->className()).startsWith("FocusFrame")) {
-            found.push_back(item);
-        }
-        for (auto* child : item->childItems()) {
-            collectMarks(child, found);
-        }
-    }
+    std::vector<QQuickItem*> marks() const { return testsupport::shownFramesIn(qml->window().contentItem()); }
     // Empty when one mark shows, around the control that has the keys, drawn whole in the accent
     // colour; otherwise what is wrong.
     std::string markMismatch() {

@@ -3,6 +3,7 @@
 // programme's details and the event editor, and their focus marks in light and dark.
 #include "GuideViewQmlFixture.hpp"
 #include "support/FocusMarkPicture.hpp"
+#include "support/FocusMarks.hpp"
 #include "support/ManualAnimationDriver.hpp"
 
 #include <QDir>
@@ -393,14 +394,6 @@ TEST_F(GuideKeysQml, ReturnInTheEditorsTitleSaves) {
 // pictures are kept for a look.
 TEST_F(GuideKeysQml, TheFocusMarksShowWholeInLightAndDark) {
     const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR", m_root.path());
-    const auto frameOf = [](QQuickItem* control) -> QQuickItem* {
-        for (auto* child : control->childItems()) {
-            if (child->inherits("QQuickRectangle") && child->isVisible()) {
-                return child;
-            }
-        }
-        return nullptr;
-    };
     for (const QString scheme : {"Light", "Dark"}) {
         SCOPED_TRACE(scheme.toStdString());
         const auto keep = [&](const QImage& picture, const QString& name) {
@@ -425,8 +418,8 @@ TEST_F(GuideKeysQml, TheFocusMarksShowWholeInLightAndDark) {
             ASSERT_EQ(focused(), name);
             picture = scene->window().grabWindow();
             keep(picture, QString::fromLatin1(name));
-            EXPECT_TRUE(
-                testsupport::showsFocusFrame(picture, frameOf(scene->find(QString::fromLatin1(name)))))
+            EXPECT_TRUE(testsupport::showsFocusFrame(
+                picture, testsupport::shownFrameOf(scene->find(QString::fromLatin1(name)))))
                 << name;
         }
     }
@@ -438,14 +431,6 @@ TEST_F(GuideKeysQml, TheDetailsAndTheEditorShowWholeFocusMarksInLightAndDark) {
         GTEST_SKIP() << "no programme of today starts after now this late in the day";
     }
     const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR", m_root.path());
-    const auto frameOf = [](QQuickItem* control) -> QQuickItem* {
-        for (auto* child : control->childItems()) {
-            if (child->inherits("QQuickRectangle") && child->isVisible()) {
-                return child;
-            }
-        }
-        return nullptr;
-    };
     for (const QString scheme : {"Light", "Dark"}) {
         SCOPED_TRACE(scheme.toStdString());
         const auto keep = [&](const QImage& picture, const QString& name) {
@@ -458,7 +443,8 @@ TEST_F(GuideKeysQml, TheDetailsAndTheEditorShowWholeFocusMarksInLightAndDark) {
         ASSERT_EQ(focused(), "addReminderButton");
         auto picture = scene->window().grabWindow();
         keep(picture, "reminder");
-        EXPECT_TRUE(testsupport::showsFocusFrame(picture, frameOf(scene->find("addReminderButton"))));
+        EXPECT_TRUE(testsupport::showsFocusFrame(
+            picture, testsupport::shownFrameOf(scene->find("addReminderButton"))));
         press(Qt::Key_Return);
         ASSERT_TRUE(QmlScene::processUntil([&] { return openEditor() != nullptr; }));
         for (const char* name : {"eventCancelButton", "eventSaveButton"}) {
@@ -467,8 +453,8 @@ TEST_F(GuideKeysQml, TheDetailsAndTheEditorShowWholeFocusMarksInLightAndDark) {
             }
             picture = scene->window().grabWindow();
             keep(picture, QString::fromLatin1(name));
-            EXPECT_TRUE(
-                testsupport::showsFocusFrame(picture, frameOf(scene->find(QString::fromLatin1(name)))))
+            EXPECT_TRUE(testsupport::showsFocusFrame(
+                picture, testsupport::shownFrameOf(scene->find(QString::fromLatin1(name)))))
                 << name;
         }
     }

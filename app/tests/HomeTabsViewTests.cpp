@@ -15,6 +15,7 @@
 #include "database/RecentDao.hpp"
 #include "database/SectionDao.hpp"
 #include "platform/sql/Record.hpp"
+#include "support/FocusMarks.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
 
@@ -238,7 +239,8 @@ TEST_F(HomeTabsViewTest, TheTabKeysStepThroughTheTabsAndTakeTheFocusIntoTheTabCh
             EXPECT_TRUE(processUntil([&] {
                 auto* now = app->window()->activeFocusItem();
                 return now && (now->objectName() == "tabSearch") == (step.tab != 1);
-            })) << "focus is on " << app->window()->activeFocusItem()->objectName().toStdString();
+            })) << "focus is on "
+                << app->window()->activeFocusItem()->objectName().toStdString();
         }
     }
     // The Playlists tab's keys start in the list of playlists.
@@ -464,16 +466,7 @@ protected:
         }
     }
     // The focus marks shown in the list.
-    std::vector<QQuickItem*> marks() const {
-        std::vector<QQuickItem*> found;
-        collect(
-            list,
-            [](QQuickItem* item) {
-                return QString::fromLatin1(item->metaObject()->className()).startsWith("FocusFrame");
-            },
-            found);
-        return found;
-    }
+    std::vector<QQuickItem*> marks() const { return testsupport::shownFramesIn(list); }
     // The texts of what the one mark shown marks, when it lies inside the list's visible part.
     std::vector<std::string> marked() const {
         const auto shown = marks();

@@ -3,6 +3,7 @@
 #include "app/Views/SymbolIcon.hpp"
 #include "platform/media/ScriptedStreamPlayer.hpp"
 #include "support/FocusMarkPicture.hpp"
+#include "support/FocusMarks.hpp"
 #include "support/TestApplication.hpp"
 
 #include <QDeadlineTimer>
@@ -266,13 +267,8 @@ TEST_F(PlayerControlViewQmlTest, TabReachesTheButtonsAndTheScrubberAndTheKeysPre
         press(Qt::Key_Tab);
         stops.push_back(focusedName());
         auto* focused = window->activeFocusItem();
-        QQuickItem* frame = nullptr;
-        for (auto* child : focused->childItems()) {
-            if (child->objectName().endsWith(QStringLiteral("FocusFrame")) && child->isVisible()) {
-                frame = child;
-            }
-        }
-        EXPECT_TRUE(testsupport::showsFocusFrame(window->grabWindow(), frame)) << stops.back();
+        EXPECT_TRUE(testsupport::showsFocusFrame(window->grabWindow(), testsupport::shownFrameOf(focused)))
+            << stops.back();
     }
     EXPECT_EQ(stops, expected);
 

@@ -8,6 +8,7 @@
 #include "platform/media/VlcInstance.hpp"
 #include "platform/media/VlcStreamPlayer.hpp"
 #include "support/FocusMarkPicture.hpp"
+#include "support/FocusMarks.hpp"
 #include "support/QmlScene.hpp"
 #include "support/TestApplication.hpp"
 
@@ -197,15 +198,7 @@ protected:
         ASSERT_EQ(focused(), name);
     }
     // The focus mark drawn now inside that item (a direct child), if any.
-    static QQuickItem* frameIn(QQuickItem* item) {
-        for (auto* child : item ? item->childItems() : QList<QQuickItem*>{}) {
-            if (child->inherits("QQuickRectangle") && child->isVisible() &&
-                child->property("border").value<QObject*>()->property("width").toInt() == 2) {
-                return child;
-            }
-        }
-        return nullptr;
-    }
+    static QQuickItem* frameIn(QQuickItem* item) { return item ? testsupport::shownFrameOf(item) : nullptr; }
     static void keep(const QImage& picture, const char* name) {
         const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR");
         if (!folder.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "app/Views/Player/PlayerViewModel.hpp"
 #include "platform/media/ScriptedStreamPlayer.hpp"
 #include "support/FocusMarkPicture.hpp"
+#include "support/FocusMarks.hpp"
 #include "support/TestApplication.hpp"
 
 #include <QDeadlineTimer>
@@ -14,8 +15,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -162,15 +163,7 @@ protected:
     }
 
     // The focus mark drawn now inside that item (a direct child), if any.
-    static QQuickItem* frameIn(QQuickItem* item) {
-        for (auto* child : item ? item->childItems() : QList<QQuickItem*>{}) {
-            if (child->inherits("QQuickRectangle") && child->isVisible() &&
-                child->property("border").value<QObject*>()->property("width").toInt() == 2) {
-                return child;
-            }
-        }
-        return nullptr;
-    }
+    static QQuickItem* frameIn(QQuickItem* item) { return item ? testsupport::shownFrameOf(item) : nullptr; }
 
     DefaultServices defaults{[](std::string_view) {
         return std::optional<std::string>{};

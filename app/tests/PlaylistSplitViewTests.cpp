@@ -10,6 +10,7 @@
 #include "database/PlaylistDao.hpp"
 #include "database/SectionDao.hpp"
 #include "platform/sql/Record.hpp"
+#include "support/FocusMarks.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
 
@@ -24,7 +25,6 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
-#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <string>
@@ -575,7 +575,8 @@ TEST_F(PlaylistSplitViewTest, TheKeysGoOnIntoTheColumnThatAChoiceOpens) {
         ASSERT_TRUE(hasTheKeys("splitChannels", "combinedChannelsSearch"));
         if (narrow) {
             press(Qt::Key_Left, Qt::AltModifier);
-            ASSERT_TRUE(processUntil([&] { return settled() && hasTheKeys("splitSections", "sectionsList"); }));
+            ASSERT_TRUE(
+                processUntil([&] { return settled() && hasTheKeys("splitSections", "sectionsList"); }));
         } else {
             for (int tabs = 0; tabs < 6 && !hasTheKeys("splitSections", "sectionsList"); ++tabs) {
                 press(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -646,15 +647,8 @@ TEST_F(PlaylistSplitViewTest, EveryTabStopShowsItsMark) {
     auto* window = app->window();
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    const std::function<bool(QQuickItem*)> framed = [&](QQuickItem* item) {
-        if (!item->isVisible()) {
-            return false;
-        }
-        if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("FocusFrame"))) {
-            return true;
-        }
-        const auto children = item->childItems();
-        return std::any_of(children.begin(), children.end(), framed);
+    const auto framed = [](QQuickItem* item) {
+        return !testsupport::shownFramesIn(item).empty();
     };
     const auto unmarked = [&] {
         std::vector<std::string> stops;

@@ -3,6 +3,7 @@
 #include "app/TalovenApp.hpp"
 #include "app/Views/Playlists/PlaylistsViewModel.hpp"
 #include "platform/http/tests/support/LoopbackServer.hpp"
+#include "support/FocusMarks.hpp"
 #include "support/QmlScene.hpp"
 #include "support/RunTask.hpp"
 #include "support/TestApplication.hpp"
@@ -458,16 +459,12 @@ protected:
     QQuickItem* list() const { return find(QStringLiteral("playlistList")); }
     std::vector<QQuickItem*> markedRows() const {
         std::vector<QQuickItem*> rows;
-        collectMarked(list(), rows);
+        for (auto* frame : testsupport::shownFramesIn(list())) {
+            if (frame->objectName() == "playlistRowFocusFrame") {
+                rows.push_back(frame->parentItem()->parentItem());
+            }
+        }
         return rows;
-    }
-    static void collectMarked(QQuickItem* item, std::vector<QQuickItem*>& rows) {
-        if (item->objectName() == "playlistRowFocusFrame" && item->isVisible()) {
-            rows.push_back(item->parentItem()->parentItem());
-        }
-        for (auto* child : item->childItems()) {
-            collectMarked(child, rows);
-        }
     }
     // The name of the one row marked, when it lies inside the list's visible part.
     std::string marked() const {
@@ -733,16 +730,7 @@ protected:
         }
         setTheme("System");
     }
-    static bool frameShown(QQuickItem* item) {
-        for (auto* child : item->childItems()) {
-            if (QString::fromLatin1(child->metaObject()->className())
-                    .startsWith(QLatin1String("FocusFrame")) &&
-                child->isVisible()) {
-                return true;
-            }
-        }
-        return false;
-    }
+    static bool frameShown(QQuickItem* item) { return testsupport::shownFrameOf(item) != nullptr; }
     // The add menu's entry `entry` (0, 1 or 2) chosen with the keys from the "+" button.
     bool chooseAddEntry(int entry) {
         if (!tabTo("addPlaylistMenuButton")) {
@@ -758,6 +746,22 @@ protected:
         }
         press(Qt::Key_Return);
         return QmlScene::processUntil([menu] { return !menu->property("visible").toBool(); });
+    }
+    // The entry of the stored playlist's menu (opened with the Menu key), chosen with the keys;
+    // false when the menu never opened.
+    bool chooseStoredRowEntry(int entry) {
+        auto* row = find(QStringLiteral("playlistRow_Stored"));
+        row->forceActiveFocus();
+        press(Qt::Key_Menu);
+        auto* menu = row->findChild<QObject*>(QStringLiteral("playlistMenu"));
+        if (!QmlScene::processUntil([menu] { return menu->property("opened").toBool(); })) {
+            return false;
+        }
+        for (int step = 0; step < entry; ++step) {
+            press(Qt::Key_Down);
+        }
+        press(Qt::Key_Return);
+        return true;
     }
 };
 
@@ -830,15 +834,7 @@ TEST_F(PlaylistsKeyboardTest, TheFailureBannerIsDismissedWithTheKeys) {
 // The share password dialog: from its field through its buttons in the order shown, and Return in
 // the field shares.
 TEST_F(PlaylistsKeyboardTest, TheSharePasswordDialogGoesByTabAndSharesWithReturn) {
-    auto* row = find(QStringLiteral("playlistRow_Stored"));
-    row->forceActiveFocus();
-    press(Qt::Key_Menu);
-    auto* menu = row->findChild<QObject*>(QStringLiteral("playlistMenu"));
-    ASSERT_TRUE(QmlScene::processUntil([menu] { return menu->property("opened").toBool(); }));
-    for (int step = 0; step < 2; ++step) {
-        press(Qt::Key_Down);
-    }
-    press(Qt::Key_Return);
+    ASSERT_TRUE(chooseStoredRowEntry(2)) << "Share";
     auto* dialog = findObject(QStringLiteral("shareDialog"));
     ASSERT_TRUE(QmlScene::processUntil(
         [&] { return dialog->property("opened").toBool() && focused() == "alertField"; }));
@@ -859,15 +855,7 @@ TEST_F(PlaylistsKeyboardTest, TheSharePasswordDialogGoesByTabAndSharesWithReturn
 
 // The share's result opens on its one button, marked, which Return presses.
 TEST_F(PlaylistsKeyboardTest, TheShareResultOpensOnItsButtonWhichReturnCloses) {
-    auto* row = find(QStringLiteral("playlistRow_Stored"));
-    row->forceActiveFocus();
-    press(Qt::Key_Menu);
-    auto* menu = row->findChild<QObject*>(QStringLiteral("playlistMenu"));
-    ASSERT_TRUE(QmlScene::processUntil([menu] { return menu->property("opened").toBool(); }));
-    for (int step = 0; step < 2; ++step) {
-        press(Qt::Key_Down);
-    }
-    press(Qt::Key_Return);
+    ASSERT_TRUE(chooseStoredRowEntry(2)) << "Share";
     ASSERT_TRUE(QmlScene::processUntil([&] { return focused() == "alertField"; }));
     server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
     server.enqueue(ScriptedAnswer::json(200, R"({"ticketId":"7KQ2-M9"})"));
@@ -933,15 +921,8 @@ protected:
             if (!chooseAddEntry(GetParam().entry)) {
                 return nullptr;
             }
-        } else {
-            auto* row = find(QStringLiteral("playlistRow_Stored"));
-            row->forceActiveFocus();
-            press(Qt::Key_Menu);
-            auto* menu = row->findChild<QObject*>(QStringLiteral("playlistMenu"));
-            if (!QmlScene::processUntil([menu] { return menu->property("opened").toBool(); })) {
-                return nullptr;
-            }
-            press(Qt::Key_Return);
+        } else if (!chooseStoredRowEntry(0)) {
+            return nullptr;
         }
         auto* sheet = findObject(QString::fromLatin1(GetParam().sheet));
         if (!sheet || !QmlScene::processUntil(

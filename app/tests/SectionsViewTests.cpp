@@ -1,6 +1,7 @@
 // The sections screen offscreen over the seeded database: rows, overlays, the filter picker, the
 // pick of a section and the lock action.
 #include "SectionsViewFixture.hpp"
+#include "support/FocusMarks.hpp"
 #include "support/QmlScene.hpp"
 
 #include <QDir>
@@ -88,16 +89,12 @@ protected:
     // The rows whose focus mark shows.
     std::vector<QQuickItem*> markedRows() const {
         std::vector<QQuickItem*> rows;
-        collectMarked(list(), rows);
+        for (auto* frame : testsupport::shownFramesIn(list())) {
+            if (frame->objectName() == "sectionRowFocusFrame") {
+                rows.push_back(frame->parentItem()->parentItem());
+            }
+        }
         return rows;
-    }
-    static void collectMarked(QQuickItem* item, std::vector<QQuickItem*>& rows) {
-        if (item->objectName() == "sectionRowFocusFrame" && item->isVisible()) {
-            rows.push_back(item->parentItem()->parentItem());
-        }
-        for (auto* child : item->childItems()) {
-            collectMarked(child, rows);
-        }
     }
     // The name of the one row marked, when it lies inside the list's visible part.
     std::string marked() const {

@@ -1,6 +1,7 @@
 #include "app/TalovenApp.hpp"
 #include "app/Views/Settings/SettingsViewModel.hpp"
 #include "platform/http/tests/support/LoopbackServer.hpp"
+#include "support/FocusMarks.hpp"
 #include "support/QmlScene.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
@@ -324,16 +325,7 @@ protected:
         }
         return names;
     }
-    static bool frameShown(QQuickItem* item) {
-        for (auto* child : item->childItems()) {
-            if (QString::fromLatin1(child->metaObject()->className())
-                    .startsWith(QLatin1String("FocusFrame")) &&
-                child->isVisible()) {
-                return true;
-            }
-        }
-        return false;
-    }
+    static bool frameShown(QQuickItem* item) { return testsupport::shownFrameOf(item) != nullptr; }
     // The focus is on the list's current row.
     bool onRows() const {
         auto* current = find("menuList")->property("currentItem").value<QQuickItem*>();
@@ -574,12 +566,7 @@ TEST_F(HomeBulletinTest, DoneHasTheFocusAndReturnClosesTheSheet) {
     })) << "Done has the focus";
     QTest::keyClick(app->window(), Qt::Key_Down);
     EXPECT_TRUE(button->hasActiveFocus());
-    bool framed = false;
-    for (auto* child : button->childItems()) {
-        framed = framed || (QString::fromLatin1(child->metaObject()->className()).startsWith("FocusFrame") &&
-                            child->isVisible());
-    }
-    EXPECT_TRUE(framed);
+    EXPECT_NE(testsupport::shownFrameOf(button), nullptr);
     for (const auto* theme : {"Light", "Dark"}) {
         QQmlExpression set(qmlContext(app->window()), app->window(),
                            QStringLiteral("Material.theme = Material.%1").arg(QLatin1String(theme)));

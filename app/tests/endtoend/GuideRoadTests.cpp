@@ -3,11 +3,11 @@
 // jumps to the programme on air, and a reminder of a later programme is stored in the calendar file
 // of the data folder and found again.
 #include "EndToEndApp.hpp"
+#include "GuideDates.hpp"
 #include "LoopbackWorld.hpp"
 #include "PlaylistsScreen.hpp"
 #include "WindowDriver.hpp"
 #include "app/Views/Channels/Live/LiveChannelListItemModel.hpp"
-#include "backend/ISO8601DateCoding.hpp"
 #include "platform/calendar/ICalendarFile.hpp"
 
 #include <QDir>
@@ -15,22 +15,18 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 namespace {
 
+using endtoend::backendDate;
 using endtoend::EndToEndApp;
 using endtoend::LoopbackWorld;
 using endtoend::PlaylistsScreen;
+using endtoend::useZoneAtNoon;
 using endtoend::WindowDriver;
-
-std::string iso(const QDateTime& date) {
-    return TVKAPI::ISO8601DateCoding::format(TVKAPI::Date(std::chrono::seconds(date.toSecsSinceEpoch())));
-}
 
 // A row's line as the row writes it: the start as a short local time, a blank and the title.
 QString line(const QDateTime& start, const char* title) {
@@ -48,19 +44,19 @@ struct TodaysGuide {
     std::string answer() const {
         return nlohmann::json::array({
                                          {{"indexableName", "news.one"},
-                                          {"startDate", iso(onAirStart)},
-                                          {"endDate", iso(laterStart)},
+                                          {"startDate", backendDate(onAirStart)},
+                                          {"endDate", backendDate(laterStart)},
                                           {"title", "Evening News"},
                                           {"summary", "The day's headlines"}},
                                          {{"indexableName", "news.one"},
-                                          {"startDate", iso(laterStart)},
-                                          {"endDate", iso(laterEnd)},
+                                          {"startDate", backendDate(laterStart)},
+                                          {"endDate", backendDate(laterEnd)},
                                           {"title", "Weather"},
                                           {"subtitle", "The week ahead"},
                                           {"summary", "Rain in the north, sun in the south."}},
                                          {{"indexableName", "sport.one"},
-                                          {"startDate", iso(onAirStart)},
-                                          {"endDate", iso(now.addSecs(90 * 60))},
+                                          {"startDate", backendDate(onAirStart)},
+                                          {"endDate", backendDate(now.addSecs(90 * 60))},
                                           {"title", "Match Day"}},
                                      })
             .dump();
@@ -80,17 +76,6 @@ void drag(WindowDriver& driver, QQuickItem* flickable, QPoint by) {
     // Held still before the release: no speed is left to fling with.
     QTest::mouseRelease(&window, Qt::LeftButton, {}, start + by, 300);
     WindowDriver::waitUntil([&] { return !flickable->property("moving").toBool(); });
-}
-
-// A fixed zone (a POSIX rule, which both the C library and Qt read from TZ) where it is noon now.
-void useZoneAtNoon() {
-    const int east = 12 - QDateTime::currentDateTimeUtc().time().hour();
-    const auto rule = QStringLiteral("<%1%2>%3")
-                          .arg(east < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                          .arg(std::abs(east), 2, 10, QLatin1Char('0'))
-                          .arg(-east);
-    qputenv("TZ", rule.toLatin1());
-    tzset();
 }
 
 class GuideRoad : public ::testing::Test {

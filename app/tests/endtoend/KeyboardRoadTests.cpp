@@ -5,11 +5,11 @@
 // request sent from the settings. No mouse or touch event reaches the window, and after each screen
 // the keys go on from the control that opened it.
 #include "EndToEndApp.hpp"
+#include "GuideDates.hpp"
 #include "LoopbackWorld.hpp"
 #include "PlayerScreen.hpp"
 #include "WindowDriver.hpp"
 #include "app/Models/Channel.hpp"
-#include "backend/ISO8601DateCoding.hpp"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -17,8 +17,6 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <cstdlib>
-#include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -26,9 +24,11 @@
 
 namespace {
 
+using endtoend::backendDate;
 using endtoend::EndToEndApp;
 using endtoend::LoopbackWorld;
 using endtoend::PlayerScreen;
+using endtoend::useZoneAtNoon;
 using endtoend::WindowDriver;
 using nlohmann::json;
 
@@ -67,22 +67,6 @@ private:
     int m_count = 0;
 };
 
-std::string iso(const QDateTime& date) {
-    return TVKAPI::ISO8601DateCoding::format(TVKAPI::Date(std::chrono::seconds(date.toSecsSinceEpoch())));
-}
-
-// A fixed zone (a POSIX rule, which both the C library and Qt read from TZ) where it is noon now, so
-// that the programmes around now lie within today whatever the hour.
-void useZoneAtNoon() {
-    const int east = 12 - QDateTime::currentDateTimeUtc().time().hour();
-    const auto rule = QStringLiteral("<%1%2>%3")
-                          .arg(east < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                          .arg(std::abs(east), 2, 10, QLatin1Char('0'))
-                          .arg(-east);
-    qputenv("TZ", rule.toLatin1());
-    tzset();
-}
-
 class KeyboardRoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -107,12 +91,12 @@ protected:
         world.serve("/films/meridian.mkv", bytes, "video/x-matroska");
         world.answerBackend("/api/programme/channels",
                             json::array({{{"indexableName", "news.one"},
-                                          {"startDate", iso(now.addSecs(-20 * 60))},
-                                          {"endDate", iso(now.addSecs(40 * 60))},
+                                          {"startDate", backendDate(now.addSecs(-20 * 60))},
+                                          {"endDate", backendDate(now.addSecs(40 * 60))},
                                           {"title", "Evening News"}},
                                          {{"indexableName", "news.two"},
-                                          {"startDate", iso(now.addSecs(-10 * 60))},
-                                          {"endDate", iso(now.addSecs(50 * 60))},
+                                          {"startDate", backendDate(now.addSecs(-10 * 60))},
+                                          {"endDate", backendDate(now.addSecs(50 * 60))},
                                           {"title", "Match Day"},
                                           {"subtitle", "The final"},
                                           {"summary", "Both teams unbeaten."}}})

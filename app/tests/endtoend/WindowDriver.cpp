@@ -1,5 +1,7 @@
 #include "WindowDriver.hpp"
 
+#include "support/FocusMarks.hpp"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -273,13 +275,8 @@ bool WindowDriver::tabTo(const QString& objectName, bool backwards, int presses)
 }
 
 QList<QQuickItem*> WindowDriver::focusMarks() const {
-    return search(
-        m_window.contentItem(),
-        [](QQuickItem* item) {
-            return QString::fromLatin1(item->metaObject()->className())
-                .startsWith(QLatin1String("FocusFrame"));
-        },
-        false);
+    const auto frames = testsupport::shownFramesIn(m_window.contentItem());
+    return QList<QQuickItem*>(frames.begin(), frames.end());
 }
 
 bool WindowDriver::activate() {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QQuickItem>
+#include <QString>
+#include <vector>
+
+namespace testsupport {
+
+// Whether the item is a focus mark: an instance of the QML type FocusFrame, whose class is named
+// after it.
+inline bool isFocusFrame(const QQuickItem* item) {
+    return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("FocusFrame"));
+}
+
+// The focus mark that a control carries as its own child, when it shows; otherwise null.
+inline QQuickItem* shownFrameOf(const QQuickItem* control) {
+    for (auto* child : control->childItems()) {
+        if (isFocusFrame(child) && child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// The focus marks that show inside the item, the item included, in the order they are drawn.
+inline void collectShownFrames(QQuickItem* item, std::vector<QQuickItem*>& found) {
+    if (!item->isVisible()) {
+        return;
+    }
+    if (isFocusFrame(item)) {
+        found.push_back(item);
+    }
+    for (auto* child : item->childItems()) {
+        collectShownFrames(child, found);
+    }
+}
+inline std::vector<QQuickItem*> shownFramesIn(QQuickItem* item) {
+    std::vector<QQuickItem*> found;
+    collectShownFrames(item, found);
+    return found;
+}
+
+} // namespace testsupport
