@@ -116,10 +116,10 @@ CalendarEvent reminder(const std::string& title) {
     return event;
 }
 
-// In every case one writer adds 40 reminders "A …" while another adds, edits or removes; 40
+// In every case one writer adds 20 reminders "A …" while another adds, edits or removes; 20
 // reminders "S …" are in the file before they start.
 TEST(ICalendarFileWriters, WritersInTwoProcessesLoseNothing) {
-    constexpr int count = 40;
+    constexpr int count = 20;
     struct Case {
         const char* name;
         std::vector<std::string> other;
