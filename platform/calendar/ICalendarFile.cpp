@@ -1,7 +1,7 @@
 #include "platform/calendar/ICalendarFile.hpp"
 
-#include "platform/calendar/CalendarFileLock.hpp"
 #include "platform/calendar/ICalendarValues.hpp"
+#include "platform/folders/FileLock.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +15,7 @@
 #include <libical/ical.h>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -227,9 +228,21 @@ QString ICalendarFile::lockPath() const {
     return m_path + ".lock";
 }
 
+// Held across a read-change-write, so that another writer (another instance of the app) never
+// writes between our read and our write.
+std::unique_ptr<platform::folders::FileLock> ICalendarFile::lockExclusively() const {
+    try {
+        auto lock = std::make_unique<platform::folders::FileLock>(lockPath());
+        lock->exclusive();
+        return lock;
+    } catch (const std::system_error& error) {
+        throw CalendarError(std::string("calendar lock: ") + error.what());
+    }
+}
+
 QString ICalendarFile::save(const CalendarEvent& event) {
     makeFolder(m_path);
-    const CalendarFileLock lock(lockPath());
+    const auto lock = lockExclusively();
     const auto calendar = read(m_path);
     auto copy = event;
     if (copy.uid.isEmpty()) {
@@ -245,7 +258,7 @@ void ICalendarFile::remove(const QString& uid) {
     if (!QFileInfo(m_path).absoluteDir().exists()) {
         return; // no calendar, and no folder to make for the lock
     }
-    const CalendarFileLock lock(lockPath());
+    const auto lock = lockExclusively();
     const auto calendar = read(m_path);
     if (removeEvent(calendar.get(), uid)) {
         write(m_path, calendar.get());

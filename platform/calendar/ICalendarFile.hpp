@@ -3,6 +3,11 @@
 #include "platform/calendar/Calendar.hpp"
 
 #include <QString>
+#include <memory>
+
+namespace platform::folders {
+class FileLock;
+}
 
 namespace platform::calendar {
 
@@ -28,6 +33,7 @@ public:
 
 private:
     QString lockPath() const;
+    std::unique_ptr<platform::folders::FileLock> lockExclusively() const;
 
     QString m_path;
 };
