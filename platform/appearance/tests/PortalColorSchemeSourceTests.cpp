@@ -132,34 +132,39 @@ protected:
     std::unique_ptr<PortalColorSchemeSource> m_source;
 };
 
-TEST_F(PortalOnPrivateBus, TheSchemeIsReadAtTheStart) {
-    const struct {
-        const char* name;
-        ReadAnswer answer;
-        QVariant colorScheme;
-        ColorScheme scheme;
-    } cases[] = {
-        {"dark", ReadAnswer::nested, QVariant(1u), ColorScheme::dark},
-        {"light", ReadAnswer::nested, QVariant(2u), ColorScheme::light},
-        {"dark, answered without the inner variant", ReadAnswer::bare, QVariant(1u), ColorScheme::dark},
-        {"no preference", ReadAnswer::nested, QVariant(0u), ColorScheme::noPreference},
-        {"a value no portal gives", ReadAnswer::nested, QVariant(9u), ColorScheme::noPreference},
-        {"a text", ReadAnswer::nested, QVariant(QStringLiteral("1")), ColorScheme::noPreference},
-        {"a portal without the setting", ReadAnswer::notFound, QVariant(1u), ColorScheme::noPreference},
-    };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.name);
-        startPortal(test.answer, test.colorScheme);
-        auto& source = startSource();
-        QSignalSpy changes(&source, &PortalColorSchemeSource::colorSchemeChanged);
-        ASSERT_TRUE(waitFor([&] { return m_portal->stub().reads() == 1; }));
-        settle();
-        EXPECT_STREQ(nameOf(source.colorScheme()), nameOf(test.scheme));
-        EXPECT_EQ(changes.size(), test.scheme == ColorScheme::noPreference ? 0 : 1);
-        m_source.reset();
-        m_portal.reset();
-    }
+struct StartCase {
+    const char* name;
+    ReadAnswer answer;
+    QVariant colorScheme;
+    ColorScheme scheme;
+};
+
+// Each on a bus of its own: a portal that has just left may still hold its name on the bus.
+class PortalAtTheStart : public PortalOnPrivateBus, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(PortalAtTheStart, TheSchemeIsReadOnce) {
+    const auto& test = GetParam();
+    startPortal(test.answer, test.colorScheme);
+    auto& source = startSource();
+    QSignalSpy changes(&source, &PortalColorSchemeSource::colorSchemeChanged);
+    ASSERT_TRUE(waitFor([&] { return m_portal->stub().reads() == 1; }));
+    settle();
+    EXPECT_STREQ(nameOf(source.colorScheme()), nameOf(test.scheme));
+    EXPECT_EQ(changes.size(), test.scheme == ColorScheme::noPreference ? 0 : 1);
+    EXPECT_EQ(m_portal->stub().readOnes(), 1) << "only the test's own";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PortalAtTheStart,
+    ::testing::Values(
+        StartCase{"Dark", ReadAnswer::nested, QVariant(1u), ColorScheme::dark},
+        StartCase{"Light", ReadAnswer::nested, QVariant(2u), ColorScheme::light},
+        StartCase{"DarkWithoutTheInnerVariant", ReadAnswer::bare, QVariant(1u), ColorScheme::dark},
+        StartCase{"NoPreference", ReadAnswer::nested, QVariant(0u), ColorScheme::noPreference},
+        StartCase{"AValueNoPortalGives", ReadAnswer::nested, QVariant(9u), ColorScheme::noPreference},
+        StartCase{"AText", ReadAnswer::nested, QVariant(QStringLiteral("1")), ColorScheme::noPreference},
+        StartCase{"APortalWithoutTheSetting", ReadAnswer::notFound, QVariant(1u), ColorScheme::noPreference}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PortalOnPrivateBus, APortalWithoutReadIsAskedWithReadOne) {
     startPortal(ReadAnswer::unknownMethod, QVariant(1u));

@@ -3,6 +3,7 @@
 #include "platform/appearance/PortalColorSchemeSource.hpp"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QMutexLocker>
 
@@ -86,9 +87,11 @@ QDBusVariant SettingsPortalStub::ReadOne(const QString& settingNamespace, const 
 
 SettingsPortalThread::SettingsPortalThread(const QString& busAddress)
     : ServiceThread(busAddress, connectionName, [](QDBusConnection& connection, SettingsPortalStub& stub) {
+        // Owned, not only asked for: a portal that has just left may hold the name still.
         return connection.registerObject(QString::fromLatin1(PortalColorSchemeSource::path), &stub,
                                          QDBusConnection::ExportAllSlots) &&
-               connection.registerService(QString::fromLatin1(PortalColorSchemeSource::service));
+               connection.interface()->registerService(QString::fromLatin1(
+                   PortalColorSchemeSource::service)) == QDBusConnectionInterface::ServiceRegistered;
     }) {}
 
 void SettingsPortalThread::change(const QVariant& value) {
