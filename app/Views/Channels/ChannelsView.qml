@@ -92,6 +92,14 @@ FocusScope {
         list.contentY = Math.min(Math.max(y, first), last);
     }
 
+    // Another list in place of the one shown (another section): its first row is the current one,
+    // at the top of the view, whatever the list before it was scrolled to.
+    function startAtTop() {
+        list.currentIndex = list.count > 0 ? 0 : -1;
+        root.currentColumn = 0;
+        list.positionViewAtBeginning();
+    }
+
     // The rows changed: the current cell stays inside them.
     function keepCurrent() {
         root.moveCurrent("stay");
