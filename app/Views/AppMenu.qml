@@ -23,7 +23,12 @@ Menu {
             if (first < 0)
                 first = index;
         }
-        if (first >= 0)
-            currentIndex = first;
+        if (first < 0)
+            return;
+        // A list not laid out yet, on the first opening, makes its current item while the menu
+        // follows it, which the menu's binding of the two takes for a loop.
+        if (contentItem && contentItem.forceLayout)
+            contentItem.forceLayout();
+        currentIndex = first;
     }
 }

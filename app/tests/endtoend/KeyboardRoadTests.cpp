@@ -301,7 +301,7 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
     EXPECT_EQ(player.channelName(), QStringLiteral("News One"));
     EXPECT_TRUE(WindowDriver::waitUntil([&] { return player.showsPicture(); }));
 
-    // Its subtitle menu by Tab, opened with Return on its first track and closed with Escape.
+    // Its subtitle menu by Tab, opened with Return on its checked track and closed with Escape.
     ASSERT_NE(keys.waitFor(QStringLiteral("subtitlesMenu")), nullptr);
     ASSERT_TRUE(keys.tabTo(QStringLiteral("subtitlesMenu"), false, 10));
     auto* subtitles = keys.find(QStringLiteral("subtitlesMenu"));
@@ -315,7 +315,12 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
         QMetaObject::invokeMethod(subtitleMenu, "itemAt", Q_RETURN_ARG(QQuickItem*, track), Q_ARG(int, 1));
         return track && track->property("text").toString().contains(QStringLiteral("English"));
     }));
-    EXPECT_EQ(subtitleMenu->property("currentIndex").toInt(), 0);
+    EXPECT_TRUE(WindowDriver::waitUntil([&] {
+        QQuickItem* current = nullptr;
+        QMetaObject::invokeMethod(subtitleMenu, "itemAt", Q_RETURN_ARG(QQuickItem*, current),
+                                  Q_ARG(int, subtitleMenu->property("currentIndex").toInt()));
+        return current && current->property("checked").toBool();
+    }));
     keys.savePicture(QStringLiteral("road-keyboard-subtitles"), e2e->root());
     keys.key(Qt::Key_Escape);
     ASSERT_TRUE(WindowDriver::waitUntil([&] { return !subtitleMenu->property("visible").toBool(); }));
