@@ -8,6 +8,11 @@ import Taloven
 Menu {
     id: menu
 
+    // What had the keys when the menu opened. A presentation opened from one of its items gives the
+    // keys back there once it closes: the item has gone with its menu by then.
+    property Item opener
+
+    onAboutToShow: opener = parent ? parent.Window.activeFocusItem : null
     onOpened: {
         if (!KeyboardNavigation.inUse)
             return;

@@ -731,6 +731,11 @@ protected:
         setTheme("System");
     }
     static bool frameShown(QQuickItem* item) { return testsupport::shownFrameOf(item) != nullptr; }
+    // The item with the keys shows its mark: a frame of its own, or one on the current row of the list.
+    bool marksTheKeys() const {
+        auto* item = app->window()->activeFocusItem();
+        return item && !testsupport::shownFramesIn(item).empty();
+    }
     // The add menu's entry `entry` (0, 1 or 2) chosen with the keys from the "+" button.
     bool chooseAddEntry(int entry) {
         if (!tabTo("addPlaylistMenuButton")) {
@@ -956,6 +961,10 @@ TEST_P(PlaylistFormKeysTest, TheButtonsShowTheirFrameAndCancelClosesWithReturn) 
     press(Qt::Key_Return);
     EXPECT_TRUE(QmlScene::processUntil([&] { return !visible(QString::fromLatin1(GetParam().sheet)); }));
     EXPECT_EQ(completions.count(), 0);
+    EXPECT_TRUE(QmlScene::processUntil([&] {
+        return focused() == (GetParam().entry < 0 ? "playlistList" : "addPlaylistMenuButton");
+    })) << focused();
+    EXPECT_TRUE(QmlScene::processUntil([&] { return marksTheKeys(); }));
 }
 
 // Typed in with the keys: Return in a field with the next return key moves on and in the last field
@@ -1000,10 +1009,11 @@ TEST_P(PlaylistFormKeysTest, TheFieldsAreFilledByKeysAndDoneHandsThePlaylistOver
     QTest::keyClick(app->window(), Qt::Key_Return);
     ASSERT_TRUE(QmlScene::processUntil([&] { return !visible(QString::fromLatin1(GetParam().sheet)); }));
     EXPECT_EQ(completions.count(), 1);
-    // The keys are back on what opened the menu that opened the form.
+    // The keys are back on what opened the menu that opened the form, with its mark.
     EXPECT_TRUE(QmlScene::processUntil([&] {
         return focused() == (GetParam().entry < 0 ? "playlistList" : "addPlaylistMenuButton");
     })) << focused();
+    EXPECT_TRUE(QmlScene::processUntil([&] { return marksTheKeys(); }));
     EXPECT_TRUE(QmlScene::processUntil([&] {
         return viewModel->playlists()->count() == (GetParam().entry < 0 ? 1 : 2) &&
                find(QStringLiteral("playlistRow_Keys"));
