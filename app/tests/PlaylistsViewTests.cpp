@@ -201,6 +201,51 @@ TEST_F(PlaylistsViewTest, WithoutPlaylistsTheScreenShowsItsPlaceholder) {
     EXPECT_FALSE(find("settingsButton")->hasActiveFocus());
 }
 
+// A Playlists tab without playlists has no row to mark: its keys go to "+", which shows its mark,
+// whether the tab is chosen with its key or the last playlist goes while its row has them.
+TEST_F(PlaylistsViewTest, WithoutPlaylistsTheKeysOfTheTabAreOnTheAddButton) {
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("noPlaylists"); }));
+    auto* window = app->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* add = find(QStringLiteral("addPlaylistMenuButton"));
+    const auto addHasTheMarkedKeys = [&] {
+        return window->activeFocusItem() == add && testsupport::shownFrameOf(add) != nullptr;
+    };
+    // Another tab, worked with the keys, then back.
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !screen->hasActiveFocus(); }));
+    press(Qt::Key_Tab);
+    press(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(QmlScene::processUntil(addHasTheMarkedKeys))
+        << window->activeFocusItem()->objectName().toStdString();
+
+    // A playlist, chosen by keys in its list, then deleted: the keys are on "+" again.
+    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    server.enqueue(ScriptedAnswer::json(200, "[]"));
+    viewModel->addFromForm(QVariant::fromValue([&] {
+        Playlist playlist;
+        playlist.id = QUuid::createUuid();
+        playlist.name = QStringLiteral("Home");
+        playlist.m3uUrl = QString::fromStdString(server.url("/home.m3u"));
+        playlist.state = TVKDB::PlaylistProcesingState::retrieving;
+        return playlist;
+    }()));
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return statusLineShown(QStringLiteral("Home")) == QStringLiteral("3 channels"); }));
+    auto* list = find(QStringLiteral("playlistList"));
+    for (int tabs = 0; tabs < 4 && !list->hasActiveFocus(); ++tabs) {
+        press(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(list->hasActiveFocus());
+    viewModel->deleteRow(viewModel->playlists()->index(0).data(PlaylistListModel::PlaylistIdRole).toString());
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("deleteConfirmation"); }));
+    click(QStringLiteral("confirmationAction_Delete playlist?"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return viewModel->playlists()->count() == 0; }));
+    EXPECT_TRUE(QmlScene::processUntil(addHasTheMarkedKeys))
+        << window->activeFocusItem()->objectName().toStdString();
+}
+
 TEST_F(PlaylistsViewTest, TheAddMenuIsWideEnoughForEveryLabel) {
     click(QStringLiteral("addPlaylistMenuButton"));
     auto* menu = findObject(QStringLiteral("addPlaylistMenu"));
