@@ -301,8 +301,13 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
     EXPECT_EQ(player.channelName(), QStringLiteral("News One"));
     EXPECT_TRUE(WindowDriver::waitUntil([&] { return player.showsPicture(); }));
 
-    // Its subtitle menu by Tab, opened with Return on its checked track and closed with Escape.
+    // The first Tab goes to the player's first control, the close button, with its mark.
     ASSERT_NE(keys.waitFor(QStringLiteral("subtitlesMenu")), nullptr);
+    tab();
+    EXPECT_TRUE(keys.waitForFocus(QStringLiteral("closeButton")));
+    EXPECT_TRUE(WindowDriver::waitUntil([&] { return keys.focusMarks().size() == 1; }))
+        << keys.focusMarks().size() << " marks";
+    // Its subtitle menu by Tab, opened with Return on its checked track and closed with Escape.
     ASSERT_TRUE(keys.tabTo(QStringLiteral("subtitlesMenu"), false, 10));
     auto* subtitles = keys.find(QStringLiteral("subtitlesMenu"));
     auto* subtitleMenu = subtitles->findChild<QObject*>(QStringLiteral("trackMenu"));
@@ -356,6 +361,10 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
     keys.key(Qt::Key_Return);
     ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
     EXPECT_EQ(player.channelName(), QStringLiteral("Copper Meridian"));
+    // A film's keys start on its seek bar, which shows its mark.
+    EXPECT_TRUE(keys.waitForFocus(QStringLiteral("scrubber")));
+    EXPECT_TRUE(WindowDriver::waitUntil([&] { return keys.focusMarks().size() == 1; }))
+        << keys.focusMarks().size() << " marks";
     keys.key(Qt::Key_Escape);
     ASSERT_TRUE(WindowDriver::waitUntil([&] { return !player.isShown(); }));
     ASSERT_TRUE(keys.waitForFocus(QStringLiteral("playButton")));
