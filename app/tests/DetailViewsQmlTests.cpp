@@ -265,6 +265,46 @@ TEST_F(DetailViewsQml, ASeriesListsTheEpisodesOfItsFirstSeasonAndPlaysOne) {
     EXPECT_EQ(qml->root()->property("actions").toStringList(), QStringList{"play"});
 }
 
+// The season menu is as wide as its longest entry, which it shows whole.
+TEST_F(DetailViewsQml, TheSeasonMenuShowsEachSeasonWhole) {
+    const auto section = addSection("Alpha");
+    const auto first = Channel::fromDao(addChannel(section, "Hollow Tide", ChannelType::tvSerie, 0, 1, 1));
+    addChannel(section, "Hollow Tide", ChannelType::tvSerie, 1, 1, 2);
+    for (int episode = 1; episode <= 12; ++episode) {
+        addChannel(section, "Hollow Tide", ChannelType::tvSerie, 1 + episode, 2, episode);
+    }
+    server.enqueue(ScriptedAnswer::json(200, kShow));
+    server.enqueue(ScriptedAnswer::json(200, kSeason));
+    server.enqueue(ScriptedAnswer::json(200, kPlainCredits));
+    ASSERT_TRUE(show("serie", first));
+    ASSERT_TRUE(
+        QmlScene::processUntil([&] { return visible("seasonMenu") && all("episodeRow").size() == 2; }));
+    // Clicked, the button opens its menu.
+    auto* button = qml->find("seasonMenu");
+    ASSERT_TRUE(qml->renderFrame());
+    QObject* menu = nullptr;
+    for (auto* child : button->findChildren<QObject*>()) {
+        if (child->inherits("QQuickMenu")) {
+            menu = child;
+        }
+    }
+    ASSERT_TRUE(menu);
+    QTest::mouseClick(&qml->window(), Qt::LeftButton, {},
+                      button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    ASSERT_TRUE(QmlScene::processUntil([&] { return menu->property("opened").toBool(); }));
+    ASSERT_EQ(all("seasonOption").size(), 2u);
+    std::vector<QString> texts;
+    for (auto* option : all("seasonOption")) {
+        texts.push_back(option->property("text").toString());
+        EXPECT_GE(option->width(), option->implicitWidth())
+            << option->property("text").toString().toStdString();
+        const auto area = option->mapRectToScene(QRectF(0, 0, option->width(), option->height()));
+        EXPECT_TRUE(QRectF(0, 0, qml->window().width(), qml->window().height()).contains(area));
+    }
+    EXPECT_EQ(texts, (std::vector<QString>{"SEASON 1 (2 EPISODES)", "SEASON 2 (12 EPISODES)"}));
+    keepPicture("serie-season-menu.png");
+}
+
 // Six people: more cards than a 640-point row shows at once.
 constexpr const char* kSixCredits = R"({"cast":[{"id":1,"name":"Maren Castell","character":"Ruth Calloway"},
   {"id":2,"name":"Tobiah Wrenfield","character":"Edmund Varga"},{"id":3,"name":"Ilsa Drummond","character":"Nico Fair"},
