@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
 #include <QQmlContext>
@@ -502,6 +503,25 @@ TEST_F(ChannelsViewQml, TheScrollIndicatorIsShownWhileThereIsMoreThanFits) {
     EXPECT_LT(bar->property("size").toReal(), 1.0);
     EXPECT_GT(handle->height(), 0);
     EXPECT_GT(handle->width(), 0);
+
+    // Scrolled down, then a search without results: nothing is left to scroll, and no bar stands
+    // over the placeholder.
+    list->forceActiveFocus(Qt::TabFocusReason);
+    for (int row = 0; row < 12; ++row) {
+        press(Qt::Key_Down);
+    }
+    settle();
+    binding->setValue({});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return all(list, "liveRow").empty(); }));
+    settle();
+    const auto barDrawn = [&] {
+        auto* track = bar->property("background").value<QQuickItem*>();
+        return bar->isVisible() &&
+               (handle->opacity() > 0 || (track && track->opacity() > 0 && track->isVisible()));
+    };
+    EXPECT_TRUE(QmlScene::processUntil([&] { return !barDrawn(); }))
+        << "policy " << bar->property("policy").toInt() << ", content "
+        << list->property("contentHeight").toReal() << " in " << list->height();
 }
 
 // The list is given other channels at the same positions, then the first ones again: each row
@@ -986,6 +1006,42 @@ TEST_F(CombinedChannelsViewQml, EachFilterShowsTheHeaderOfItsType) {
 }
 
 // Typed into the section's search and cleared again: every row keeps to its own channel.
+// A search without results over a section scrolled down leaves no scroll bar over its placeholder.
+TEST_F(CombinedChannelsViewQml, NoScrollBarStandsOverASearchWithoutResults) {
+    const auto world = addSection(alpha, "World", 4);
+    for (int order = 0; order < 30; ++order) {
+        addChannel(world, ("Channel " + std::to_string(order)).c_str(), ChannelType::live, order,
+                   "world." + std::to_string(order));
+    }
+    ASSERT_TRUE(loadSection(section(world, "World")));
+    auto* list = scene->find("channelsList");
+    auto* bar = scene->find("channelsScrollBar");
+    ASSERT_TRUE(list && bar);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return list->property("count").toInt() == 30; }));
+    auto* handle = bar->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(QmlScene::processUntil([&] { return handle->opacity() == 1.0; }));
+    list->forceActiveFocus(Qt::TabFocusReason);
+    for (int row = 0; row < 12; ++row) {
+        press(Qt::Key_Down);
+    }
+    settle();
+    type(scene->find("combinedChannelsSearch"), "zzzz");
+    // From the moment the rows are gone, through the time the bar would take to fade.
+    ASSERT_TRUE(QmlScene::processUntil([&] { return list->property("count").toInt() == 0; }));
+    QElapsedTimer watched;
+    watched.start();
+    bool drawn = false;
+    while (watched.elapsed() < 1500 && !drawn) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        scene->renderFrame();
+        drawn = bar->isVisible() && handle->opacity() > 0.0;
+    }
+    EXPECT_FALSE(drawn) << "policy " << bar->property("policy").toInt() << ", size "
+                        << bar->property("size").toReal() << ", content "
+                        << list->property("contentHeight").toReal() << " in " << list->height();
+    EXPECT_TRUE(shows("combinedChannelsSearchPlaceholder"));
+}
+
 TEST_F(CombinedChannelsViewQml, TheSectionsSearchLeavesEachRowWithItsOwnChannel) {
     const auto world = addSection(alpha, "World", 4);
     const std::vector<std::pair<const char*, const char*>> listed{

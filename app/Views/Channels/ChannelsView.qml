@@ -200,6 +200,9 @@ FocusScope {
             // A list not yet laid out (no height) has nothing to scroll either: turned on for that
             // moment, the bar would linger for seconds over a list that fits.
             policy: list.height > 0 && list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            // Once nothing is left to scroll (a search without results, a list that now fits) the bar
+            // goes at once, rather than fading out over the placeholder.
+            visible: list.count > 0 && list.contentHeight > list.height
             minimumSize: 0.04
         }
 
