@@ -6,9 +6,13 @@
 #include "support/QmlScene.hpp"
 
 #include <QDir>
+#include <QImage>
+#include <QLineF>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -368,8 +372,11 @@ TEST_F(DetailViewsQml, CreditCardsArePlainButtonsWithAShadowInARowWithoutIndicat
 TEST_F(DetailViewsQml, APortraitWithoutAPictureFitsThePersonSymbolToTheWholePortrait) {
     // No address, and one that is not an address: both show the placeholder.
     ASSERT_TRUE(qml->load(R"qml(
+import QtQuick.Controls.Material
 import Taloven
 CreditsView {
+    property bool dark: false
+    Material.theme: dark ? Material.Dark : Material.Light
     credits: [{firstLine: "Maren Castell", secondLine: "Ruth Calloway", imageUrl: ""},
               {firstLine: "Corwin Ashby", secondLine: "Director", imageUrl: "not an address"}]
 }
@@ -389,6 +396,40 @@ CreditsView {
     auto* entry = qml->find("creditsRow")->findChild<QObject*>("creditsEntry");
     ASSERT_TRUE(QmlScene::processUntil([&] { return !entry->property("running").toBool(); }));
     keepPicture("credits-placeholders.png");
+
+    // The figure drawn, not only its item, fills the portrait: as tall or as wide as it, inside its
+    // circle.
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        qml->root()->setProperty("dark", dark);
+        ASSERT_TRUE(qml->renderFrame());
+        const auto picture = qml->window().grabWindow();
+        for (size_t i = 0; i < symbols.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto ink = symbols[i]->property("color").value<QColor>();
+            const auto area = portraits[i]->mapRectToScene(QRectF(0, 0, 100, 100));
+            QRect drawn;
+            int outside = 0;
+            for (int y = int(area.top()) - 4; y < int(area.bottom()) + 4; ++y) {
+                for (int x = int(area.left()) - 4; x < int(area.right()) + 4; ++x) {
+                    const QColor seen(picture.pixel(x, y));
+                    if (std::abs(seen.red() - ink.red()) + std::abs(seen.green() - ink.green()) +
+                            std::abs(seen.blue() - ink.blue()) >
+                        12) {
+                        continue;
+                    }
+                    drawn = drawn.united(QRect(x, y, 1, 1));
+                    if (QLineF(area.center(), QPointF(x + 0.5, y + 0.5)).length() > 50.5) {
+                        ++outside;
+                    }
+                }
+            }
+            EXPECT_GE(std::max(drawn.width(), drawn.height()), 96)
+                << "the figure is " << drawn.width() << " × " << drawn.height();
+            EXPECT_TRUE(area.toAlignedRect().contains(drawn));
+            EXPECT_EQ(outside, 0) << "pixels of the figure outside the round portrait";
+        }
+    }
 }
 
 TEST_F(DetailViewsQml, TheFilmScreenSizesItsSymbolsAndIsUsableFromTheKeyboard) {
