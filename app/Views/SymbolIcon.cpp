@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
+#include <algorithm>
 
 SymbolIcon::SymbolIcon(QQuickItem* parent)
     : QQuickPaintedItem(parent) {
