@@ -4,8 +4,8 @@ import QtQuick.Controls.Material
 import Taloven
 
 // A track menu of the overlay: the white symbol, grown while the pointer hovers it, and a menu of the
-// tracks of the latest report with the current one checked. Both menus are this one with another
-// kind.
+// tracks of the latest report with the current one checked. Opened from the keyboard it starts on the
+// checked track (AppMenu), so that Return keeps it. Both menus are this one with another kind.
 Item {
     id: root
 
@@ -83,15 +83,6 @@ Item {
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
-        }
-
-        // Opened from the keyboard, it starts on the checked track (AppMenu), so that Return keeps
-        // it; closed, the menu gives the keys back to its button.
-        property bool openedFromKeyboard: false
-        onOpened: openedFromKeyboard = KeyboardNavigation.inUse
-        onClosed: {
-            if (openedFromKeyboard)
-                button.forceActiveFocus(Qt.TabFocusReason);
         }
     }
 }

@@ -6,10 +6,15 @@
 
 namespace testsupport {
 
-// Whether the item is a focus mark: an instance of the QML type FocusFrame, whose class is named
-// after it.
+// Whether the item is a focus mark: an instance of the QML type FocusFrame or of a shape made from it
+// (ToolButtonFocusFrame …), whose classes are named after them.
 inline bool isFocusFrame(const QQuickItem* item) {
-    return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("FocusFrame"));
+    for (const auto* type = item->metaObject(); type; type = type->superClass()) {
+        if (QString::fromLatin1(type->className()).startsWith(QLatin1String("FocusFrame_QMLTYPE"))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Whether the focus mark shows: it is visible because it is `shown`. A row that a list makes ahead

@@ -42,8 +42,6 @@ Page {
             text: model.selectedName
             icon.width: 0
             onClicked: menu.open()
-            Keys.onReturnPressed: menu.open()
-            Keys.onEnterPressed: menu.open()
 
             FocusFrame {
                 anchors.margins: 0
