@@ -20,7 +20,9 @@ qt_target_qml_sources(taloven_app
     Views/FocusReturn.qml
     Views/FullScreenCover.qml
     Views/ListKeys.qml
+    Views/MenuItemFocusFrame.qml
     Views/PlayerButtonFocusFrame.qml
+    Views/RowFocusFrame.qml
     Views/SearchUnavailableView.qml
     Views/Sheet.qml
     Views/ToolButtonFocusFrame.qml

@@ -260,11 +260,10 @@ FocusScope {
                         onPressAndHold: area.openAt(pressX, pressY)
 
                         // Inside the row: the scroll bar stands over the list's trailing edge.
-                        FocusFrame {
+                        RowFocusFrame {
                             objectName: "liveRowFocusFrame"
-                            anchors.margins: 0
+                            listRow: row
                             radius: 6
-                            shown: row.ListView.isCurrentItem && list.activeFocus
                         }
                     }
                 }
@@ -319,13 +318,11 @@ FocusScope {
                                 onPressAndHold: cell.openAt(pressX, pressY)
 
                                 // On the poster's edge, which the delegate's padding leaves apart.
-                                FocusFrame {
+                                RowFocusFrame {
                                     objectName: "posterFocusFrame"
                                     parent: poster.contentItem
-                                    anchors.margins: 0
-                                    radius: 4
-                                    shown: row.ListView.isCurrentItem && list.activeFocus
-                                           && cell.index === root.currentColumn
+                                    listRow: row
+                                    current: cell.index === root.currentColumn
                                 }
 
                                 Component {

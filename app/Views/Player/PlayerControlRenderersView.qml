@@ -84,12 +84,7 @@ Item {
                     menuModel.pick(index);
                 }
 
-                // Inside the item: the menu clips what goes past its sides.
-                FocusFrame {
-                    shown: rendererItem.highlighted
-                    anchors.margins: 2
-                    radius: 4
-                }
+                MenuItemFocusFrame {}
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)

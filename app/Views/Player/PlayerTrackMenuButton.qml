@@ -74,12 +74,7 @@ Item {
                 }
                 onTriggered: trackMenu.select(trackIndex)
 
-                // Inside the item: the menu clips what goes past its sides.
-                FocusFrame {
-                    shown: trackItem.highlighted
-                    anchors.margins: 2
-                    radius: 4
-                }
+                MenuItemFocusFrame {}
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)

@@ -85,9 +85,9 @@ FocusScope {
                 onClicked: row.activate()
 
                 // Inside the row: the list clips what goes past its sides.
-                FocusFrame {
-                    shown: row.ListView.isCurrentItem && row.ListView.view.activeFocus
-                    anchors.margins: 0
+                RowFocusFrame {
+                    listRow: row
+                    radius: 8
                 }
             }
         }

@@ -392,11 +392,9 @@ Page {
                     }
                     onPressAndHold: rowArea.openAt(pressX, pressY)
 
-                    FocusFrame {
+                    RowFocusFrame {
                         objectName: "playlistRowFocusFrame"
-                        anchors.margins: 0
-                        radius: 4
-                        shown: rowArea.ListView.isCurrentItem && list.activeFocus
+                        listRow: rowArea
                     }
 
                     contentItem: PlaylistListItemView {

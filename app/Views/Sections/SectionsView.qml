@@ -288,11 +288,9 @@ Page {
                          : "transparent"
                 }
 
-                FocusFrame {
+                RowFocusFrame {
                     objectName: "sectionRowFocusFrame"
-                    anchors.margins: 0
-                    radius: 4
-                    shown: rowArea.ListView.isCurrentItem && list.activeFocus
+                    listRow: rowArea
                 }
                 contentItem: SectionListItemView {
                     name: rowArea.name

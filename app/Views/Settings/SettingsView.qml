@@ -207,10 +207,9 @@ Page {
                     }
                 }
 
-                FocusFrame {
+                RowFocusFrame {
+                    listRow: row
                     anchors.margins: 2
-                    radius: 4
-                    shown: row.ListView.isCurrentItem && row.ListView.view.activeFocus
                 }
             }
         }
