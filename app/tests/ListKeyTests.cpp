@@ -118,6 +118,14 @@ struct Press {
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
+// Clicks the key in the scene's window; answers whether it went on past the list to the item around
+// it (that item counts what reaches it in `passedOn`).
+bool passesOn(QmlScene& scene, Press press) {
+    const auto before = scene.root()->property("passedOn").toInt();
+    QTest::keyClick(&scene.window(), press.key, press.modifiers);
+    return scene.root()->property("passedOn").toInt() > before;
+}
+
 // The steps move the current row as far as the ends and show it; a step that moves nothing, and a
 // key with a modifier, go on to what holds the list.
 TEST(ListKeys, TheStepsMoveTheCurrentRowAndWhatMovesNothingGoesOn) {
@@ -150,10 +158,8 @@ TEST(ListKeys, TheStepsMoveTheCurrentRowAndWhatMovesNothingGoesOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto before = scene.root()->property("passedOn").toInt();
-        QTest::keyClick(&scene.window(), c.press.key, c.press.modifiers);
+        EXPECT_EQ(passesOn(scene, c.press), c.passedOn);
         EXPECT_EQ(list->property("currentIndex").toInt(), c.current);
-        EXPECT_EQ(scene.root()->property("passedOn").toInt() - before, c.passedOn ? 1 : 0);
         ASSERT_TRUE(scene.renderFrame());
         const auto* row = list->property("currentItem").value<QQuickItem*>();
         const auto shown = row->mapRectToItem(list, QRectF(0, 0, row->width(), row->height()));
@@ -194,11 +200,9 @@ TEST(ListKeys, ReturnActsOnTheCurrentRowOnceAndTheMenuKeysOpenItsMenu) {
     QTest::keyRelease(&scene.window(), Qt::Key_Return);
     EXPECT_EQ(numbers(scene.root()->property("acted")), (std::vector<int>{1, 1, 1, 1, 2}));
 
-    const auto passed = scene.root()->property("passedOn").toInt();
-    QTest::keyClick(&scene.window(), Qt::Key_Return, Qt::ControlModifier);
-    QTest::keyClick(&scene.window(), Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_TRUE(passesOn(scene, {Qt::Key_Return, Qt::ControlModifier}));
+    EXPECT_TRUE(passesOn(scene, {Qt::Key_Space, Qt::ShiftModifier}));
     EXPECT_EQ(numbers(scene.root()->property("acted")).size(), 5u) << "no press";
-    EXPECT_EQ(scene.root()->property("passedOn").toInt() - passed, 2);
 
     QTest::keyClick(&scene.window(), Qt::Key_Menu);
     QTest::keyClick(&scene.window(), Qt::Key_Down);
@@ -266,10 +270,8 @@ Item {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QKeySequence(c.press.key).toString().toStdString() + " to " + c.focus);
-        const auto before = scene.root()->property("passedOn").toInt();
-        QTest::keyClick(&scene.window(), c.press.key, c.press.modifiers);
+        EXPECT_EQ(passesOn(scene, c.press), c.passedOn);
         EXPECT_EQ(focused(), c.focus);
-        EXPECT_EQ(scene.root()->property("passedOn").toInt() - before, c.passedOn ? 1 : 0);
     }
     // A hidden cell is passed over.
     scene.find("cell1")->setVisible(false);
@@ -325,10 +327,8 @@ Item {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
-        const auto before = scene.root()->property("passedOn").toInt();
-        QTest::keyClick(&scene.window(), c.key);
+        EXPECT_EQ(passesOn(scene, {c.key}), c.passedOn);
         EXPECT_EQ(text->property("contentY").toDouble(), c.contentY);
-        EXPECT_EQ(scene.root()->property("passedOn").toInt() - before, c.passedOn ? 1 : 0);
     }
 }
 
