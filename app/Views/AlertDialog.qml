@@ -71,11 +71,7 @@ Dialog {
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
 
-            FocusFrame {
-                // Inside the button's insets, clear of the card's edge.
-                anchors.margins: 4
-                shown: rejectButton.visualFocus
-            }
+            DialogButtonFocusFrame {}
         }
         Button {
             id: acceptButton
@@ -86,11 +82,7 @@ Dialog {
             Material.foreground: root.destructive ? Material.Red : undefined
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
 
-            FocusFrame {
-                // Inside the button's insets, clear of the card's edge.
-                anchors.margins: 4
-                shown: acceptButton.visualFocus
-            }
+            DialogButtonFocusFrame {}
         }
     }
 

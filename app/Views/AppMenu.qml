@@ -4,7 +4,8 @@ import Taloven
 
 // A menu that, opened from the keyboard, starts on its chosen item (or else its first one that can
 // be picked), so that Return picks it and the arrows move on from there, as a desktop menu does.
-// Opened with the mouse it starts with nothing marked.
+// Opened with the mouse it starts with nothing marked. Closed, it gives the keys back to what had them
+// when it opened, unless what one of its items did has them now (a sheet, the player).
 Menu {
     id: menu
 
@@ -35,5 +36,18 @@ Menu {
         if (contentItem && contentItem.forceLayout)
             contentItem.forceLayout();
         currentIndex = first;
+    }
+    // A window that is no application window hands the keys to its content item, or to the popup
+    // below, when a popup closes: not to what had them.
+    onClosed: {
+        const item = menu.opener;
+        if (!item || !item.visible || !item.enabled)
+            return;
+        const now = item.Window.activeFocusItem;
+        let below = now === null || now === item.Window.contentItem;
+        for (let at = item.parent; at && !below; at = at.parent)
+            below = at === now;
+        if (below)
+            item.forceActiveFocus(KeyboardNavigation.focusReason);
     }
 }

@@ -63,11 +63,7 @@ Dialog {
                     actionButton.modelData.trigger();
                 }
 
-                FocusFrame {
-                    // Inside the button's insets, clear of the card's edge.
-                    anchors.margins: 4
-                    shown: actionButton.visualFocus
-                }
+                DialogButtonFocusFrame {}
             }
         }
         Button {
@@ -80,11 +76,7 @@ Dialog {
             text: qsTr("Cancel")
             onClicked: root.reject()
 
-            FocusFrame {
-                // Inside the button's insets, clear of the card's edge.
-                anchors.margins: 4
-                shown: cancelButton.visualFocus
-            }
+            DialogButtonFocusFrame {}
         }
     }
 

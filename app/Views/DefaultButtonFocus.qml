@@ -10,12 +10,9 @@ QtObject {
 
     property Item button
 
-    function reason() {
-        return KeyboardNavigation.inUse ? Qt.TabFocusReason : Qt.OtherFocusReason;
-    }
     function give() {
         if (root.button)
-            root.button.forceActiveFocus(root.reason());
+            root.button.forceActiveFocus(KeyboardNavigation.focusReason);
     }
 
     readonly property Connections follow: Connections {
@@ -23,7 +20,7 @@ QtObject {
 
         function onInUseChanged() {
             if (root.button && root.button.activeFocus)
-                root.button.focusReason = root.reason();
+                root.button.focusReason = KeyboardNavigation.focusReason;
         }
     }
 }

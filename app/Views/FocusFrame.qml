@@ -4,8 +4,10 @@ import Taloven
 
 // The keyboard focus mark around a control or a list row: a frame in the accent colour, shown
 // while `shown` holds and the keyboard is in use (never after a mouse click). Put it inside the
-// item it marks, e.g. `FocusFrame { shown: button.visualFocus }` or, on a list row,
-// `FocusFrame { shown: row.ListView.isCurrentItem && row.ListView.view.activeFocus }`.
+// item it marks, e.g. `FocusFrame { shown: button.visualFocus }`. The shapes that recur have a type
+// each: RowFocusFrame (a list's current row or cell), ToolButtonFocusFrame (a tool bar's round
+// button), DialogButtonFocusFrame (a dialog's text button), PlayerButtonFocusFrame (the player's)
+// and MenuItemFocusFrame (a menu's item).
 Rectangle {
     property bool shown: false
 

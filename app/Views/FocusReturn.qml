@@ -18,7 +18,7 @@ QtObject {
         opener = null;
         if (!item || !item.visible || !item.enabled)
             return;
-        const reason = KeyboardNavigation.inUse ? Qt.TabFocusReason : Qt.OtherFocusReason;
+        const reason = KeyboardNavigation.focusReason;
         item.forceActiveFocus(reason);
         // The closing popup may have handed the focus back already, with a reason of its own that
         // hides a control's keyboard mark; a control's reason can be set.

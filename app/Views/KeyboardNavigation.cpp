@@ -1,5 +1,7 @@
 #include "app/Views/KeyboardNavigation.hpp"
 
+#include "app/Views/ListKey.hpp"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlEngine>
@@ -35,15 +37,17 @@ bool isNavigationKey(int key) {
 }
 
 bool isReturn(const QKeyEvent& key) {
-    const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+    return key.key() != Qt::Key_Space && ListKey::of(key.key(), key.modifiers()) == ListKey::Activate;
 }
 
-// The focused item when it is an enabled button (Button, RoundButton, TabButton, MenuItem …).
+// The focused item when it is an enabled button (Button, RoundButton, TabButton, MenuItem …). A
+// button that takes no focus of its own has it only as the current row of a list, whose keys act
+// on the row (ListKeys).
 QQuickItem* focusedButton(QObject* watched) {
     auto* window = qobject_cast<QQuickWindow*>(watched);
     auto* item = window ? window->activeFocusItem() : nullptr;
-    if (!item || !item->inherits("QQuickAbstractButton") || !item->isEnabled() || !item->isVisible()) {
+    if (!item || !item->inherits("QQuickAbstractButton") || !item->isEnabled() || !item->isVisible() ||
+        item->property("focusPolicy").toInt() == Qt::NoFocus) {
         return nullptr;
     }
     return item;
@@ -76,6 +80,21 @@ KeyboardNavigation* KeyboardNavigation::create(QQmlEngine* engine, QJSEngine*) {
         QJSEngine::setObjectOwnership(navigation, QJSEngine::CppOwnership);
     }
     return navigation;
+}
+
+int KeyboardNavigation::listKey(int key, int modifiers) const {
+    return ListKey::of(key, Qt::KeyboardModifiers(modifiers));
+}
+
+bool KeyboardNavigation::handOnTab(QQuickItem* item, int key, int modifiers) const {
+    const bool back = key == Qt::Key_Backtab || (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier));
+    if (!item || (!back && key != Qt::Key_Tab)) {
+        return false;
+    }
+    if (auto* next = item->nextItemInFocusChain(!back)) {
+        next->forceActiveFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    }
+    return true;
 }
 
 void KeyboardNavigation::setInUse(bool inUse) {

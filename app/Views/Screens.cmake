@@ -2,6 +2,7 @@
 # placeholders and the presentation wrappers.
 target_sources(taloven_app PRIVATE
   Views/KeyboardNavigation.cpp Views/KeyboardNavigation.hpp
+  Views/ListKey.cpp Views/ListKey.hpp
   Views/LoadGuard.hpp
   Views/ScreenModel.cpp Views/ScreenModel.hpp
   Views/ScreenReporter.cpp Views/ScreenReporter.hpp
@@ -14,10 +15,15 @@ qt_target_qml_sources(taloven_app
     Views/ConfirmationDialog.qml
     Views/ContextMenuArea.qml
     Views/DefaultButtonFocus.qml
+    Views/DialogButtonFocusFrame.qml
     Views/FocusFrame.qml
     Views/FocusReturn.qml
     Views/FullScreenCover.qml
-    Views/ListPageKeys.qml
+    Views/ListKeys.qml
+    Views/MenuItemFocusFrame.qml
+    Views/PlayerButtonFocusFrame.qml
+    Views/RowFocusFrame.qml
     Views/SearchUnavailableView.qml
     Views/Sheet.qml
+    Views/ToolButtonFocusFrame.qml
 )

@@ -33,13 +33,22 @@ QQuickItem* firstShown(QQuickItem* item, const QString& objectName) {
     return nullptr;
 }
 
-// FocusFrame is a QML type: its instances' class is named after it.
+// FocusFrame is a QML type: its instances' class is named after it, and so is a base class of the
+// shapes made from it (ToolButtonFocusFrame …).
+bool isFocusFrame(const QQuickItem* item) {
+    for (const auto* type = item->metaObject(); type; type = type->superClass()) {
+        if (QString::fromLatin1(type->className()).startsWith(QLatin1String("FocusFrame_QMLTYPE"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool showsFrame(QQuickItem* item) {
     if (!item->isVisible()) {
         return false;
     }
-    if (QString::fromLatin1(item->metaObject()->className())
-            .startsWith(QLatin1String("FocusFrame_QMLTYPE"))) {
+    if (isFocusFrame(item)) {
         return true;
     }
     const auto children = item->childItems();

@@ -52,7 +52,7 @@ TEST(ChannelListRows, ColumnsOfAtLeast150With8Between) {
 // (the last with one poster), 5–6 series.
 TEST(ChannelListCursor, TheKeysStepThroughTheRowsAndAlongThePosters) {
     using ChannelListCursor::Cell;
-    using ChannelListCursor::Step;
+    using Step = ListKey::Action;
     const auto rows = ChannelListRows::of({{ChannelType::live, channels(ChannelType::live, 2)},
                                            {ChannelType::vod, channels(ChannelType::vod, 5)},
                                            {ChannelType::tvSerie, channels(ChannelType::tvSerie, 3)}},
@@ -66,27 +66,27 @@ TEST(ChannelListCursor, TheKeysStepThroughTheRowsAndAlongThePosters) {
         Cell to;
     };
     const Case cases[] = {
-        {"down from the last live row to the first posters", {1, 0}, Step::down, 1, {2, 0}},
-        {"up keeps the column as far as the row has it", {5, 1}, Step::up, 1, {4, 0}},
-        {"down keeps the column", {2, 1}, Step::down, 1, {3, 1}},
-        {"up from posters to a live row", {2, 1}, Step::up, 1, {1, 0}},
-        {"up at the top", {0, 0}, Step::up, 1, {0, 0}},
-        {"down at the bottom", {6, 0}, Step::down, 1, {6, 0}},
-        {"right along a row", {2, 0}, Step::right, 1, {2, 1}},
-        {"right on to the next row of posters", {3, 1}, Step::right, 1, {4, 0}},
-        {"right from films to series", {4, 0}, Step::right, 1, {5, 0}},
-        {"left back to the previous row's last", {5, 0}, Step::left, 1, {4, 0}},
-        {"left from the first posters stays off the live rows", {2, 0}, Step::left, 1, {2, 0}},
-        {"right on a live row", {1, 0}, Step::right, 1, {1, 0}},
-        {"right on the last poster", {6, 0}, Step::right, 1, {6, 0}},
-        {"a page down", {0, 0}, Step::pageDown, 3, {3, 0}},
-        {"a page down past the end", {5, 1}, Step::pageDown, 3, {6, 0}},
-        {"a page up past the start", {3, 1}, Step::pageUp, 5, {0, 0}},
-        {"home", {5, 1}, Step::home, 1, {0, 0}},
-        {"end: the last poster", {0, 0}, Step::end, 1, {6, 0}},
-        {"no current cell yet", {-1, 0}, Step::down, 1, {0, 0}},
-        {"stay inside fewer rows", {9, 1}, Step::stay, 1, {6, 0}},
-        {"stay inside a shorter row", {4, 1}, Step::stay, 1, {4, 0}},
+        {"down from the last live row to the first posters", {1, 0}, ListKey::Down, 1, {2, 0}},
+        {"up keeps the column as far as the row has it", {5, 1}, ListKey::Up, 1, {4, 0}},
+        {"down keeps the column", {2, 1}, ListKey::Down, 1, {3, 1}},
+        {"up from posters to a live row", {2, 1}, ListKey::Up, 1, {1, 0}},
+        {"up at the top", {0, 0}, ListKey::Up, 1, {0, 0}},
+        {"down at the bottom", {6, 0}, ListKey::Down, 1, {6, 0}},
+        {"right along a row", {2, 0}, ListKey::Right, 1, {2, 1}},
+        {"right on to the next row of posters", {3, 1}, ListKey::Right, 1, {4, 0}},
+        {"right from films to series", {4, 0}, ListKey::Right, 1, {5, 0}},
+        {"left back to the previous row's last", {5, 0}, ListKey::Left, 1, {4, 0}},
+        {"left from the first posters stays off the live rows", {2, 0}, ListKey::Left, 1, {2, 0}},
+        {"right on a live row", {1, 0}, ListKey::Right, 1, {1, 0}},
+        {"right on the last poster", {6, 0}, ListKey::Right, 1, {6, 0}},
+        {"a page down", {0, 0}, ListKey::PageDown, 3, {3, 0}},
+        {"a page down past the end", {5, 1}, ListKey::PageDown, 3, {6, 0}},
+        {"a page up past the start", {3, 1}, ListKey::PageUp, 5, {0, 0}},
+        {"home", {5, 1}, ListKey::Home, 1, {0, 0}},
+        {"end: the last poster", {0, 0}, ListKey::End, 1, {6, 0}},
+        {"no current cell yet", {-1, 0}, ListKey::Down, 1, {0, 0}},
+        {"stay inside fewer rows", {9, 1}, ListKey::Stay, 1, {6, 0}},
+        {"stay inside a shorter row", {4, 1}, ListKey::Stay, 1, {4, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,9 +94,9 @@ TEST(ChannelListCursor, TheKeysStepThroughTheRowsAndAlongThePosters) {
         EXPECT_EQ(to.row, c.to.row);
         EXPECT_EQ(to.column, c.to.column);
     }
-    EXPECT_EQ(ChannelListCursor::moved({}, {3, 1}, Step::down, 1).row, -1) << "no rows, no cell";
-    EXPECT_EQ(ChannelListCursor::step("pageDown"), Step::pageDown);
-    EXPECT_EQ(ChannelListCursor::step("sideways"), std::nullopt);
+    EXPECT_EQ(ChannelListCursor::moved({}, {3, 1}, ListKey::Down, 1).row, -1) << "no rows, no cell";
+    EXPECT_EQ(ChannelListCursor::moved(rows, {4, 1}, ListKey::Activate, 1), (Cell{4, 0}))
+        << "what is no step keeps the cell inside the rows";
 }
 
 TEST(ChannelListRows, LiveRowsHoldOneChannelPosterRowsAsManyAsTheColumns) {

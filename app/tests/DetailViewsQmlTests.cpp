@@ -590,6 +590,47 @@ TEST_P(DetailViewsGallery, APressOutsideItsCardClosesIt) {
     EXPECT_FALSE(visible("galleryPages"));
 }
 
+// The gallery pages by the keys: Left and Right a picture, Home and End the first and the last; a
+// key that pages nowhere goes on to what holds the gallery.
+TEST(HorizontalGalleryKeys, TheKeysPageThroughThePictures) {
+    QmlScene scene;
+    ASSERT_TRUE(scene.load(R"qml(
+import QtQuick
+import Taloven
+
+Item {
+    property int passedOn: 0
+
+    Keys.onPressed: event => passedOn += 1
+
+    HorizontalGalleryView {
+        objectName: "gallery"
+        anchors.fill: parent
+        items: [{"imageURLs": ["not an address", "b", "c", "d"], "menuName": "Posters", "menuSystemImage": "photo"}]
+    }
+}
+)qml"));
+    auto* pages = scene.find("galleryPages");
+    ASSERT_NE(pages, nullptr);
+    scene.find("gallery")->forceActiveFocus(Qt::TabFocusReason);
+    const struct {
+        Qt::Key key;
+        int page;
+        bool passedOn;
+    } cases[]{
+        {Qt::Key_Right, 1, false}, {Qt::Key_Right, 2, false},    {Qt::Key_Left, 1, false},
+        {Qt::Key_End, 3, false},   {Qt::Key_Right, 3, true},     {Qt::Key_Home, 0, false},
+        {Qt::Key_Left, 0, true},   {Qt::Key_PageDown, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        const auto before = scene.root()->property("passedOn").toInt();
+        QTest::keyClick(&scene.window(), c.key);
+        EXPECT_EQ(pages->property("currentIndex").toInt(), c.page);
+        EXPECT_EQ(scene.root()->property("passedOn").toInt() - before, c.passedOn ? 1 : 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DetailViewsGallery, ::testing::Values("film", "serie"),
                          [](const auto& info) { return info.param; });
 

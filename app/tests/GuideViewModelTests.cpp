@@ -5,6 +5,7 @@
 #include "app/Views/Guide/DailyChannelProgrammeGuideViewModel.hpp"
 #include "app/Views/Guide/EventEditorModel.hpp"
 #include "app/Views/Guide/ProgrammeDetailViewModel.hpp"
+#include "app/Views/ListKey.hpp"
 #include "database/ProgrammeDao.hpp"
 #include "platform/calendar/MemoryCalendar.hpp"
 
@@ -197,25 +198,25 @@ TEST_F(GuideViewModelTest, TheCurrentCellStartsOnTheProgrammeOnAirOfTheFirstChan
     viewModel.setChannels({silent});
     load();
     EXPECT_EQ(viewModel.currentRow(), -1) << "no programmes at all";
-    EXPECT_FALSE(viewModel.moveCurrent(Qt::Key_A, Qt::NoModifier, 5));
-    EXPECT_TRUE(viewModel.moveCurrent(Qt::Key_Down, Qt::NoModifier, 5)) << "a grid key, going nowhere";
+    EXPECT_FALSE(viewModel.moveCurrent(ListKey::Down, 5)) << "nowhere to go";
     EXPECT_EQ(viewModel.currentRow(), -1);
 }
 
-// The keys move the current cell without modifiers only; a tap on a cell makes it the current one.
-TEST_F(GuideViewModelTest, KeysWithoutModifiersAndTapsMoveTheCurrentCell) {
+// The steps of the keys move the current cell and tell whether it moved; a tap on a cell makes it the
+// current one.
+TEST_F(GuideViewModelTest, StepsAndTapsMoveTheCurrentCell) {
     viewModel.setChannels({first, sport});
     load();
     ASSERT_EQ(viewModel.currentSelection().value<SelectedProgrammeDecorator>().programme.title, "Noon News");
     QSignalSpy changed(&viewModel, &DailyChannelProgrammeGuideViewModel::currentChanged);
-    EXPECT_FALSE(viewModel.moveCurrent(Qt::Key_Right, Qt::ShiftModifier, 5));
-    EXPECT_FALSE(viewModel.moveCurrent(Qt::Key_End, Qt::ControlModifier, 5));
+    EXPECT_FALSE(viewModel.moveCurrent(ListKey::Activate, 5)) << "no step";
+    EXPECT_FALSE(viewModel.moveCurrent(ListKey::Stay, 5));
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_TRUE(viewModel.moveCurrent(Qt::Key_Right, Qt::KeypadModifier, 5));
+    EXPECT_TRUE(viewModel.moveCurrent(ListKey::Right, 5));
     EXPECT_EQ(viewModel.currentSelection().value<SelectedProgrammeDecorator>().programme.title, "Evening");
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_TRUE(viewModel.moveCurrent(Qt::Key_Right, Qt::NoModifier, 5));
-    EXPECT_EQ(changed.count(), 1) << "the row's end: no change";
+    EXPECT_FALSE(viewModel.moveCurrent(ListKey::Right, 5)) << "the row's end";
+    EXPECT_EQ(changed.count(), 1);
 
     viewModel.makeCurrent(1, viewModel.cells(1)[0].toMap()["selection"]);
     EXPECT_EQ(viewModel.currentRow(), 1);

@@ -3,6 +3,7 @@
 #include "support/FocusMarks.hpp"
 #include "support/QmlScene.hpp"
 
+#include <QQmlIncubationController>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
@@ -382,6 +383,51 @@ TEST(KeyboardNavigation, AMenuOpenedWithTheMouseMarksNothing) {
     QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, centreOf(scene.find("opener")));
     ASSERT_TRUE(QmlScene::processUntil([&] { return menu->property("opened").toBool(); }));
     EXPECT_EQ(menu->property("currentIndex").toInt(), -1);
+}
+
+const char* longList = R"qml(
+import QtQuick
+import Taloven
+
+ListView {
+    width: 200
+    height: 100
+    // Rows made ahead of the view, as a window's idle time allows.
+    cacheBuffer: 400
+    model: 40
+    focus: true
+    delegate: Item {
+        id: row
+
+        required property int index
+
+        width: 200
+        height: 20
+
+        FocusFrame {
+            shown: row.ListView.isCurrentItem && row.ListView.view.activeFocus
+        }
+    }
+}
+)qml";
+
+// A list makes the rows it keeps ahead of the view bit by bit while the window is idle; a row on
+// the way holds a frame whose bindings have not run yet. That frame is no mark: only the current
+// row's counts, at every step of the making.
+TEST(KeyboardNavigation, ARowStillBeingMadeShowsNoMark) {
+    QmlScene scene;
+    QQmlIncubationController held;
+    scene.engine().setIncubationController(&held);
+    ASSERT_TRUE(scene.load(longList));
+    scene.root()->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&scene.window(), Qt::Key_Down);
+    ASSERT_GT(held.incubatingObjectCount(), 0) << "rows ahead are on the way";
+    for (int step = 0; step < 10000 && held.incubatingObjectCount() > 0; ++step) {
+        held.incubateFor(0);
+        ASSERT_EQ(testsupport::shownFramesIn(scene.root()).size(), 1u) << "step " << step;
+    }
+    EXPECT_EQ(held.incubatingObjectCount(), 0);
+    scene.engine().setIncubationController(nullptr);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "database/SectionDao.hpp"
 #include "platform/sql/Record.hpp"
 #include "support/FocusMarks.hpp"
+#include "support/TabWalk.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
 
@@ -779,31 +780,52 @@ TEST_F(PlaylistSplitViewTest, TheKeysStayInTheirColumnWhenTheWindowIsResized) {
 }
 
 // Every stop of the Tab chain shows that it has the keys, in each tab and on a narrow window: a
-// frame on buttons and rows, the caret and underline of a text field.
+// frame on buttons and rows, the caret and underline of a text field. Tab and Shift+Tab each go once
+// round the whole chain and back to where they started: no stop keeps the keys, none is passed over.
 TEST_F(PlaylistSplitViewTest, EveryTabStopShowsItsMark) {
     auto* window = app->window();
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    const auto framed = [](QQuickItem* item) {
-        return !testsupport::shownFramesIn(item).empty();
+    const auto name = [](QQuickItem* item) {
+        return item->objectName().isEmpty() ? std::string(item->metaObject()->className())
+                                            : item->objectName().toStdString();
     };
+    // The stops that show no mark, going round the chain either way; "… trapped …" or "… short …"
+    // when a walk does not come back to its start after every stop.
     const auto unmarked = [&] {
-        std::vector<std::string> stops;
-        std::vector<QQuickItem*> seen;
-        for (int presses = 0; presses < 40; ++presses) {
-            QTest::keyClick(window, Qt::Key_Tab);
-            auto* item = window->activeFocusItem();
-            // Once round the chain.
-            if (!item || std::find(seen.begin(), seen.end(), item) != seen.end()) {
-                break;
+        std::vector<std::string> found;
+        const auto check = [&](QQuickItem* item) {
+            if (!item->inherits("QQuickTextInput") && !item->inherits("QQuickTextEdit") &&
+                testsupport::shownFramesIn(item).empty()) {
+                found.push_back(name(item));
             }
-            seen.push_back(item);
-            if (!item->inherits("QQuickTextInput") && !item->inherits("QQuickTextEdit") && !framed(item)) {
-                stops.push_back(item->objectName().isEmpty() ? item->metaObject()->className()
-                                                             : item->objectName().toStdString());
-            }
+        };
+        // The walk starts at the first stop after the keys' place, which may be no stop itself.
+        QTest::keyClick(window, Qt::Key_Tab);
+        auto* start = window->activeFocusItem();
+        if (!start) {
+            return std::vector<std::string>{"no keys"};
         }
-        return stops;
+        check(start);
+        const auto stops = testsupport::tabStopsIn(window->contentItem()).size();
+        std::vector<std::vector<QQuickItem*>> ways;
+        for (const bool backwards : {false, true}) {
+            const auto walk = testsupport::TabWalk::of(*window, backwards, int(stops) + 5, check);
+            const std::string way = backwards ? "Shift+Tab" : "Tab";
+            if (!walk.cameBack) {
+                found.push_back(way + " trapped after " + std::to_string(walk.stops.size()) + " stops, at " +
+                                (walk.stops.empty() ? std::string("the start") : name(walk.stops.back())));
+            } else if (walk.stops.size() + 1 < stops) {
+                found.push_back(way + " short: back after " + std::to_string(walk.stops.size() + 1) + " of " +
+                                std::to_string(stops) + " stops");
+            }
+            ways.push_back(walk.stops);
+        }
+        std::reverse(ways[1].begin(), ways[1].end());
+        if (ways[0] != ways[1]) {
+            found.emplace_back("Shift+Tab does not retrace Tab");
+        }
+        return found;
     };
     resize(1100);
     ASSERT_TRUE(sidebar->select(row("Open")));

@@ -55,7 +55,7 @@ Item {
     ContextMenuArea {
         objectName: "area"
         x: 10; y: 10; width: 200; height: 60
-        menu: Menu {
+        menu: AppMenu {
             objectName: "menu"
             MenuItem { text: "Lock" }
         }

@@ -1,8 +1,6 @@
 #include "app/Views/Channels/ChannelListCursor.hpp"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
 namespace ChannelListCursor {
 namespace {
@@ -23,54 +21,33 @@ Cell at(const std::vector<ChannelListRow>& rows, int row, int column) {
 
 } // namespace
 
-std::optional<Step> step(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, Step>, 9> names{{
-        {"stay", Step::stay},
-        {"up", Step::up},
-        {"down", Step::down},
-        {"left", Step::left},
-        {"right", Step::right},
-        {"pageUp", Step::pageUp},
-        {"pageDown", Step::pageDown},
-        {"home", Step::home},
-        {"end", Step::end},
-    }};
-    for (const auto& [text, value] : names) {
-        if (text == name) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
-
-Cell moved(const std::vector<ChannelListRow>& rows, Cell from, Step step, int pageRows) {
+Cell moved(const std::vector<ChannelListRow>& rows, Cell from, ListKey::Action step, int pageRows) {
     if (rows.empty()) {
         return {};
     }
     const auto last = int(rows.size()) - 1;
     if (from.row < 0 || from.row > last) {
         // No current cell yet: every step starts at the first.
-        return step == Step::stay ? at(rows, std::clamp(from.row, 0, last), from.column) : at(rows, 0, 0);
+        const bool stays = step == ListKey::Stay || !ListKey::isStep(step);
+        return stays ? at(rows, std::clamp(from.row, 0, last), from.column) : at(rows, 0, 0);
     }
     from = at(rows, from.row, from.column);
     const auto& row = rows[std::size_t(from.row)];
     pageRows = std::max(1, pageRows);
     switch (step) {
-    case Step::stay:
-        return from;
-    case Step::up:
+    case ListKey::Up:
         return at(rows, from.row - 1, from.column);
-    case Step::down:
+    case ListKey::Down:
         return at(rows, from.row + 1, from.column);
-    case Step::pageUp:
+    case ListKey::PageUp:
         return at(rows, from.row - pageRows, from.column);
-    case Step::pageDown:
+    case ListKey::PageDown:
         return at(rows, from.row + pageRows, from.column);
-    case Step::home:
+    case ListKey::Home:
         return {0, 0};
-    case Step::end:
+    case ListKey::End:
         return {last, cells(rows.back()) - 1};
-    case Step::left:
+    case ListKey::Left:
         if (from.column > 0) {
             return {from.row, from.column - 1};
         }
@@ -78,7 +55,7 @@ Cell moved(const std::vector<ChannelListRow>& rows, Cell from, Step step, int pa
             return {from.row - 1, cells(rows[std::size_t(from.row - 1)]) - 1};
         }
         return from;
-    case Step::right:
+    case ListKey::Right:
         if (from.column < cells(row) - 1) {
             return {from.row, from.column + 1};
         }
@@ -86,8 +63,9 @@ Cell moved(const std::vector<ChannelListRow>& rows, Cell from, Step step, int pa
             return {from.row + 1, 0};
         }
         return from;
+    default:
+        return from;
     }
-    return from;
 }
 
 } // namespace ChannelListCursor

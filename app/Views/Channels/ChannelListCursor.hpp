@@ -1,9 +1,8 @@
 #pragma once
 
 #include "app/Views/Channels/ChannelListRows.hpp"
+#include "app/Views/ListKey.hpp"
 
-#include <optional>
-#include <string_view>
 #include <vector>
 
 // Where the keys move the current cell of the channel list: a live row is one cell, a row of posters
@@ -17,25 +16,10 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-enum class Step {
-    // The same cell, brought back inside rows that changed under it.
-    stay,
-    up,
-    down,
-    left,
-    right,
-    pageUp,
-    pageDown,
-    home,
-    end,
-};
-
-// "stay", "up", "down", "left", "right", "pageUp", "pageDown", "home" or "end".
-std::optional<Step> step(std::string_view name);
-
 // The cell that `step` leads to from `from`. Up and Down keep the column as far as the row reached
 // has it; Left and Right go along the posters and on to the next or previous row of posters; a page
-// is `pageRows` rows. No rows: row -1.
-Cell moved(const std::vector<ChannelListRow>& rows, Cell from, Step step, int pageRows);
+// is `pageRows` rows; Home and End are the list's first and last cell. Stay, or what is no step,
+// brings the cell back inside rows that changed under it. No rows: row -1.
+Cell moved(const std::vector<ChannelListRow>& rows, Cell from, ListKey::Action step, int pageRows);
 
 } // namespace ChannelListCursor

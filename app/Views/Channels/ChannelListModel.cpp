@@ -282,10 +282,7 @@ QHash<int, QByteArray> ChannelListModel::roleNames() const {
         {ChannelRole, "channel"},           {ChannelsRole, "channels"},       {ChannelIdRole, "channelId"}};
 }
 
-QVariantMap ChannelListModel::moveCell(int row, int column, const QString& step, int pageRows) const {
-    const auto name = step.toStdString();
-    const auto parsed = ChannelListCursor::step(name);
-    const auto cell = ChannelListCursor::moved(m_rows, {row, column},
-                                               parsed.value_or(ChannelListCursor::Step::stay), pageRows);
+QVariantMap ChannelListModel::moveCell(int row, int column, int step, int pageRows) const {
+    const auto cell = ChannelListCursor::moved(m_rows, {row, column}, ListKey::Action(step), pageRows);
     return {{QStringLiteral("row"), cell.row}, {QStringLiteral("column"), cell.column}};
 }

@@ -45,9 +45,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // The current cell that a key moves to from that cell ({row, column}): `step` is a
-    // ChannelListCursor step by name ("down", "pageUp", "stay" …), `pageRows` the rows of a page.
-    Q_INVOKABLE QVariantMap moveCell(int row, int column, const QString& step, int pageRows) const;
+    // The current cell that a step (a ListKey::Action) leads to from that cell ({row, column}),
+    // `pageRows` being the rows of a page.
+    Q_INVOKABLE QVariantMap moveCell(int row, int column, int step, int pageRows) const;
 
 private:
     using Wanted = std::vector<ChannelListRow>::iterator;

@@ -121,11 +121,7 @@ Page {
                 }
                 onClicked: root.refresh()
 
-                FocusFrame {
-                    anchors.margins: 4
-                    radius: width / 2
-                    shown: refreshButton.visualFocus
-                }
+                ToolButtonFocusFrame {}
             }
             ChannelsViewToolbar {
                 viewModel: channels.viewModel

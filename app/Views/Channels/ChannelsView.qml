@@ -9,8 +9,8 @@ import Taloven
 // type filter through `channelType`. The caller puts `ChannelsViewToolbar { viewModel: … }` into its
 // navigation bar and passes the stack the posters push onto.
 // From the keyboard the list is one Tab stop with a current cell (a live row, or a poster of a row of
-// posters): the arrows, Page Up and Down, Home and End move it, Return and Space do what a click
-// does, and the Menu key (or Shift+F10) opens its context menu.
+// posters), worked by ListKeys: the arrows, Page Up and Down, Home and End move it, Return and Space
+// do what a click does, and the Menu key (or Shift+F10) opens its context menu.
 FocusScope {
     id: root
 
@@ -56,15 +56,17 @@ FocusScope {
         return list.currentItem ? list.currentItem.cell(root.currentColumn) : null;
     }
 
-    // `step`: a step of the rows' moveCell ("down", "pageUp", "stay" …).
-    function moveCurrent(step) {
-        const rowHeight = list.currentItem ? Math.max(1, list.currentItem.height) : list.height;
-        const cell = viewModel.rows.moveCell(list.currentIndex, root.currentColumn, step,
-                                             Math.floor(list.height / rowHeight));
+    // Moves the current cell by a step of the keys (a ListKey action); answers whether it moved.
+    function moveCurrent(step, pageRows) {
+        const cell = viewModel.rows.moveCell(list.currentIndex, root.currentColumn, step, pageRows);
+        if (cell.row === list.currentIndex && cell.column === root.currentColumn) {
+            return false;
+        }
         if (list.currentIndex !== cell.row) {
             list.currentIndex = cell.row;
         }
         root.currentColumn = cell.column;
+        return true;
     }
 
     // Scrolls the current row into view, clear of the pinned header, with room for its focus frame.
@@ -102,42 +104,7 @@ FocusScope {
 
     // The rows changed: the current cell stays inside them.
     function keepCurrent() {
-        root.moveCurrent("stay");
-    }
-
-    // The key's step, for keys without modifiers.
-    readonly property var keySteps: ({
-            [Qt.Key_Up]: "up",
-            [Qt.Key_Down]: "down",
-            [Qt.Key_Left]: "left",
-            [Qt.Key_Right]: "right",
-            [Qt.Key_PageUp]: "pageUp",
-            [Qt.Key_PageDown]: "pageDown",
-            [Qt.Key_Home]: "home",
-            [Qt.Key_End]: "end"
-        })
-
-    function keyPressed(event) {
-        const modifiers = event.modifiers & ~Qt.KeypadModifier;
-        const step = modifiers === Qt.NoModifier ? root.keySteps[event.key] : undefined;
-        const cell = root.currentCell();
-        if (step !== undefined) {
-            root.moveCurrent(step);
-            root.showCurrent();
-        } else if (modifiers === Qt.NoModifier
-                   && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
-            if (cell && !event.isAutoRepeat) {
-                cell.activate();
-            }
-        } else if ((event.key === Qt.Key_Menu && modifiers === Qt.NoModifier)
-                   || (event.key === Qt.Key_F10 && modifiers === Qt.ShiftModifier)) {
-            if (cell) {
-                cell.openAt(cell.width / 2, cell.height / 2);
-            }
-        } else {
-            return;
-        }
-        event.accepted = true;
+        root.moveCurrent(ListKey.Stay, 1);
     }
 
     // Back from a film or series screen pushed from here: the focus goes back to its poster, if the
@@ -185,6 +152,20 @@ FocusScope {
         activeFocusOnTab: count > 0
         keyNavigationEnabled: false
         model: viewModel.rows
+
+        ListKeys {
+            id: listKeys
+
+            view: list
+            current: () => root.currentCell()
+            moves: (step, pageRows) => {
+                const moved = root.moveCurrent(step, pageRows);
+                if (moved) {
+                    root.showCurrent();
+                }
+                return moved;
+            }
+        }
         spacing: 8
         bottomMargin: 16
         boundsBehavior: Flickable.StopAtBounds
@@ -206,7 +187,7 @@ FocusScope {
             minimumSize: 0.04
         }
 
-        Keys.onPressed: event => root.keyPressed(event)
+        Keys.onPressed: event => listKeys.pressed(event)
         onActiveFocusChanged: {
             if (activeFocus) {
                 root.keepCurrent();
@@ -256,7 +237,6 @@ FocusScope {
 
                     width: loader.width
                     height: button.implicitHeight
-                    activeFocusOnTab: false
                     menu: channelMenu
 
                     ItemDelegate {
@@ -280,11 +260,10 @@ FocusScope {
                         onPressAndHold: area.openAt(pressX, pressY)
 
                         // Inside the row: the scroll bar stands over the list's trailing edge.
-                        FocusFrame {
+                        RowFocusFrame {
                             objectName: "liveRowFocusFrame"
-                            anchors.margins: 0
+                            listRow: row
                             radius: 6
-                            shown: row.ListView.isCurrentItem && list.activeFocus
                         }
                     }
                 }
@@ -319,7 +298,6 @@ FocusScope {
 
                             width: viewModel.columnWidth
                             height: poster.implicitHeight
-                            activeFocusOnTab: false
                             menu: channelMenu
 
                             ItemDelegate {
@@ -340,13 +318,11 @@ FocusScope {
                                 onPressAndHold: cell.openAt(pressX, pressY)
 
                                 // On the poster's edge, which the delegate's padding leaves apart.
-                                FocusFrame {
+                                RowFocusFrame {
                                     objectName: "posterFocusFrame"
                                     parent: poster.contentItem
-                                    anchors.margins: 0
-                                    radius: 4
-                                    shown: row.ListView.isCurrentItem && list.activeFocus
-                                           && cell.index === root.currentColumn
+                                    listRow: row
+                                    current: cell.index === root.currentColumn
                                 }
 
                                 Component {

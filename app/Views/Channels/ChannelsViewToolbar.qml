@@ -29,11 +29,7 @@ Row {
         }
         onClicked: root.viewModel.openGuide()
 
-        FocusFrame {
-            anchors.margins: 4
-            radius: width / 2
-            shown: guideButton.visualFocus
-        }
+        ToolButtonFocusFrame {}
     }
 
     ToolButton {
@@ -52,11 +48,7 @@ Row {
         }
         onClicked: filterMenu.popup(filterButton, 0, filterButton.height)
 
-        FocusFrame {
-            anchors.margins: 4
-            radius: width / 2
-            shown: filterButton.visualFocus
-        }
+        ToolButtonFocusFrame {}
 
         AppMenu {
             id: filterMenu

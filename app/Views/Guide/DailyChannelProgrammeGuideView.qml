@@ -7,8 +7,9 @@ import Taloven
 // whose rows carry the sticky channel cell (200 wide) and the channel's programme row on the day's
 // axis, and whose pinned header is the time ruler; so column, rows and ruler scroll together. The
 // current-time marker runs through the ruler, every row and the filler. Tapping a programme opens
-// its details. For the keyboard the grid is one stop with a current cell, moved by the arrows, Home,
-// End and Page Up/Down and kept in view; Return opens its details and Escape closes the guide.
+// its details. For the keyboard the grid is one stop with a current cell (ListKeys), moved by the
+// arrows, Home, End (the row's ends) and Page Up/Down and kept in view; Return opens its details and
+// Escape closes the guide.
 Page {
     id: root
 
@@ -110,12 +111,7 @@ Page {
             }
             onClicked: root.dismissRequested()
 
-            // A ring inside the button, which touches the window's edge.
-            FocusFrame {
-                shown: closeButton.visualFocus
-                anchors.margins: 4
-                radius: height / 2
-            }
+            ToolButtonFocusFrame {}
         }
         // Between the two buttons, which are as wide as each other, so the title stays centred.
         Label {
@@ -144,12 +140,7 @@ Page {
             }
             onClicked: viewModel.scrollToNow()
 
-            // A ring inside the button, which touches the window's edge.
-            FocusFrame {
-                shown: nowButton.visualFocus
-                anchors.margins: 4
-                radius: height / 2
-            }
+            ToolButtonFocusFrame {}
         }
     }
 
@@ -182,17 +173,26 @@ Page {
         // either side, moved in whole hours so that scrolling across makes cells only now and then.
         readonly property real cellsFrom: Math.floor((contentX - originX) / 300) * 300 - 300
         readonly property real cellsTo: cellsFrom + width + 600
-        // The whole rows below the ruler.
-        readonly property int pageRows: Math.max(1, Math.floor((height - 30) / 60))
 
-        Keys.onPressed: event => {
-            if (viewModel.moveCurrent(event.key, event.modifiers, pageRows)) {
-                root.revealCurrent();
-                event.accepted = true;
+        ListKeys {
+            id: gridKeys
+
+            view: grid
+            // The whole rows below the ruler.
+            pageRows: Math.max(1, Math.floor((grid.height - 30) / 60))
+            // Return opens the current cell's programme; a cell far off the view is not made.
+            current: ({
+                    "activate": root.openCurrent
+                })
+            moves: (step, pageRows) => {
+                const moved = viewModel.moveCurrent(step, pageRows);
+                if (moved)
+                    root.revealCurrent();
+                return moved;
             }
         }
-        Keys.onReturnPressed: root.openCurrent()
-        Keys.onEnterPressed: root.openCurrent()
+
+        Keys.onPressed: event => gridKeys.pressed(event)
         // Tabbed into, the grid shows where its current cell is.
         onActiveFocusChanged: {
             if (activeFocus && KeyboardNavigation.inUse)

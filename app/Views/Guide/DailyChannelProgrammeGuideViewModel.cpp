@@ -182,44 +182,12 @@ double DailyChannelProgrammeGuideViewModel::currentWidth() const {
     return m_current.isValid() ? m_cursorRows[size_t(m_current.row)][size_t(m_current.cell)].width : 0;
 }
 
-bool DailyChannelProgrammeGuideViewModel::moveCurrent(int key, int modifiers, int pageRows) {
-    using GuideCursor::Move;
-    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) {
+bool DailyChannelProgrammeGuideViewModel::moveCurrent(int step, int pageRows) {
+    const auto to = GuideCursor::moved(m_cursorRows, m_current, ListKey::Action(step), pageRows);
+    if (to == m_current) {
         return false;
     }
-    Move move;
-    switch (key) {
-    case Qt::Key_Left:
-        move = Move::previous;
-        break;
-    case Qt::Key_Right:
-        move = Move::next;
-        break;
-    case Qt::Key_Up:
-        move = Move::up;
-        break;
-    case Qt::Key_Down:
-        move = Move::down;
-        break;
-    case Qt::Key_Home:
-        move = Move::rowStart;
-        break;
-    case Qt::Key_End:
-        move = Move::rowEnd;
-        break;
-    case Qt::Key_PageUp:
-        move = Move::pageUp;
-        break;
-    case Qt::Key_PageDown:
-        move = Move::pageDown;
-        break;
-    default:
-        return false;
-    }
-    const auto to = GuideCursor::moved(m_cursorRows, m_current, move, pageRows);
-    if (to != m_current) {
-        setCurrent(to);
-    }
+    setCurrent(to);
     return true;
 }
 

@@ -100,9 +100,9 @@ public:
     // max(0, H + 30 − 60 × E).
     Q_INVOKABLE double fillerHeight(double availableHeight) const;
     Q_INVOKABLE QVariantList cells(int row) const { return m_rows.cells(row); }
-    // A key of the grid: arrows, Home, End, Page Up and Page Down (without modifiers) move the current
-    // cell, a page being `pageRows` rows; answers whether the key is one of them, moved or not.
-    Q_INVOKABLE bool moveCurrent(int key, int modifiers, int pageRows);
+    // A step of the grid's keys (a ListKey::Action, GuideCursor::moved), a page being `pageRows` rows;
+    // answers whether the current cell moved.
+    Q_INVOKABLE bool moveCurrent(int step, int pageRows);
     // The selection that a tap on the current cell hands on; undefined without one.
     Q_INVOKABLE QVariant currentSelection() const;
     // A tap on a cell of that row makes it the current one.

@@ -70,6 +70,8 @@ Dialog {
             }
         }
         TextArea {
+            id: notesField
+
             objectName: "eventNotesField"
             Layout.fillWidth: true
             Layout.preferredHeight: 100
@@ -78,15 +80,8 @@ Dialog {
             wrapMode: TextEdit.Wrap
             onTextChanged: if (activeFocus) editor.notes = text
             // Tab leaves the notes for the next control, as in every other field, instead of typing
-            // a tab; Shift+Tab comes as Backtab from a keyboard, as Tab with Shift when synthesised.
-            Keys.onPressed: event => {
-                const back = event.key === Qt.Key_Backtab
-                    || (event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier));
-                if (back || event.key === Qt.Key_Tab) {
-                    nextItemInFocusChain(!back).forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason);
-                    event.accepted = true;
-                }
-            }
+            // a tab.
+            Keys.onPressed: event => event.accepted = KeyboardNavigation.handOnTab(notesField, event.key, event.modifiers)
         }
     }
 
@@ -101,11 +96,7 @@ Dialog {
             Material.foreground: Material.Red
             onClicked: editor.remove()
 
-            FocusFrame {
-                // Inside the button's insets, clear of the card's edge.
-                anchors.margins: 4
-                shown: deleteButton.visualFocus
-            }
+            DialogButtonFocusFrame {}
         }
         Button {
             id: cancelButton
@@ -115,11 +106,7 @@ Dialog {
             flat: true
             onClicked: editor.cancel()
 
-            FocusFrame {
-                // Inside the button's insets, clear of the card's edge.
-                anchors.margins: 4
-                shown: cancelButton.visualFocus
-            }
+            DialogButtonFocusFrame {}
         }
         Button {
             id: saveButton
@@ -129,11 +116,7 @@ Dialog {
             flat: true
             onClicked: editor.save()
 
-            FocusFrame {
-                // Inside the button's insets, clear of the card's edge.
-                anchors.margins: 4
-                shown: saveButton.visualFocus
-            }
+            DialogButtonFocusFrame {}
         }
     }
 }

@@ -64,34 +64,36 @@ Position first(const Rows& rows) {
     return {};
 }
 
-Position moved(const Rows& rows, Position from, Move move, int pageRows) {
+Position moved(const Rows& rows, Position from, ListKey::Action step, int pageRows) {
     if (!hasCells(rows, from.row) || from.cell < 0 || from.cell >= int(rows[size_t(from.row)].size())) {
         return first(rows);
     }
     const auto& cells = rows[size_t(from.row)];
     const int last = int(cells.size()) - 1;
     int delta = 0;
-    switch (move) {
-    case Move::previous:
+    switch (step) {
+    case ListKey::Left:
         return {from.row, std::max(0, from.cell - 1)};
-    case Move::next:
+    case ListKey::Right:
         return {from.row, std::min(last, from.cell + 1)};
-    case Move::rowStart:
+    case ListKey::Home:
         return {from.row, 0};
-    case Move::rowEnd:
+    case ListKey::End:
         return {from.row, last};
-    case Move::up:
+    case ListKey::Up:
         delta = -1;
         break;
-    case Move::down:
+    case ListKey::Down:
         delta = 1;
         break;
-    case Move::pageUp:
+    case ListKey::PageUp:
         delta = -std::max(1, pageRows);
         break;
-    case Move::pageDown:
+    case ListKey::PageDown:
         delta = std::max(1, pageRows);
         break;
+    default:
+        return from;
     }
     const int row = targetRow(rows, from.row, delta);
     if (row < 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Views/ListKey.hpp"
+
 #include <vector>
 
 // The moves of the keyboard's current cell over the guide's grid, as pure functions. A row holds the
@@ -21,25 +23,15 @@ struct Position {
     friend bool operator==(const Position&, const Position&) = default;
 };
 
-enum class Move {
-    previous, // the cell before in the row
-    next,     // the cell after in the row
-    up,       // the row above
-    down,     // the row below
-    rowStart, // the row's first cell
-    rowEnd,   // the row's last cell
-    pageUp,   // a page of rows up
-    pageDown, // a page of rows down
-};
-
 // The first cell of the first row that has one; none when no row has a cell.
 Position first(const Rows& rows);
 
-// Where the move goes from `from`; `from` itself when there is nowhere to go. Up, down and the page
-// moves go to the row that many rows away (`pageRows` for a page, at least one), or on past it in the
+// Where the step goes from `from`; `from` itself when there is nowhere to go. Left and Right go to the
+// cell before and after in the row, Home and End to the row's first and last cell. Up, Down and the
+// pages go to the row that many rows away (`pageRows` for a page, at least one), or on past it in the
 // same direction to the next row with cells, or when there is none back towards `from`; in that row
 // to the cell that shares the longest stretch of time with the current one, or when none shares any,
 // to the nearest; the earlier on a tie.
-Position moved(const Rows& rows, Position from, Move move, int pageRows = 1);
+Position moved(const Rows& rows, Position from, ListKey::Action step, int pageRows = 1);
 
 } // namespace GuideCursor

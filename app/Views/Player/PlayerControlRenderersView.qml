@@ -5,7 +5,7 @@ import Taloven
 
 // The casting menu of the overlay: the Chromecast picture, blue while casting, and a menu of the
 // renderers found, the current one checked. Picking the renderer being cast to plays on the device
-// again; any other casts to it.
+// again; any other casts to it. Opened from the keyboard it starts on the first renderer (AppMenu).
 Item {
     id: root
 
@@ -28,10 +28,7 @@ Item {
         focusPolicy: Qt.TabFocus
         onClicked: menu.open()
 
-        FocusFrame {
-            shown: button.activeFocus
-            radius: width / 2
-        }
+        PlayerButtonFocusFrame {}
 
         contentItem: Item {
             Image {
@@ -46,7 +43,7 @@ Item {
         }
     }
 
-    Menu {
+    AppMenu {
         id: menu
         objectName: "renderersMenuList"
         // The information row sits at the bottom: the list opens above the symbol.
@@ -87,28 +84,10 @@ Item {
                     menuModel.pick(index);
                 }
 
-                // Inside the item: the menu clips what goes past its sides.
-                FocusFrame {
-                    shown: rendererItem.highlighted
-                    anchors.margins: 2
-                    radius: 4
-                }
+                MenuItemFocusFrame {}
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
-        }
-
-        // Opened from the keyboard, the first renderer is current: Return picks it, arrows move on;
-        // closed, the menu gives the keys back to its button.
-        property bool openedFromKeyboard: false
-        onOpened: {
-            openedFromKeyboard = KeyboardNavigation.inUse;
-            if (openedFromKeyboard)
-                currentIndex = 0;
-        }
-        onClosed: {
-            if (openedFromKeyboard)
-                button.forceActiveFocus(Qt.TabFocusReason);
         }
     }
 }

@@ -32,11 +32,8 @@ AbstractButton {
         color: "white"
     }
 
-    // The focus may come back from a closed menu, not only by Tab: the ring follows the focus.
-    FocusFrame {
+    PlayerButtonFocusFrame {
         objectName: "symbolButtonFocusFrame"
-        shown: button.activeFocus
-        radius: width / 2
     }
 
     SequentialAnimation {

@@ -4,8 +4,8 @@ import QtQuick.Controls.Material
 import Taloven
 
 // A track menu of the overlay: the white symbol, grown while the pointer hovers it, and a menu of the
-// tracks of the latest report with the current one checked. Both menus are this one with another
-// kind.
+// tracks of the latest report with the current one checked. Opened from the keyboard it starts on the
+// checked track (AppMenu), so that Return keeps it. Both menus are this one with another kind.
 Item {
     id: root
 
@@ -74,24 +74,10 @@ Item {
                 }
                 onTriggered: trackMenu.select(trackIndex)
 
-                // Inside the item: the menu clips what goes past its sides.
-                FocusFrame {
-                    shown: trackItem.highlighted
-                    anchors.margins: 2
-                    radius: 4
-                }
+                MenuItemFocusFrame {}
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
-        }
-
-        // Opened from the keyboard, it starts on the checked track (AppMenu), so that Return keeps
-        // it; closed, the menu gives the keys back to its button.
-        property bool openedFromKeyboard: false
-        onOpened: openedFromKeyboard = KeyboardNavigation.inUse
-        onClosed: {
-            if (openedFromKeyboard)
-                button.forceActiveFocus(Qt.TabFocusReason);
         }
     }
 }

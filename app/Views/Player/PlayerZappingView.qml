@@ -5,8 +5,8 @@ import Taloven
 
 // The zapping strip: the channels of the playing channel's section as live channel rows; a tap
 // plays that channel, a drag to the leading side past half the width closes the strip. For the
-// keyboard the list is one stop: Up and Down move its current row, Return or Space plays that
-// channel and Escape closes the strip.
+// keyboard the list is one stop (ListKeys): Up and Down move its current row, Return or Space plays
+// that channel and Escape closes the strip.
 FocusScope {
     id: root
 
@@ -44,11 +44,19 @@ FocusScope {
             model: zapping.channels
             focus: true
             activeFocusOnTab: true
+            keyNavigationEnabled: false
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
             Keys.onEscapePressed: {
                 root.viewModel.toggleZappingChannels();
                 root.closedByKeyboard();
+            }
+            Keys.onPressed: event => listKeys.pressed(event)
+
+            ListKeys {
+                id: listKeys
+
+                view: list
             }
 
             delegate: ItemDelegate {
@@ -57,26 +65,29 @@ FocusScope {
                 required property var modelData
                 required property int index
 
+                // What Return, Space and a tap do: that channel plays.
+                function activate() {
+                    zapping.play(row.index);
+                    if (KeyboardNavigation.inUse)
+                        root.closedByKeyboard();
+                }
+
                 width: ListView.view.width
                 padding: 0
-                // The list is the stop; its current row has the focus inside it, so that Return
-                // and Space press the row, and carries the mark.
+                // The list is the stop; its current row has the focus inside it, on which the list's
+                // keys act, and carries the mark.
                 focusPolicy: Qt.NoFocus
                 background: null
                 contentItem: LiveChannelListItemView {
                     channel: modelData.channel
                     withProgrammes: true
                 }
-                onClicked: {
-                    zapping.play(index);
-                    if (KeyboardNavigation.inUse)
-                        root.closedByKeyboard();
-                }
+                onClicked: row.activate()
 
                 // Inside the row: the list clips what goes past its sides.
-                FocusFrame {
-                    shown: row.ListView.isCurrentItem && row.ListView.view.activeFocus
-                    anchors.margins: 0
+                RowFocusFrame {
+                    listRow: row
+                    radius: 8
                 }
             }
         }

@@ -38,7 +38,7 @@ Page {
     // list still loads, which would take them from the rows about to come.
     function keysOffEmptyList() {
         if (list.activeFocus && list.count === 0 && !viewModel.isLoading)
-            addButton.forceActiveFocus(KeyboardNavigation.inUse ? Qt.TabFocusReason : Qt.OtherFocusReason);
+            addButton.forceActiveFocus(KeyboardNavigation.focusReason);
     }
     Connections {
         target: viewModel
@@ -175,11 +175,7 @@ Page {
                     implicitHeight: 24
                 }
 
-                FocusFrame {
-                    anchors.margins: 4
-                    radius: width / 2
-                    shown: addButton.visualFocus
-                }
+                ToolButtonFocusFrame {}
 
                 AppMenu {
                     id: addMenu
@@ -240,11 +236,7 @@ Page {
                     implicitHeight: 24
                 }
 
-                FocusFrame {
-                    anchors.margins: 4
-                    radius: width / 2
-                    shown: settingsButton.visualFocus
-                }
+                ToolButtonFocusFrame {}
             }
         }
     }
@@ -287,11 +279,7 @@ Page {
                         implicitHeight: 18
                     }
 
-                    FocusFrame {
-                        anchors.margins: 4
-                        radius: width / 2
-                        shown: dismissButton.visualFocus
-                    }
+                    ToolButtonFocusFrame {}
                 }
             }
         }
@@ -305,7 +293,7 @@ Page {
             clip: true
             model: viewModel.playlists
             focus: true
-            keyNavigationEnabled: true
+            keyNavigationEnabled: false
             // An empty list is no stop: the keys would rest on nothing to be seen.
             activeFocusOnTab: count > 0
             ScrollBar.vertical: ScrollBar {}
@@ -316,7 +304,13 @@ Page {
                 screen.keysOffEmptyList();
             }
             onCountChanged: screen.keysOffEmptyList()
-            Keys.onPressed: event => pageKeys.pressed(event)
+            Keys.onPressed: event => listKeys.pressed(event)
+
+            ListKeys {
+                id: listKeys
+
+                view: list
+            }
 
             delegate: ContextMenuArea {
                 id: rowArea
@@ -330,11 +324,15 @@ Page {
                 required property bool isSelectable
                 required property bool canEdit
 
+                // What Return does on the row.
+                function activate() {
+                    viewModel.selectRow(rowArea.playlistId);
+                }
+
                 objectName: "playlistRow_" + name
                 width: ListView.view.width
                 height: rowItem.implicitHeight
                 // The list is one Tab stop; its current row takes the keys.
-                activeFocusOnTab: false
                 focus: ListView.isCurrentItem
 
                 menu: AppMenu {
@@ -390,15 +388,13 @@ Page {
                     focusPolicy: Qt.NoFocus
                     onClicked: {
                         list.currentIndex = rowArea.index;
-                        viewModel.selectRow(rowArea.playlistId);
+                        rowArea.activate();
                     }
                     onPressAndHold: rowArea.openAt(pressX, pressY)
 
-                    FocusFrame {
+                    RowFocusFrame {
                         objectName: "playlistRowFocusFrame"
-                        anchors.margins: 0
-                        radius: 4
-                        shown: rowArea.ListView.isCurrentItem && list.activeFocus
+                        listRow: rowArea
                     }
 
                     contentItem: PlaylistListItemView {
@@ -445,15 +441,6 @@ Page {
                         }
                     }
                 }
-
-                Keys.onReturnPressed: viewModel.selectRow(rowArea.playlistId)
-                Keys.onEnterPressed: viewModel.selectRow(rowArea.playlistId)
-                Keys.onSpacePressed: viewModel.selectRow(rowArea.playlistId)
-            }
-            ListPageKeys {
-                id: pageKeys
-
-                list: list
             }
 
             BusyIndicator {

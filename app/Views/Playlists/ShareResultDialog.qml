@@ -31,11 +31,7 @@ AlertDialog {
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
 
-            FocusFrame {
-                // Inside the button's insets, clear of the card's edge.
-                anchors.margins: 4
-                shown: closeButton.visualFocus
-            }
+            DialogButtonFocusFrame {}
         }
     }
     // Its one button has the keys, so that Return closes it as in the other alerts.

@@ -250,10 +250,7 @@ FocusScope {
                 Material.foreground: page.Material.accentColor
                 onClicked: root.goBack()
 
-                FocusFrame {
-                    anchors.margins: 4
-                    shown: backButton.visualFocus
-                }
+                DialogButtonFocusFrame {}
             }
         }
         Item {

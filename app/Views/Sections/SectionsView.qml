@@ -109,11 +109,7 @@ Page {
                 ToolTip.text: text
                 onClicked: filterMenu.open()
 
-                FocusFrame {
-                    anchors.margins: 4
-                    radius: width / 2
-                    shown: filterButton.visualFocus
-                }
+                ToolButtonFocusFrame {}
                 contentItem: SymbolIcon {
                     implicitWidth: 24
                     implicitHeight: 24
@@ -214,22 +210,19 @@ Page {
         // While the playlist stays locked no row shows, whatever the list holds.
         model: viewModel.isLocked ? null : viewModel.sections
         focus: true
-        keyNavigationEnabled: true
+        keyNavigationEnabled: false
         // An empty list is no stop: the keys would rest on nothing to be seen.
         activeFocusOnTab: count > 0
         currentIndex: -1
         ScrollBar.vertical: ScrollBar {}
 
         onActiveFocusChanged: if (activeFocus && currentIndex < 0) screen.followSelection()
-        Keys.onReturnPressed: if (currentItem) currentItem.pick()
-        Keys.onEnterPressed: if (currentItem) currentItem.pick()
-        Keys.onSpacePressed: if (currentItem) currentItem.pick()
-        Keys.onPressed: event => pageKeys.pressed(event)
+        Keys.onPressed: event => listKeys.pressed(event)
 
-        ListPageKeys {
-            id: pageKeys
+        ListKeys {
+            id: listKeys
 
-            list: list
+            view: list
         }
 
         delegate: ContextMenuArea {
@@ -243,7 +236,8 @@ Page {
             required property string lockActionSymbol
             required property var section
 
-            function pick() {
+            // What Return and a click do: the row is chosen.
+            function activate() {
                 list.currentIndex = index;
                 screen.sectionPicked(section);
             }
@@ -251,7 +245,6 @@ Page {
             objectName: "sectionRow_" + index
             width: ListView.view.width
             height: delegate.implicitHeight
-            activeFocusOnTab: false
             focus: ListView.isCurrentItem
 
             menu: AppMenu {
@@ -287,7 +280,7 @@ Page {
                 rightPadding: 16
                 topPadding: 10
                 bottomPadding: 10
-                onClicked: rowArea.pick()
+                onClicked: rowArea.activate()
                 onPressAndHold: rowArea.openAt(pressX, pressY)
                 background: Rectangle {
                     color: delegate.highlighted ? delegate.Material.listHighlightColor
@@ -295,11 +288,9 @@ Page {
                          : "transparent"
                 }
 
-                FocusFrame {
+                RowFocusFrame {
                     objectName: "sectionRowFocusFrame"
-                    anchors.margins: 0
-                    radius: 4
-                    shown: rowArea.ListView.isCurrentItem && list.activeFocus
+                    listRow: rowArea
                 }
                 contentItem: SectionListItemView {
                     name: rowArea.name

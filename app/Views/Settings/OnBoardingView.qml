@@ -7,7 +7,7 @@ import Taloven
 // The news bulletin: "Announcements" and "What's new" under pinned headers. With `withDone` it
 // carries its own Done button (the root view's sheet), which has the focus so that Return closes
 // it; pushed from the settings it has none and the text takes the focus. The arrows, Page Up/Down,
-// Home and End scroll the text either way.
+// Home and End scroll the text either way (ListKeys).
 Page {
     id: bulletin
 
@@ -18,31 +18,13 @@ Page {
     title: qsTr("News Bulletin")
     focus: true
 
-    Keys.onPressed: event => {
-        const page = sections.height - 40;
-        switch (event.key) {
-        case Qt.Key_Up:
-            sections.scrollBy(-40);
-            break;
-        case Qt.Key_Down:
-            sections.scrollBy(40);
-            break;
-        case Qt.Key_PageUp:
-            sections.scrollBy(-page);
-            break;
-        case Qt.Key_PageDown:
-            sections.scrollBy(page);
-            break;
-        case Qt.Key_Home:
-            sections.scrollBy(-sections.contentHeight);
-            break;
-        case Qt.Key_End:
-            sections.scrollBy(sections.contentHeight);
-            break;
-        default:
-            return;
-        }
-        event.accepted = true;
+    Keys.onPressed: event => textKeys.pressed(event)
+
+    ListKeys {
+        id: textKeys
+
+        view: sections
+        scrolls: true
     }
 
     ColumnLayout {
@@ -99,12 +81,6 @@ Page {
                     font.pixelSize: 26
                     font.bold: true
                 }
-            }
-
-            function scrollBy(distance) {
-                const top = originY;
-                const bottom = originY + Math.max(0, contentHeight - height);
-                contentY = Math.max(top, Math.min(bottom, contentY + distance));
             }
 
             FocusFrame {

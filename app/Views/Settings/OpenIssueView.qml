@@ -192,16 +192,8 @@ Page {
                 inputMethodHints: Qt.ImhNoAutoUppercase
                 onTextChanged: viewModel.description = text
                 // Tab leaves the description for the next control, as in every other field, instead
-                // of typing a tab; Shift+Tab comes as Backtab from a keyboard, as Tab with Shift when
-                // synthesised. Return types a new line.
-                Keys.onPressed: event => {
-                    const back = event.key === Qt.Key_Backtab
-                        || (event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier));
-                    if (back || event.key === Qt.Key_Tab) {
-                        nextItemInFocusChain(!back).forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason);
-                        event.accepted = true;
-                    }
-                }
+                // of typing a tab. Return types a new line.
+                Keys.onPressed: event => event.accepted = KeyboardNavigation.handOnTab(descriptionEditor, event.key, event.modifiers)
             }
             Label {
                 objectName: "sendFailure"

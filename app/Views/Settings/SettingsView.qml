@@ -7,7 +7,7 @@ import Taloven
 // The settings screen: the store's four rows in a navigation stack of its own. The policy rows
 // open their pages in the browser; "What's new" pushes the news bulletin and "Help" the support
 // request form. A filed request is confirmed with "Thank you!" and its id. The rows are one Tab
-// stop: the arrows choose a row and Return opens it as a click does.
+// stop (ListKeys): the arrows choose a row and Return opens it as a click does.
 Page {
     id: screen
 
@@ -81,11 +81,7 @@ Page {
                 Accessible.name: stack.depth > 1 ? qsTr("Back") : qsTr("Close")
                 onClicked: stack.depth > 1 ? stack.pop() : screen.dismissRequested()
 
-                FocusFrame {
-                    anchors.margins: 4
-                    radius: width / 2
-                    shown: leadingButton.visualFocus
-                }
+                ToolButtonFocusFrame {}
             }
             Label {
                 objectName: "settingsTitle"
@@ -146,15 +142,15 @@ Page {
             anchors.fill: parent
             clip: true
             model: settingsModel.menuItems
-            keyNavigationEnabled: true
+            keyNavigationEnabled: false
             activeFocusOnTab: true
             focus: true
-            // The arrows move by a row (the view's own keys); Home and End go to the ends.
-            Keys.onPressed: event => {
-                if (count > 0 && (event.key === Qt.Key_Home || event.key === Qt.Key_End)) {
-                    currentIndex = event.key === Qt.Key_Home ? 0 : count - 1;
-                    event.accepted = true;
-                }
+            Keys.onPressed: event => listKeys.pressed(event)
+
+            ListKeys {
+                id: listKeys
+
+                view: menuList
             }
 
             delegate: ItemDelegate {
@@ -163,19 +159,22 @@ Page {
                 required property int index
                 required property var modelData
 
+                // What Return and a click do: the row's page opens.
+                function activate() {
+                    menuList.currentIndex = row.index;
+                    screen.activate(row.index);
+                }
+
                 objectName: "menuRow_" + modelData.type
                 width: ListView.view.width
                 topPadding: 12
                 bottomPadding: 12
                 leftPadding: 16
                 rightPadding: 16
-                // The list is the Tab stop and passes the focus to its current row, where Return
-                // clicks; a click makes the row current as the arrows do.
+                // The list is the Tab stop and passes the focus to its current row, on which the
+                // list's keys act; a click makes the row current as the arrows do.
                 focusPolicy: Qt.NoFocus
-                onClicked: {
-                    menuList.currentIndex = index;
-                    screen.activate(index);
-                }
+                onClicked: row.activate()
 
                 contentItem: RowLayout {
                     spacing: 12
@@ -208,10 +207,9 @@ Page {
                     }
                 }
 
-                FocusFrame {
+                RowFocusFrame {
+                    listRow: row
                     anchors.margins: 2
-                    radius: 4
-                    shown: row.ListView.isCurrentItem && row.ListView.view.activeFocus
                 }
             }
         }

@@ -48,7 +48,7 @@ Pane {
         id: area
         width: parent.width
         LiveChannelListItemView { width: parent.width; channel: Demo.channel("Channel One"); withProgrammes: true }
-        menu: Menu {
+        menu: AppMenu {
             MenuItem { text: qsTr("Favourite") }
             MenuItem { text: qsTr("Lock") }
         }

@@ -6,16 +6,28 @@
 
 namespace testsupport {
 
-// Whether the item is a focus mark: an instance of the QML type FocusFrame, whose class is named
-// after it.
+// Whether the item is a focus mark: an instance of the QML type FocusFrame or of a shape made from it
+// (ToolButtonFocusFrame …), whose classes are named after them.
 inline bool isFocusFrame(const QQuickItem* item) {
-    return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("FocusFrame"));
+    for (const auto* type = item->metaObject(); type; type = type->superClass()) {
+        if (QString::fromLatin1(type->className()).startsWith(QLatin1String("FocusFrame_QMLTYPE"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the focus mark shows: it is visible because it is `shown`. A row that a list makes ahead
+// of the view, bit by bit while the window is idle, is in the list before its bindings have run; the
+// list draws none of it, and its frame is visible by default while it is not yet shown.
+inline bool isShownFrame(const QQuickItem* item) {
+    return isFocusFrame(item) && item->isVisible() && item->property("shown").toBool();
 }
 
 // The focus mark that a control carries as its own child, when it shows; otherwise null.
 inline QQuickItem* shownFrameOf(const QQuickItem* control) {
     for (auto* child : control->childItems()) {
-        if (isFocusFrame(child) && child->isVisible()) {
+        if (isShownFrame(child)) {
             return child;
         }
     }
@@ -27,7 +39,7 @@ inline void collectShownFrames(QQuickItem* item, std::vector<QQuickItem*>& found
     if (!item->isVisible()) {
         return;
     }
-    if (isFocusFrame(item)) {
+    if (isShownFrame(item)) {
         found.push_back(item);
     }
     for (auto* child : item->childItems()) {

@@ -35,8 +35,6 @@ Item {
             focusPolicy: root.tabStop ? Qt.StrongFocus : Qt.ClickFocus
             opacity: down ? 0.55 : 1
             Accessible.name: root.firstLine
-            Keys.onReturnPressed: portrait.clicked()
-            Keys.onEnterPressed: portrait.clicked()
 
             // Only keyboard focus is marked, as in the channel list.
             background: null

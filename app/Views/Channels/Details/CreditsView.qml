@@ -4,7 +4,8 @@ import Taloven
 
 // The people of a film or series under "Cast & Crew": one row of person cards that scrolls sideways,
 // the cast first, then the crew. The row moves in from the bottom edge when it is shown. From the
-// keyboard the row is one Tab stop; Left and Right move along its cards and scroll them into view.
+// keyboard the row is one Tab stop; Left and Right move along its cards (ListKeys), the card taking
+// the keys becoming the row's Tab stop, and the row scrolls it into view.
 Column {
     id: root
 
@@ -12,16 +13,6 @@ Column {
     required property var credits
     // The card that Tab stops at.
     property int currentCard: 0
-
-    function moveFocus(step) {
-        const next = Math.min(root.currentCard, cards.count - 1) + step;
-        if (next < 0 || next >= cards.count) {
-            return false;
-        }
-        // The card taking the focus becomes the row's Tab stop.
-        cards.itemAt(next).portrait.forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason);
-        return true;
-    }
 
     function enter() {
         const top = scroller.mapToItem(null, 0, 0).y;
@@ -82,8 +73,20 @@ Column {
             y: 8
             spacing: 8
 
-            Keys.onLeftPressed: event => event.accepted = root.moveFocus(-1)
-            Keys.onRightPressed: event => event.accepted = root.moveFocus(1)
+            Keys.onPressed: event => cardKeys.pressed(event)
+
+            ListKeys {
+                id: cardKeys
+
+                view: scroller
+                horizontal: true
+                cells: () => {
+                    const portraits = [];
+                    for (let i = 0; i < cards.count; ++i)
+                        portraits.push(cards.itemAt(i).portrait);
+                    return portraits;
+                }
+            }
 
             Repeater {
                 id: cards

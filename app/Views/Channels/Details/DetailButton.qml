@@ -4,8 +4,8 @@ import QtQuick.Controls.Material
 import Taloven
 
 // A round button of a detail screen's button row, showing one symbol: at the style's own icon size
-// unless `symbolSize` asks for another height. Return and Enter press it like Space; the keyboard's
-// focus is marked around its disc.
+// unless `symbolSize` asks for another height. Return and Enter press it like Space (as every button);
+// the keyboard's focus is marked around its disc.
 RoundButton {
     id: root
 
@@ -27,9 +27,6 @@ RoundButton {
             color: root.Material.foreground
         }
     }
-
-    Keys.onReturnPressed: root.clicked()
-    Keys.onEnterPressed: root.clicked()
 
     // Around the disc that the style draws inside the insets (a flat button draws none).
     FocusFrame {

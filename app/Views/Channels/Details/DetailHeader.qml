@@ -21,8 +21,6 @@ ToolBar {
             horizontalAlignment: Text.AlignHCenter
         }
         onClicked: root.backRequested()
-        Keys.onReturnPressed: root.backRequested()
-        Keys.onEnterPressed: root.backRequested()
 
         FocusFrame {
             anchors.margins: 0

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Taloven
 
-// The image gallery on black: one image at a time, paged sideways (swipe, the arrow keys or the page
-// buttons), pinched to look closer while the gesture lasts, and a menu at the top that
+// The image gallery on black: one image at a time, paged sideways (swipe, the arrow keys (ListKeys) or
+// the page buttons), pinched to look closer while the gesture lasts, and a menu at the top that
 // switches between the groups. Made inside a Sheet, which closes it.
 Page {
     id: root
@@ -42,8 +42,6 @@ Page {
             text: model.selectedName
             icon.width: 0
             onClicked: menu.open()
-            Keys.onReturnPressed: menu.open()
-            Keys.onEnterPressed: menu.open()
 
             FocusFrame {
                 anchors.margins: 0
@@ -183,6 +181,19 @@ Page {
         visible: count > 1
     }
 
-    Keys.onLeftPressed: model.currentPage = model.currentPage - 1
-    Keys.onRightPressed: model.currentPage = model.currentPage + 1
+    Keys.onPressed: event => pageKeys.pressed(event)
+
+    // Left and Right page the pictures (Home and End: the first and the last), as the model keeps it.
+    ListKeys {
+        id: pageKeys
+
+        view: pages
+        moves: step => {
+            const to = pageKeys.target(step, model.currentPage, pages.count);
+            if (to < 0)
+                return false;
+            model.currentPage = to;
+            return true;
+        }
+    }
 }

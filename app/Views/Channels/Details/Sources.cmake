@@ -15,6 +15,7 @@ qt_target_qml_sources(taloven_app QML_FILES
   Views/Channels/Details/DetailBackdrop.qml
   Views/Channels/Details/DetailButton.qml
   Views/Channels/Details/DetailButtonRow.qml
+  Views/Channels/Details/DetailContent.qml
   Views/Channels/Details/DetailHeader.qml
   Views/Channels/Details/DetailScroller.qml
   Views/Channels/Details/HorizontalGalleryView.qml

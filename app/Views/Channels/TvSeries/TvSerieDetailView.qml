@@ -79,7 +79,7 @@ Page {
     Component {
         id: content
 
-        DetailScroller {
+        DetailContent {
             id: scroller
 
             objectName: "detailContent"
@@ -88,24 +88,6 @@ Page {
             clip: true
             ScrollBar.vertical: ScrollBar {}
 
-            Keys.onUpPressed: scroller.flick(0, 800)
-            Keys.onDownPressed: scroller.flick(0, -800)
-
-            // Holds the keys when the screen shows: Up and Down scroll, Tab goes on to the first
-            // control. Tab is passed on by hand: an item outside the Tab chain would leave it to the
-            // window, which starts the chain over from its first control.
-            Item {
-                id: keyStart
-
-                function passFocus(forward) {
-                    keyStart.nextItemInFocusChain(forward).forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
-                }
-
-                objectName: "keyStart"
-                focus: true
-                Keys.onTabPressed: event => keyStart.passFocus(!(event.modifiers & Qt.ShiftModifier))
-                Keys.onBacktabPressed: keyStart.passFocus(false)
-            }
             ColumnLayout {
                 id: column
 
@@ -188,29 +170,26 @@ Page {
 
                     property int currentEpisode: 0
 
-                    // Up and Down move the focus between the season menu and the episodes.
-                    function moveFocus(step) {
-                        const stops = [seasonMenuButton];
-                        for (let i = 0; i < episodeRows.count; ++i) {
-                            stops.push(episodeRows.itemAt(i));
-                        }
-                        const at = stops.findIndex(stop => stop.activeFocus);
-                        const next = at + step;
-                        if (at < 0 || next < 0 || next >= stops.length) {
-                            return false;
-                        }
-                        stops[next].forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason);
-                        return true;
-                    }
-
                     objectName: "seasons"
                     Layout.fillWidth: true
                     Layout.margins: 16
                     spacing: 12
                     visible: viewModel.showsSeasons
 
-                    Keys.onUpPressed: event => event.accepted = seasons.moveFocus(-1)
-                    Keys.onDownPressed: event => event.accepted = seasons.moveFocus(1)
+                    // Up and Down move the focus between the season menu and the episodes.
+                    Keys.onPressed: event => episodeKeys.pressed(event)
+
+                    ListKeys {
+                        id: episodeKeys
+
+                        view: scroller
+                        cells: () => {
+                            const stops = [seasonMenuButton];
+                            for (let i = 0; i < episodeRows.count; ++i)
+                                stops.push(episodeRows.itemAt(i));
+                            return stops;
+                        }
+                    }
 
                     ToolButton {
                         id: seasonMenuButton
@@ -223,8 +202,6 @@ Page {
                         Material.foreground: Qt.rgba(seasons.Material.foreground.r, seasons.Material.foreground.g,
                                                      seasons.Material.foreground.b, 0.6)
                         onClicked: seasonMenu.open()
-                        Keys.onReturnPressed: seasonMenu.open()
-                        Keys.onEnterPressed: seasonMenu.open()
 
                         FocusFrame {
                             objectName: "seasonMenuFocusFrame"
@@ -295,8 +272,6 @@ Page {
                                 }
                             }
                             onClicked: viewModel.playEpisode(modelData.channel)
-                            Keys.onReturnPressed: viewModel.playEpisode(modelData.channel)
-                            Keys.onEnterPressed: viewModel.playEpisode(modelData.channel)
 
                             FocusFrame {
                                 objectName: "episodeFocusFrame"

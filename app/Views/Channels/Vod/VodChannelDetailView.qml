@@ -83,7 +83,7 @@ Page {
     Component {
         id: content
 
-        DetailScroller {
+        DetailContent {
             id: scroller
 
             objectName: "detailContent"
@@ -92,24 +92,6 @@ Page {
             clip: true
             ScrollBar.vertical: ScrollBar {}
 
-            Keys.onUpPressed: scroller.flick(0, 800)
-            Keys.onDownPressed: scroller.flick(0, -800)
-
-            // Holds the keys when the screen shows: Up and Down scroll, Tab goes on to the first
-            // control. Tab is passed on by hand: an item outside the Tab chain would leave it to the
-            // window, which starts the chain over from its first control.
-            Item {
-                id: keyStart
-
-                function passFocus(forward) {
-                    keyStart.nextItemInFocusChain(forward).forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
-                }
-
-                objectName: "keyStart"
-                focus: true
-                Keys.onTabPressed: event => keyStart.passFocus(!(event.modifiers & Qt.ShiftModifier))
-                Keys.onBacktabPressed: keyStart.passFocus(false)
-            }
             ColumnLayout {
                 id: column
 
@@ -240,22 +222,6 @@ Page {
             readonly property real cellWidth: (width - 32 - (columns - 1) * 8) / columns
             property int currentPoster: 0
 
-            // Arrow keys move the focus through the grid, a row up or down or a cell aside.
-            function moveFocus(step) {
-                let at = -1;
-                for (let i = 0; i < posters.count; ++i) {
-                    if (posters.itemAt(i).activeFocus) {
-                        at = i;
-                    }
-                }
-                const next = at + step;
-                if (at < 0 || next < 0 || next >= posters.count) {
-                    return false;
-                }
-                posters.itemAt(next).forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason);
-                return true;
-            }
-
             objectName: "recommendations"
             spacing: 8
             Component.onCompleted: viewModel.reloadRecommendations()
@@ -272,10 +238,21 @@ Page {
                 width: section.width - 32
                 spacing: 8
 
-                Keys.onLeftPressed: event => event.accepted = section.moveFocus(-1)
-                Keys.onRightPressed: event => event.accepted = section.moveFocus(1)
-                Keys.onUpPressed: event => event.accepted = section.moveFocus(-section.columns)
-                Keys.onDownPressed: event => event.accepted = section.moveFocus(section.columns)
+                // The arrows move the focus through the grid, a row up or down or a cell aside.
+                Keys.onPressed: event => posterKeys.pressed(event)
+
+                ListKeys {
+                    id: posterKeys
+
+                    view: section
+                    columns: section.columns
+                    cells: () => {
+                        const cells = [];
+                        for (let i = 0; i < posters.count; ++i)
+                            cells.push(posters.itemAt(i));
+                        return cells;
+                    }
+                }
 
                 Repeater {
                     id: posters
@@ -307,8 +284,6 @@ Page {
                             channel: cell.modelData
                         }
                         onClicked: root.openChannel(cell.modelData)
-                        Keys.onReturnPressed: root.openChannel(cell.modelData)
-                        Keys.onEnterPressed: root.openChannel(cell.modelData)
 
                         ChannelFacts {
                             id: facts
