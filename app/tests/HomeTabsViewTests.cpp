@@ -277,6 +277,27 @@ TEST_F(HomeTabsViewTest, RecentsRefreshOnF5AndOnItsButtonAndNowhereElse) {
     EXPECT_EQ(refreshed.count(), 2);
 }
 
+TEST_F(HomeTabsViewTest, TheRefreshButtonPressedByKeysKeepsTheKeysAndItsMark) {
+    auto* recents = screen("recentChannelsView");
+    auto* page = find("recentChannelsView");
+    select(2);
+    ASSERT_TRUE(processUntil([&] { return recents->runningLoads() == 0; }));
+    app->window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
+    auto* button = findIn(page, "tabRefresh");
+    ASSERT_NE(button, nullptr);
+    button->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasActiveFocus());
+    QSignalSpy refreshed(recents, &ChannelsTabViewModel::refreshed);
+    QTest::keyClick(app->window(), Qt::Key_Return);
+    ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(5000));
+    QCoreApplication::processEvents();
+    // While it refreshes the button takes no second press, but the keys stay on it.
+    EXPECT_TRUE(button->hasActiveFocus()) << "focus is on "
+                                          << app->window()->activeFocusItem()->objectName().toStdString();
+    EXPECT_TRUE(button->property("visualFocus").toBool());
+}
+
 TEST_F(HomeTabsViewTest, PullingTheRecentsListDownRefreshesIt) {
     auto* recents = screen("recentChannelsView");
     select(2);

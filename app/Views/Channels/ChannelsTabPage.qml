@@ -110,14 +110,15 @@ Page {
 
                 objectName: "tabRefresh"
                 visible: root.refreshable
-                enabled: !root.refreshing
+                // Greyed, not disabled, while it refreshes: a disabled button would drop the keys, and
+                // they would come back to it without their mark. refresh() ignores a second press.
                 display: AbstractButton.IconOnly
                 text: qsTr("Refresh")
                 ToolTip.visible: hovered
                 ToolTip.text: text
                 contentItem: SymbolIcon {
                     name: "arrow.circlepath"
-                    color: parent.enabled ? root.Material.foreground : root.Material.hintTextColor
+                    color: root.refreshing ? root.Material.hintTextColor : root.Material.foreground
                 }
                 onClicked: root.refresh()
 
