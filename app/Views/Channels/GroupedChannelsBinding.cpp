@@ -3,13 +3,14 @@
 #include <utility>
 
 GroupedChannelsBinding::GroupedChannelsBinding(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent)
+    , m_value(std::make_shared<const GroupedChannels>()) {}
 
 void GroupedChannelsBinding::setValue(GroupedChannels value) {
-    if (value == m_value) {
+    if (value == *m_value) {
         return;
     }
-    m_value = std::move(value);
+    m_value = std::make_shared<const GroupedChannels>(std::move(value));
     emit changed();
 }
 
