@@ -6,7 +6,8 @@
 //   one letter to its rows Z ms
 // X runs from the last key to the first frame after the final rows reached the list; Y is the
 // longest gap between two frames (an animation keeps them coming) or the longest delay of a key
-// behind its time, from the first key to the final rows; Z runs from the key "C" to the first frame
+// behind its time, from the first key to the frame that shows the last one typed (the frames after
+// it belong to X); Z runs from the key "C" to the first frame
 // after its rows reached the list.
 // Usage: bench_search_typing [count]
 #include "app/Async/AsyncBackend.hpp"
@@ -81,9 +82,8 @@ void buildLibrary(AsyncDatabase& database, AsyncBackend& workers, const QString&
     playlist.id = QUuid::createUuid();
     playlist.name = QStringLiteral("Library");
     playlist.localPath = QString::fromStdString(file.string());
-    database.database().write([record = playlist.toDao()](platform::sql::Database& c) {
-        platform::sql::save(c, record);
-    });
+    database.database().write(
+        [record = playlist.toDao()](platform::sql::Database& c) { platform::sql::save(c, record); });
     QEventLoop loop;
     std::exception_ptr failure;
     auto waiter = awaitAndQuit(
@@ -147,6 +147,7 @@ public:
                 m_longestGap = std::max(m_longestGap, ms(*m_lastFrame, now));
             }
             m_lastFrame = now;
+            ++m_count;
             if (m_rowsArrived && !m_shownAt) {
                 m_shownAt = now;
             }
@@ -168,8 +169,10 @@ public:
     void rowsArrived() { m_rowsArrived = true; }
     const std::optional<Clock::time_point>& shownAt() const { return m_shownAt; }
     double longestGap() const { return m_longestGap; }
+    int count() const { return m_count; }
 
 private:
+    int m_count = 0;
     bool m_measuring = false;
     bool m_rowsArrived = false;
     std::optional<Clock::time_point> m_lastFrame;
@@ -283,11 +286,13 @@ int main(int argc, char** argv) {
         lastKey = Clock::now();
         pressKey(window, keyOf(text[index]), QString(text[index]));
     }
+    const auto framesAtLastKey = frames.count();
+    benchsupport::processUntil([&] { return frames.count() > framesAtLastKey; }, 120000);
+    frames.stopMeasuring();
     if (!benchsupport::processUntil([&] { return frames.shownAt().has_value(); }, 120000)) {
         std::fprintf(stderr, "the rows of \"%s\" never showed\n", finalText);
         return 1;
     }
-    frames.stopMeasuring();
     const auto lastKeyToRows = FrameWatch::ms(lastKey, *frames.shownAt());
     const auto longestStall = std::max(frames.longestGap(), latestKey);
     benchsupport::processUntil([&] { return viewModel->runningLoads() == 0; }, 120000);
