@@ -57,8 +57,11 @@ public:
                 return m_stopped;
             },
             10000);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        // An earlier read's end reaches its coroutine through a few posted events.
+        for (int round = 0; round < 4; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
         return stopped;
     }
     // The reader goes on from where it stands.
