@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QFuture>
-#include <QFutureWatcher>
 #include <QPromise>
 #include <QThreadPool>
 #include <exception>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 #include <type_traits>
 #include <utility>
@@ -17,9 +16,7 @@
 // main thread for stores). An exception thrown by `work` arrives in the coroutine with its own
 // type, because the promise carries the exception_ptr itself. The value travels beside the future
 // and is moved out, never copied: a future hands out copies, and a list of 200,000 channels copied
-// on the main thread would stall it. The coroutine always resumes from its thread's event loop, also
-// when the work ended before the coroutine came to wait for it: a call that starts work never sees
-// it end before the call returns.
+// on the main thread would stall it.
 template <typename Work>
 auto runOnPool(QThreadPool& pool, Work work) -> QCoro::Task<std::invoke_result_t<Work&>> {
     using Result = std::invoke_result_t<Work&>;
@@ -43,13 +40,7 @@ auto runOnPool(QThreadPool& pool, Work work) -> QCoro::Task<std::invoke_result_t
         // Finishing publishes the value to the awaiting thread.
         outcome->promise.finish();
     });
-    QFutureWatcher<void> watcher;
-    watcher.setFuture(future);
-    // Queued: the finished signal is posted even for a future that has already finished.
-    auto finished = qCoro(&watcher, &QFutureWatcherBase::finished);
-    co_await std::move(finished);
-    // Rethrows the work's exception.
-    future.waitForFinished();
+    co_await future;
     if constexpr (!std::is_void_v<Result>) {
         co_return std::move(*outcome->value);
     }
