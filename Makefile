@@ -31,13 +31,17 @@ install: build
 	@# taloven:// links open in the app for the user who installs it.
 	@xdg-mime default taloven.desktop x-scheme-handler/taloven
 
+# The tests' session bus reads no service file of the machine: no test starts the desktop's own
+# notification daemon, portal or media helpers, and a name no test serves is unknown.
+TEST_BUS := dbus-run-session --config-file=$(CURDIR)/cmake/test-session-bus.conf --
+
 test: build
-	@dbus-run-session -- ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@$(TEST_BUS) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The end-to-end suite alone (CI runs it again under PRESET=asan).
 test-endtoend: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target taloven_endtoend
-	@dbus-run-session -- ctest --test-dir $(BUILD_DIR) -L endtoend --output-on-failure -j $(JOBS)
+	@$(TEST_BUS) ctest --test-dir $(BUILD_DIR) -L endtoend --output-on-failure -j $(JOBS)
 
 # The screenshot tour: build/screenshots/<screen>-<light|dark>.png, rendered on a virtual X display
 # with OpenGL (Mesa), where the style's shadows and layers draw as on a desktop.

@@ -1,5 +1,6 @@
 #include "app/AppPlatform.hpp"
 
+#include "platform/appearance/PortalColorSchemeSource.hpp"
 #include "platform/auth/PolkitAuthenticator.hpp"
 #include "platform/crash/DiskCrashReporter.hpp"
 #include "platform/device/SystemDeviceInformation.hpp"
@@ -56,6 +57,9 @@ AppPlatform AppPlatform::system() {
         std::make_shared<platform::auth::PolkitAuthenticator>(QDBusConnection::systemBus());
     platform.nowPlayingCenter =
         std::make_unique<platform::nowplaying::MprisNowPlayingCenter>(QDBusConnection::sessionBus());
+    // Asked now, so that the answer is likely in before the window shows.
+    platform.colorSchemeSource =
+        std::make_unique<platform::appearance::PortalColorSchemeSource>(QDBusConnection::sessionBus());
     platform.openDatabase = [](TVKDB::AppDatabaseSettings settings) {
         TVKDB::AppDatabase::configureShared(std::move(settings));
         return TVKDB::AppDatabase::shared();

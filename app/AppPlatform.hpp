@@ -2,6 +2,7 @@
 
 #include "app/Utilities/BundleInfo.hpp"
 #include "database/AppDatabase.hpp"
+#include "platform/appearance/ColorSchemeSource.hpp"
 #include "platform/auth/DeviceOwnerAuthenticator.hpp"
 #include "platform/crash/CrashReporter.hpp"
 #include "platform/device/DeviceInformation.hpp"
@@ -47,6 +48,8 @@ struct AppPlatform {
     // What support requests tell about the machine, and the browser for web pages.
     std::shared_ptr<platform::device::DeviceInformation> deviceInformation;
     std::shared_ptr<platform::web::WebPageOpener> webPageOpener;
+    // The desktop's colour scheme, which the window follows; none is no preference.
+    std::unique_ptr<platform::appearance::ColorSchemeSource> colorSchemeSource;
     // Opens the database at its place in the start-up; a failure stops the program.
     std::function<TVKDB::AppDatabase(TVKDB::AppDatabaseSettings)> openDatabase;
     // One programme-guide update; none until the updater is part of the app.

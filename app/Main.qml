@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Taloven
 
 // The app's one window; its content is the root view.
-ApplicationWindow {
+AppWindow {
     id: window
 
     width: 1100
@@ -15,7 +15,6 @@ ApplicationWindow {
     minimumHeight: 480
     visible: true
     title: "Taloven"
-    Material.theme: Material.System
 
     HomeView {
         anchors.fill: parent

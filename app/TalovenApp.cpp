@@ -169,6 +169,7 @@ bool TalovenApp::showScene() {
         std::make_unique<platform::calendar::ICalendarFile>(m_platform.folders.data + "/Taloven.ics");
     m_environment->setCalendar(m_calendar.get());
     m_environment->setWebPageOpener(m_platform.webPageOpener.get());
+    m_environment->setColorSchemeSource(m_platform.colorSchemeSource.get());
     writeRootEnvironment();
 
     // Material unless the user asks for another style.

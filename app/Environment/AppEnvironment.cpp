@@ -1,6 +1,7 @@
 #include "app/Environment/AppEnvironment.hpp"
 
 #include "app/Views/KeyboardNavigation.hpp"
+#include "platform/appearance/ColorSchemeSource.hpp"
 
 #include <QQmlEngine>
 
@@ -70,4 +71,37 @@ void AppEnvironment::setModalCloser(bool value) {
     }
     m_modalCloser = value;
     emit modalCloserChanged();
+}
+
+AppEnvironment::ColorScheme AppEnvironment::colorScheme() const {
+    if (!m_colorSchemeSource) {
+        return ColorScheme::NoPreference;
+    }
+    switch (m_colorSchemeSource->colorScheme()) {
+    case platform::appearance::ColorScheme::dark:
+        return ColorScheme::Dark;
+    case platform::appearance::ColorScheme::light:
+        return ColorScheme::Light;
+    case platform::appearance::ColorScheme::noPreference:
+        break;
+    }
+    return ColorScheme::NoPreference;
+}
+
+void AppEnvironment::setColorSchemeSource(platform::appearance::ColorSchemeSource* source) {
+    if (source == m_colorSchemeSource) {
+        return;
+    }
+    const auto before = colorScheme();
+    if (m_colorSchemeSource) {
+        disconnect(m_colorSchemeSource, nullptr, this, nullptr);
+    }
+    m_colorSchemeSource = source;
+    if (source) {
+        connect(source, &platform::appearance::ColorSchemeSource::colorSchemeChanged, this,
+                &AppEnvironment::colorSchemeChanged);
+    }
+    if (colorScheme() != before) {
+        emit colorSchemeChanged();
+    }
 }

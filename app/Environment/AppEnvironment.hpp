@@ -21,6 +21,7 @@
 #include "app/Stores/SettingsStore.hpp"
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -36,6 +37,9 @@ class Calendar;
 }
 namespace platform::web {
 class WebPageOpener;
+}
+namespace platform::appearance {
+class ColorSchemeSource;
 }
 
 // What the screens reach: the stores, the service values and the modal closer. A value that
@@ -58,7 +62,13 @@ class AppEnvironment : public QObject {
     Q_PROPERTY(ProgrammeUpdater* programmeUpdater READ programmeUpdater CONSTANT)
     Q_PROPERTY(ChannelImageStore* channelImageStore READ channelImageStore CONSTANT)
     Q_PROPERTY(bool modalCloser READ modalCloser WRITE setModalCloser NOTIFY modalCloserChanged)
+    Q_PROPERTY(ColorScheme colorScheme READ colorScheme NOTIFY colorSchemeChanged)
 public:
+    // The desktop's colour scheme, which the app's windows follow; with no preference they keep the
+    // platform's palette.
+    enum class ColorScheme { NoPreference, Dark, Light };
+    Q_ENUM(ColorScheme)
+
     AppEnvironment(const DefaultServices& defaults, AppStores stores, QObject* parent = nullptr);
 
     // Puts the environment where the engine's singleton lookup finds it, and gives the engine's
@@ -113,6 +123,11 @@ public:
     platform::web::WebPageOpener* webPageOpener() const noexcept { return m_webPageOpener; }
     void setWebPageOpener(platform::web::WebPageOpener* opener) noexcept { m_webPageOpener = opener; }
 
+    ColorScheme colorScheme() const;
+    // Where the desktop's colour scheme comes from; none is no preference. The source outlives the
+    // environment or is replaced first.
+    void setColorSchemeSource(platform::appearance::ColorSchemeSource* source);
+
     bool modalCloser() const { return m_modalCloser; }
     void setModalCloser(bool value);
     // Closes every presented screen that listens.
@@ -120,6 +135,7 @@ public:
 
 signals:
     void modalCloserChanged();
+    void colorSchemeChanged();
 
 private:
     const DefaultServices& m_defaults;
@@ -134,4 +150,5 @@ private:
     platform::nowplaying::NowPlayingCenter* m_nowPlayingCenter = nullptr;
     platform::calendar::Calendar* m_calendar = nullptr;
     platform::web::WebPageOpener* m_webPageOpener = nullptr;
+    QPointer<platform::appearance::ColorSchemeSource> m_colorSchemeSource;
 };

@@ -1,6 +1,5 @@
 # A single running instance: later starts hand their link over a local socket and end.
 target_sources(taloven_app PRIVATE
-  Instance/FileLock.cpp Instance/FileLock.hpp
   Instance/InstanceLock.cpp Instance/InstanceLock.hpp
   Instance/InstanceSocket.cpp Instance/InstanceSocket.hpp
   Instance/LinkForwarder.cpp Instance/LinkForwarder.hpp

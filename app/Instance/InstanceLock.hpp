@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Instance/FileLock.hpp"
+#include "platform/folders/FileLock.hpp"
 
 #include <QString>
 #include <optional>
@@ -23,6 +23,6 @@ public:
     static constexpr const char* fileName = "taloven.lock";
 
 private:
-    std::optional<FileLock> m_file;
+    std::optional<platform::folders::FileLock> m_file;
     bool m_exclusive = false;
 };

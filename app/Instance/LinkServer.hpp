@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Instance/FileLock.hpp"
+#include "platform/folders/FileLock.hpp"
 
 #include <QLocalServer>
 #include <QObject>
@@ -37,7 +37,7 @@ private:
 
     PeerCheck m_peerCheck;
     // The lock beside the socket; it outlives the server, which removes the socket as it closes.
-    std::optional<FileLock> m_ownership;
+    std::optional<platform::folders::FileLock> m_ownership;
     QLocalServer m_server;
     QString m_errorString;
 };

@@ -6,7 +6,7 @@ import QtQuick.Layouts
 // An alert: a title, a message and one or two buttons, optionally with a one-line text field.
 // `accepted()` and `rejected()` tell which button closed it (Escape rejects). Texts are plain.
 // It opens with the accept button focused, so Return accepts (or with the text field focused,
-// where Return accepts too).
+// where Return accepts too); the button shows its mark only while the keyboard is in use.
 Dialog {
     id: root
 
@@ -94,8 +94,12 @@ Dialog {
         }
     }
 
-    onOpened: {
-        if (!root.withTextField)
-            acceptButton.forceActiveFocus(Qt.TabFocusReason);
+    // The button that has the keys as the alert opens; a dialog with a footer of its own names its
+    // own.
+    property Item defaultButton: acceptButton
+    readonly property DefaultButtonFocus defaultFocus: DefaultButtonFocus {
+        button: root.withTextField ? null : root.defaultButton
     }
+
+    onOpened: defaultFocus.give()
 }

@@ -8,6 +8,11 @@ import Taloven
 Menu {
     id: menu
 
+    // What had the keys when the menu opened. A presentation opened from one of its items gives the
+    // keys back there once it closes: the item has gone with its menu by then.
+    property Item opener
+
+    onAboutToShow: opener = parent ? parent.Window.activeFocusItem : null
     onOpened: {
         if (!KeyboardNavigation.inUse)
             return;
@@ -23,7 +28,12 @@ Menu {
             if (first < 0)
                 first = index;
         }
-        if (first >= 0)
-            currentIndex = first;
+        if (first < 0)
+            return;
+        // A list not laid out yet, on the first opening, makes its current item while the menu
+        // follows it, which the menu's binding of the two takes for a loop.
+        if (contentItem && contentItem.forceLayout)
+            contentItem.forceLayout();
+        currentIndex = first;
     }
 }

@@ -88,5 +88,9 @@ Dialog {
         }
     }
 
-    onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
+    readonly property DefaultButtonFocus defaultFocus: DefaultButtonFocus {
+        button: cancelButton
+    }
+
+    onOpened: defaultFocus.give()
 }

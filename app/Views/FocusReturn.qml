@@ -8,7 +8,10 @@ QtObject {
     property Item opener
 
     function remember(window) {
-        opener = window ? window.activeFocusItem : null;
+        const item = window ? window.activeFocusItem : null;
+        // An item of an open menu (AppMenu) goes with its menu: what opened the menu takes the keys.
+        const menu = item ? item.menu : null;
+        opener = menu && menu.visible && menu.opener !== undefined ? menu.opener : item;
     }
     function restore() {
         const item = opener;

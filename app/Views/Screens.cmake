@@ -13,6 +13,7 @@ qt_target_qml_sources(taloven_app
     Views/ChoiceMenuItem.qml
     Views/ConfirmationDialog.qml
     Views/ContextMenuArea.qml
+    Views/DefaultButtonFocus.qml
     Views/FocusFrame.qml
     Views/FocusReturn.qml
     Views/FullScreenCover.qml

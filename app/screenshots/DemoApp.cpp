@@ -72,6 +72,7 @@ DemoApp::DemoApp() {
     m_environment->setChannelService(ChannelServiceKey::defaultValue(m_app->defaultServices()));
     m_environment->setScreenReporter(&m_app->screenReporter());
     m_environment->setBackend(&m_app->backend());
+    m_environment->setColorSchemeSource(&m_colorScheme);
     // The reminders' editor opens over a calendar of the tour's own.
     m_calendar = std::make_unique<platform::calendar::ICalendarFile>(m_root.filePath("Taloven.ics"));
     m_environment->setCalendar(m_calendar.get());

@@ -1,5 +1,6 @@
 // The screenshot tour: renders every registered scene offscreen, light and dark, into
-// <folder>/<scene>-<light|dark>.png. A developer tool; nothing of it ships in the app.
+// <folder>/<scene>-<light|dark>.png, the desktop's colour scheme (a scripted one) picking which. A
+// developer tool; nothing of it ships in the app.
 //   taloven_screenshots [folder] [scene ...]
 #include "DemoApp.hpp"
 #include "SceneKeyboard.hpp"
@@ -52,14 +53,14 @@ QImage settledPicture(QQuickWindow& window, QObject& scene, bool awaitReady) {
 }
 
 bool render(DemoApp& demo, const ScreenshotScene& scene, bool dark, const QDir& folder) {
+    // The window is light or dark as the app's is: by the scheme the desktop asks for.
+    demo.setColorScheme(dark ? platform::appearance::ColorScheme::dark
+                             : platform::appearance::ColorScheme::light);
     QQmlComponent windowComponent(&demo.engine());
     windowComponent.setData(
-        QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\n"
-                       "ApplicationWindow { visible: true; width: %1; height: %2; "
-                       "Material.theme: %3 }")
+        QStringLiteral("import Taloven\nAppWindow { visible: true; width: %1; height: %2 }")
             .arg(scene.size.width())
             .arg(scene.size.height())
-            .arg(dark ? "Material.Dark" : "Material.Light")
             .toUtf8(),
         QUrl(QStringLiteral("qrc:/screenshots/Window.qml")));
     std::unique_ptr<QObject> windowObject(windowComponent.create());

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
 #include <QQmlContext>
@@ -386,7 +387,7 @@ TEST_F(ChannelsViewQml, TheHeaderOfTheSectionScrolledIntoStaysPinnedAtTheTop) {
 }
 
 // Each group is headed by the group header of the sections list: its title upper-cased in the caption
-// size and the secondary colour over a translucent bar, the width of the list.
+// size and the secondary colour on a bar, the width of the list.
 TEST_F(ChannelsViewQml, EachGroupIsHeadedByTheGroupHeader) {
     load("search");
     binding->setValue({{ChannelType::live, {listed(abcAlpha)}}, {ChannelType::vod, {listed(meridian)}}});
@@ -408,10 +409,67 @@ TEST_F(ChannelsViewQml, EachGroupIsHeadedByTheGroupHeader) {
         EXPECT_EQ(font.capitalization(), QFont::AllUppercase);
         EXPECT_EQ(font.pixelSize(), 12);
         EXPECT_FALSE(font.bold());
-        auto* bar = header->property("background").value<QQuickItem*>();
-        ASSERT_TRUE(bar);
-        EXPECT_GT(bar->opacity(), 0.5);
-        EXPECT_LT(bar->opacity(), 1.0) << "translucent";
+    }
+}
+
+// Rows scrolled under the pinned header do not show through it: the bar is the page's colour
+// wherever its label is not.
+TEST_F(ChannelsViewQml, RowsScrolledUnderThePinnedHeaderDoNotShowThroughIt) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        load("search");
+        scene->root()->setProperty("dark", dark);
+        std::vector<Channel> live;
+        for (int number = 0; number < 20; ++number) {
+            live.push_back(listed(abcAlpha));
+            live.back().id = QUuid::createUuid();
+        }
+        binding->setValue({{ChannelType::live, live}});
+        ASSERT_TRUE(QmlScene::processUntil([&] { return all(list, "liveRow").size() > 3; }));
+        settle();
+        auto* header = all(list, "channelsSectionHeader").front();
+        const auto band = header->height();
+        // Each step leaves another part of a row (its name, its programme lines) under the bar.
+        for (int step = 1; step <= 6; ++step) {
+            SCOPED_TRACE(step);
+            list->setProperty("contentY", list->property("originY").toReal() + step * band / 2);
+            settle();
+            QQuickItem* pinned = nullptr;
+            for (auto* shown : all(list, "channelsSectionHeader")) {
+                if (shown->isVisible() && std::abs(shown->mapToItem(list, QPointF(0, 0)).y()) < 0.5) {
+                    pinned = shown;
+                }
+            }
+            ASSERT_TRUE(pinned) << "a header pinned at the top";
+            QQuickItem* label = nullptr;
+            for (auto* child : pinned->findChildren<QQuickItem*>()) {
+                if (child->inherits("QQuickText")) {
+                    label = child;
+                }
+            }
+            ASSERT_TRUE(label);
+            const auto colour =
+                pinned->property("background").value<QQuickItem*>()->property("color").value<QColor>().rgb();
+            const auto picture = scene->window().grabWindow();
+            const auto area = pinned->mapRectToScene(QRectF(0, 0, pinned->width(), pinned->height()));
+            const auto text = label->mapRectToScene(
+                QRectF(0, 0, label->property("contentWidth").toReal(), label->height()));
+            // The scroll bar stands over the bar's trailing end.
+            auto* scrollBar = scene->find("channelsScrollBar");
+            const auto barArea =
+                scrollBar->mapRectToScene(QRectF(0, 0, scrollBar->width(), scrollBar->height()));
+            int others = 0;
+            for (int y = int(area.top()) + 1; y < int(area.bottom()) - 1; ++y) {
+                for (int x = int(area.left()) + 1; x < int(area.right()) - 1; x += 2) {
+                    const QPointF point(x, y);
+                    if (!text.adjusted(-2, -2, 2, 2).contains(point) && !barArea.contains(point) &&
+                        picture.pixel(x, y) != colour) {
+                        ++others;
+                    }
+                }
+            }
+            EXPECT_EQ(others, 0) << "pixels of the rows beneath";
+        }
     }
 }
 
@@ -445,6 +503,25 @@ TEST_F(ChannelsViewQml, TheScrollIndicatorIsShownWhileThereIsMoreThanFits) {
     EXPECT_LT(bar->property("size").toReal(), 1.0);
     EXPECT_GT(handle->height(), 0);
     EXPECT_GT(handle->width(), 0);
+
+    // Scrolled down, then a search without results: nothing is left to scroll, and no bar stands
+    // over the placeholder.
+    list->forceActiveFocus(Qt::TabFocusReason);
+    for (int row = 0; row < 12; ++row) {
+        press(Qt::Key_Down);
+    }
+    settle();
+    binding->setValue({});
+    ASSERT_TRUE(QmlScene::processUntil([&] { return all(list, "liveRow").empty(); }));
+    settle();
+    const auto barDrawn = [&] {
+        auto* track = bar->property("background").value<QQuickItem*>();
+        return bar->isVisible() &&
+               (handle->opacity() > 0 || (track && track->opacity() > 0 && track->isVisible()));
+    };
+    EXPECT_TRUE(QmlScene::processUntil([&] { return !barDrawn(); }))
+        << "policy " << bar->property("policy").toInt() << ", content "
+        << list->property("contentHeight").toReal() << " in " << list->height();
 }
 
 // The list is given other channels at the same positions, then the first ones again: each row
@@ -929,6 +1006,42 @@ TEST_F(CombinedChannelsViewQml, EachFilterShowsTheHeaderOfItsType) {
 }
 
 // Typed into the section's search and cleared again: every row keeps to its own channel.
+// A search without results over a section scrolled down leaves no scroll bar over its placeholder.
+TEST_F(CombinedChannelsViewQml, NoScrollBarStandsOverASearchWithoutResults) {
+    const auto world = addSection(alpha, "World", 4);
+    for (int order = 0; order < 30; ++order) {
+        addChannel(world, ("Channel " + std::to_string(order)).c_str(), ChannelType::live, order,
+                   "world." + std::to_string(order));
+    }
+    ASSERT_TRUE(loadSection(section(world, "World")));
+    auto* list = scene->find("channelsList");
+    auto* bar = scene->find("channelsScrollBar");
+    ASSERT_TRUE(list && bar);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return list->property("count").toInt() == 30; }));
+    auto* handle = bar->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(QmlScene::processUntil([&] { return handle->opacity() == 1.0; }));
+    list->forceActiveFocus(Qt::TabFocusReason);
+    for (int row = 0; row < 12; ++row) {
+        press(Qt::Key_Down);
+    }
+    settle();
+    type(scene->find("combinedChannelsSearch"), "zzzz");
+    // From the moment the rows are gone, through the time the bar would take to fade.
+    ASSERT_TRUE(QmlScene::processUntil([&] { return list->property("count").toInt() == 0; }));
+    QElapsedTimer watched;
+    watched.start();
+    bool drawn = false;
+    while (watched.elapsed() < 1500 && !drawn) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        scene->renderFrame();
+        drawn = bar->isVisible() && handle->opacity() > 0.0;
+    }
+    EXPECT_FALSE(drawn) << "policy " << bar->property("policy").toInt() << ", size "
+                        << bar->property("size").toReal() << ", content "
+                        << list->property("contentHeight").toReal() << " in " << list->height();
+    EXPECT_TRUE(shows("combinedChannelsSearchPlaceholder"));
+}
+
 TEST_F(CombinedChannelsViewQml, TheSectionsSearchLeavesEachRowWithItsOwnChannel) {
     const auto world = addSection(alpha, "World", 4);
     const std::vector<std::pair<const char*, const char*>> listed{

@@ -6,9 +6,13 @@
 #include "support/QmlScene.hpp"
 
 #include <QDir>
+#include <QImage>
+#include <QLineF>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -265,6 +269,46 @@ TEST_F(DetailViewsQml, ASeriesListsTheEpisodesOfItsFirstSeasonAndPlaysOne) {
     EXPECT_EQ(qml->root()->property("actions").toStringList(), QStringList{"play"});
 }
 
+// The season menu is as wide as its longest entry, which it shows whole.
+TEST_F(DetailViewsQml, TheSeasonMenuShowsEachSeasonWhole) {
+    const auto section = addSection("Alpha");
+    const auto first = Channel::fromDao(addChannel(section, "Hollow Tide", ChannelType::tvSerie, 0, 1, 1));
+    addChannel(section, "Hollow Tide", ChannelType::tvSerie, 1, 1, 2);
+    for (int episode = 1; episode <= 12; ++episode) {
+        addChannel(section, "Hollow Tide", ChannelType::tvSerie, 1 + episode, 2, episode);
+    }
+    server.enqueue(ScriptedAnswer::json(200, kShow));
+    server.enqueue(ScriptedAnswer::json(200, kSeason));
+    server.enqueue(ScriptedAnswer::json(200, kPlainCredits));
+    ASSERT_TRUE(show("serie", first));
+    ASSERT_TRUE(
+        QmlScene::processUntil([&] { return visible("seasonMenu") && all("episodeRow").size() == 2; }));
+    // Clicked, the button opens its menu.
+    auto* button = qml->find("seasonMenu");
+    ASSERT_TRUE(qml->renderFrame());
+    QObject* menu = nullptr;
+    for (auto* child : button->findChildren<QObject*>()) {
+        if (child->inherits("QQuickMenu")) {
+            menu = child;
+        }
+    }
+    ASSERT_TRUE(menu);
+    QTest::mouseClick(&qml->window(), Qt::LeftButton, {},
+                      button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    ASSERT_TRUE(QmlScene::processUntil([&] { return menu->property("opened").toBool(); }));
+    ASSERT_EQ(all("seasonOption").size(), 2u);
+    std::vector<QString> texts;
+    for (auto* option : all("seasonOption")) {
+        texts.push_back(option->property("text").toString());
+        EXPECT_GE(option->width(), option->implicitWidth())
+            << option->property("text").toString().toStdString();
+        const auto area = option->mapRectToScene(QRectF(0, 0, option->width(), option->height()));
+        EXPECT_TRUE(QRectF(0, 0, qml->window().width(), qml->window().height()).contains(area));
+    }
+    EXPECT_EQ(texts, (std::vector<QString>{"SEASON 1 (2 EPISODES)", "SEASON 2 (12 EPISODES)"}));
+    keepPicture("serie-season-menu.png");
+}
+
 // Six people: more cards than a 640-point row shows at once.
 constexpr const char* kSixCredits = R"({"cast":[{"id":1,"name":"Maren Castell","character":"Ruth Calloway"},
   {"id":2,"name":"Tobiah Wrenfield","character":"Edmund Varga"},{"id":3,"name":"Ilsa Drummond","character":"Nico Fair"},
@@ -328,8 +372,11 @@ TEST_F(DetailViewsQml, CreditCardsArePlainButtonsWithAShadowInARowWithoutIndicat
 TEST_F(DetailViewsQml, APortraitWithoutAPictureFitsThePersonSymbolToTheWholePortrait) {
     // No address, and one that is not an address: both show the placeholder.
     ASSERT_TRUE(qml->load(R"qml(
+import QtQuick.Controls.Material
 import Taloven
 CreditsView {
+    property bool dark: false
+    Material.theme: dark ? Material.Dark : Material.Light
     credits: [{firstLine: "Maren Castell", secondLine: "Ruth Calloway", imageUrl: ""},
               {firstLine: "Corwin Ashby", secondLine: "Director", imageUrl: "not an address"}]
 }
@@ -349,6 +396,40 @@ CreditsView {
     auto* entry = qml->find("creditsRow")->findChild<QObject*>("creditsEntry");
     ASSERT_TRUE(QmlScene::processUntil([&] { return !entry->property("running").toBool(); }));
     keepPicture("credits-placeholders.png");
+
+    // The figure drawn, not only its item, fills the portrait: as tall or as wide as it, inside its
+    // circle.
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        qml->root()->setProperty("dark", dark);
+        ASSERT_TRUE(qml->renderFrame());
+        const auto picture = qml->window().grabWindow();
+        for (size_t i = 0; i < symbols.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto ink = symbols[i]->property("color").value<QColor>();
+            const auto area = portraits[i]->mapRectToScene(QRectF(0, 0, 100, 100));
+            QRect drawn;
+            int outside = 0;
+            for (int y = int(area.top()) - 4; y < int(area.bottom()) + 4; ++y) {
+                for (int x = int(area.left()) - 4; x < int(area.right()) + 4; ++x) {
+                    const QColor seen(picture.pixel(x, y));
+                    if (std::abs(seen.red() - ink.red()) + std::abs(seen.green() - ink.green()) +
+                            std::abs(seen.blue() - ink.blue()) >
+                        12) {
+                        continue;
+                    }
+                    drawn = drawn.united(QRect(x, y, 1, 1));
+                    if (QLineF(area.center(), QPointF(x + 0.5, y + 0.5)).length() > 50.5) {
+                        ++outside;
+                    }
+                }
+            }
+            EXPECT_GE(std::max(drawn.width(), drawn.height()), 96)
+                << "the figure is " << drawn.width() << " × " << drawn.height();
+            EXPECT_TRUE(area.toAlignedRect().contains(drawn));
+            EXPECT_EQ(outside, 0) << "pixels of the figure outside the round portrait";
+        }
+    }
 }
 
 TEST_F(DetailViewsQml, TheFilmScreenSizesItsSymbolsAndIsUsableFromTheKeyboard) {

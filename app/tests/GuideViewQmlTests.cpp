@@ -7,8 +7,10 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimeZone>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace storestests {
 namespace {
@@ -151,6 +153,31 @@ TEST_F(GuideViewQml, ClicksOnTheChannelColumnAndTheRulerOpenNoProgrammeBeneathTh
     click(QPointF(500, 30 + 10));
     EXPECT_TRUE(opened());
     EXPECT_TRUE(QmlScene::processUntil([&] { return scene->find("programmeDetailView") != nullptr; }));
+}
+
+// At the start of the day the ruler's first hour stands whole beside the channel column, which
+// covers what scrolls under it; the other hours begin 8 points before their place.
+TEST_F(GuideViewQml, TheFirstHourOfTheRulerIsNotCutByTheChannelColumn) {
+    ASSERT_NO_FATAL_FAILURE(showHourlyDay());
+    auto* grid = hourlyGrid;
+    scrollTo(grid, 0);
+    QCoreApplication::processEvents();
+    std::vector<QQuickItem*> marks, labels;
+    collect(scene->find("guideRuler"), QStringLiteral("rulerLabel"), marks);
+    std::copy_if(marks.begin(), marks.end(), std::back_inserter(labels),
+                 [](QQuickItem* label) { return label->isVisible(); });
+    ASSERT_EQ(labels.size(), 24u);
+    const auto leftOf = [&](QQuickItem* item) {
+        return item->mapToItem(grid, QPointF(0, 0)).x();
+    };
+    std::vector<QQuickItem*> columns;
+    collect(scene->find("guideRuler"), QStringLiteral("guideRulerCorner"), columns);
+    ASSERT_EQ(columns.size(), 1u);
+    const auto columnEnd = leftOf(columns[0]) + columns[0]->width();
+    EXPECT_DOUBLE_EQ(columnEnd, 200);
+    EXPECT_GE(leftOf(labels[0]), columnEnd) << "the first hour is whole";
+    EXPECT_LE(leftOf(labels[0]) + labels[0]->width(), leftOf(labels[1]));
+    EXPECT_DOUBLE_EQ(leftOf(labels[1]), 200 + 300 - 8);
 }
 
 // The programme details only show the programme: a press outside their card closes them, as the

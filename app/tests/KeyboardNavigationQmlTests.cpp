@@ -1,5 +1,6 @@
 // The desktop's keys in every window: Return presses the focused button, the focus mark shows only
 // while the keyboard is in use, and alerts open with their default button focused.
+#include "support/FocusMarks.hpp"
 #include "support/QmlScene.hpp"
 
 #include <QTest>
@@ -144,6 +145,11 @@ Item {
             onTriggered: root.events = root.events.concat(["deleted"])
         }
     }
+    ShareResultDialog {
+        objectName: "share"
+        message: "Code 4821"
+        onRejected: root.events = root.events.concat(["share closed"])
+    }
 }
 )qml";
 
@@ -170,6 +176,68 @@ TEST(KeyboardNavigation, DialogsOpenWithTheirDefaultButtonFocused) {
         QTest::keyClick(&scene.window(), c.key);
         ASSERT_TRUE(QmlScene::processUntil([&] { return !dialog->property("visible").toBool(); }));
         EXPECT_EQ(scene.root()->property("events").toStringList(), QStringList{c.expected});
+    }
+}
+
+// The Material style's ripple inside a control: its press and focus fill.
+QQuickItem* rippleOf(QQuickItem* item) {
+    if (QString::fromLatin1(item->metaObject()->className()).contains(QLatin1String("Ripple"))) {
+        return item;
+    }
+    for (auto* child : item->childItems()) {
+        if (auto* found = rippleOf(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// A dialog's default button has the keys whichever way the dialog opened, so that Return presses it;
+// its focus fill and mark show only while the keyboard is in use: not on a dialog opened with the
+// mouse until a key is used, and on one opened from the keyboard at once.
+TEST(KeyboardNavigation, ADialogsDefaultButtonIsMarkedOnlyWhileTheKeyboardIsInUse) {
+    struct Case {
+        const char* dialog;
+        const char* button;
+        const char* expected;
+    };
+    const Case cases[]{
+        {"alert", "alertAccept", "alert accepted"},
+        {"confirmation", "confirmationCancel", "confirmation rejected"},
+        {"share", "shareResultClose", "share closed"},
+    };
+    for (const auto& c : cases) {
+        for (const bool byKeys : {false, true}) {
+            SCOPED_TRACE(std::string(c.dialog) +
+                         (byKeys ? " opened from the keyboard" : " opened with the mouse"));
+            QmlScene scene;
+            ASSERT_TRUE(scene.load(alerts));
+            auto* dialog = scene.findObject(c.dialog);
+            ASSERT_TRUE(dialog);
+            if (byKeys) {
+                QTest::keyClick(&scene.window(), Qt::Key_Down);
+            } else {
+                QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, QPoint(4, 4));
+            }
+            QMetaObject::invokeMethod(dialog, "open");
+            ASSERT_TRUE(QmlScene::processUntil([&] { return dialog->property("opened").toBool(); }));
+            auto* button = scene.find(c.button);
+            ASSERT_TRUE(button);
+            EXPECT_TRUE(button->hasActiveFocus());
+            // The style's focus fill is its ripple, on while the button has the keyboard's focus.
+            auto* fill = rippleOf(button);
+            ASSERT_TRUE(fill);
+            EXPECT_EQ(fill->property("active").toBool(), byKeys);
+            EXPECT_EQ(testsupport::shownFrameOf(button) != nullptr, byKeys);
+            // A key used on the dialog opened with the mouse marks the button.
+            QTest::keyClick(&scene.window(), Qt::Key_Down);
+            EXPECT_TRUE(button->hasActiveFocus());
+            EXPECT_TRUE(fill->property("active").toBool());
+            EXPECT_NE(testsupport::shownFrameOf(button), nullptr);
+            QTest::keyClick(&scene.window(), Qt::Key_Return);
+            ASSERT_TRUE(QmlScene::processUntil([&] { return !dialog->property("visible").toBool(); }));
+            EXPECT_EQ(scene.root()->property("events").toStringList(), QStringList{c.expected});
+        }
     }
 }
 

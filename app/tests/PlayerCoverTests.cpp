@@ -231,6 +231,18 @@ TEST_F(PlayerCoverKeysTest, TabBringsHiddenControlsBackOnTheirFirstControl) {
     EXPECT_TRUE(testsupport::showsFocusFrame(picture, frameIn(scene->window().activeFocusItem())));
 }
 
+// A player just opened has the keys itself, not its hidden seek bar: the first Tab goes to the close
+// button, the first control, which shows its mark.
+TEST_F(PlayerCoverKeysTest, TheFirstTabOfAPlayerJustOpenedReachesItsFirstControl) {
+    ASSERT_FALSE(playerModel()->shouldHideControls());
+    EXPECT_FALSE(shows("scrubberGroup"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "closeButton");
+    auto* mark = frameIn(scene->window().activeFocusItem());
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(testsupport::showsFocusFrame(scene->window().grabWindow(), mark));
+}
+
 // Space presses the focused button instead of playing or pausing; the arrows jump whatever button
 // has the focus, and Escape closes the player.
 TEST_F(PlayerCoverKeysTest, SpacePressesTheFocusedButtonAndTheArrowsStillJump) {

@@ -449,26 +449,29 @@ TEST_F(PlayerOverlayParts, TabAndShiftTabReachEveryControlInTheOrderOfTheScreen)
     }
 }
 
-// A track menu with the keyboard: Return or Space opens it on its first track, Up and Down move,
-// Return chooses (the player is told) and the focus is back on the menu's button; Escape closes the
-// menu alone.
+// A track menu with the keyboard: Return or Space opens it on its checked track, so that Return at
+// once keeps it; Up and Down move, Return chooses (the player is told) and the focus is back on the
+// menu's button; Escape closes the menu alone. The report checks English and Track 1.
 TEST_F(PlayerOverlayParts, ATrackIsChosenFromItsMenuWithTheKeyboard) {
     ASSERT_NO_FATAL_FAILURE(showEveryControl());
     const struct {
         const char* menu;
         Qt::Key opens;
+        std::string opensOn;
         std::vector<Qt::Key> moves;
         std::string item;
         const char* call;
     } cases[] = {
-        {"subtitlesMenu", Qt::Key_Return, {Qt::Key_Down, Qt::Key_Down}, "trackItem3", "subtitle 3"},
+        {"subtitlesMenu", Qt::Key_Return, "trackItem2", {}, "trackItem2", "subtitle 2"},
+        {"subtitlesMenu", Qt::Key_Return, "trackItem2", {Qt::Key_Down}, "trackItem3", "subtitle 3"},
         {"subtitlesMenu",
          Qt::Key_Space,
-         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up},
+         "trackItem2",
+         {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up},
          "trackItem2",
          "subtitle 2"},
-        {"audioTracksMenu", Qt::Key_Return, {Qt::Key_Down}, "trackItem4", "audio 4"},
-        {"audioTracksMenu", Qt::Key_Space, {}, "trackItem1", "audio 1"},
+        {"audioTracksMenu", Qt::Key_Return, "trackItem1", {Qt::Key_Down}, "trackItem4", "audio 4"},
+        {"audioTracksMenu", Qt::Key_Space, "trackItem1", {}, "trackItem1", "audio 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.menu) + " " + c.call);
@@ -482,7 +485,7 @@ TEST_F(PlayerOverlayParts, ATrackIsChosenFromItsMenuWithTheKeyboard) {
         scripted.clearCalls();
         press(c.opens);
         ASSERT_TRUE(processUntil([&] { return menu->property("opened").toBool(); }));
-        EXPECT_EQ(menu->property("currentIndex").toInt(), 0);
+        EXPECT_EQ(focused(), c.opensOn);
         // The row sits at the bottom: the list opens above its symbol, whole inside the window.
         {
             auto* card = menu->property("contentItem").value<QQuickItem*>();

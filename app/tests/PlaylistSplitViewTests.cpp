@@ -600,6 +600,143 @@ TEST_F(PlaylistSplitViewTest, TheKeysGoOnIntoTheColumnThatAChoiceOpens) {
     }
 }
 
+// A section chosen again by keys, after another one, starts on its first row: marked, in view, and
+// Down moves from it by one. Another section, chosen with the mouse after scrolling, opens at its top
+// too.
+TEST_F(PlaylistSplitViewTest, ASectionChosenAgainByKeysStartsOnItsFirstRow) {
+    auto* window = app->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto open = RecordConversion::uuid(row("Open")->id);
+    std::vector<std::pair<const char*, ChannelType>> live;
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (int i = 1; i <= 30; ++i) {
+            all.push_back("Channel " + std::to_string(i));
+        }
+        return all;
+    }();
+    for (const auto& name : names) {
+        live.emplace_back(name.c_str(), ChannelType::live);
+    }
+    addSection(open, "Live TV", 2, live);
+    addSection(open, "Films", 3,
+               {{"Glass Orchard", ChannelType::vod},
+                {"Copper Meridian", ChannelType::vod},
+                {"Silent Harbour", ChannelType::vod}});
+    std::vector<std::pair<const char*, ChannelType>> sport;
+    for (std::size_t i = 0; i < 12; ++i) {
+        sport.emplace_back(names[i].c_str(), ChannelType::live);
+    }
+    addSection(open, "Sport", 4, sport);
+    // A section lists no film of the indexable name "ext", the one addSection gives.
+    app->database()->database().write([](platform::sql::Database& c) {
+        c.execute("UPDATE DbChannel SET IndexableName='film' WHERE ChannelType=1", {});
+    });
+    resize(1100);
+    ASSERT_TRUE(sidebar->select(row("Open")));
+    ASSERT_TRUE(processUntil([&] { return shows("sectionRow_4"); }));
+
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window, key, modifiers);
+    };
+    const auto hasTheKeys = [&](const char* screen, const char* name) {
+        auto* column = find(screen);
+        auto* found = column ? findIn(column, name) : nullptr;
+        return found && found->hasActiveFocus();
+    };
+    const auto channelsList = [&] {
+        return findIn(find("splitChannels"), "channelsList");
+    };
+    // The channel whose row shows the one mark inside the list's view; empty otherwise.
+    const auto markedChannel = [&]() -> QString {
+        auto* list = channelsList();
+        std::vector<QQuickItem*> marks;
+        collectVisible(list, "liveRowFocusFrame", marks);
+        if (marks.size() != 1) {
+            return QString::number(marks.size()) + " marks";
+        }
+        const auto area = marks[0]->mapRectToItem(list, QRectF(0, 0, marks[0]->width(), marks[0]->height()));
+        if (area.top() < 0 || area.bottom() > list->height()) {
+            return "a mark out of view";
+        }
+        for (auto* item = marks[0]->parentItem(); item; item = item->parentItem()) {
+            if (item->property("channel").isValid() && item->property("kind").toString() == "live") {
+                return item->property("channel").value<Channel>().name;
+            }
+        }
+        return "an unknown row";
+    };
+    const auto toTheSections = [&](Qt::Key tab, Qt::KeyboardModifiers modifiers) {
+        for (int tabs = 0; tabs < 8 && !hasTheKeys("splitSections", "sectionsList"); ++tabs) {
+            press(tab, modifiers);
+        }
+        return hasTheKeys("splitSections", "sectionsList");
+    };
+    const auto backToTheSections = [&] {
+        return toTheSections(Qt::Key_Backtab, Qt::ShiftModifier);
+    };
+    // Up or Down to the section of that row, then Return.
+    const auto chooseSection = [&](int row) {
+        auto* sections = findIn(find("splitSections"), "sectionsList");
+        for (int presses = 0; presses < 8 && sections->property("currentIndex").toInt() != row; ++presses) {
+            press(sections->property("currentIndex").toInt() < row ? Qt::Key_Down : Qt::Key_Up);
+        }
+        if (sections->property("currentIndex").toInt() != row) {
+            return false;
+        }
+        press(Qt::Key_Return);
+        return true;
+    };
+
+    // "Live TV": its first row has the mark; Down twice.
+    find("settingsButton")->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(toTheSections(Qt::Key_Tab, Qt::NoModifier));
+    ASSERT_TRUE(chooseSection(2));
+    ASSERT_TRUE(processUntil([&] { return model->selectedSection()->name == "Live TV"; }));
+    ASSERT_TRUE(processUntil([&] { return hasTheKeys("splitChannels", "channelsList"); }));
+    ASSERT_TRUE(processUntil([&] { return markedChannel() == "Channel 1"; }))
+        << markedChannel().toStdString();
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_TRUE(processUntil([&] { return markedChannel() == "Channel 3"; }))
+        << markedChannel().toStdString();
+
+    // "Films", then "Live TV" again, by keys.
+    ASSERT_TRUE(backToTheSections());
+    ASSERT_TRUE(chooseSection(3));
+    ASSERT_TRUE(processUntil([&] { return model->selectedSection()->name == "Films"; }));
+    ASSERT_TRUE(processUntil([&] {
+        std::vector<QQuickItem*> posters;
+        collectVisible(find("splitChannels"), "posterFocusFrame", posters);
+        return hasTheKeys("splitChannels", "channelsList") && posters.size() == 1;
+    }));
+    ASSERT_TRUE(backToTheSections());
+    ASSERT_TRUE(chooseSection(2));
+    ASSERT_TRUE(processUntil([&] { return model->selectedSection()->name == "Live TV"; }));
+    ASSERT_TRUE(processUntil([&] { return hasTheKeys("splitChannels", "channelsList"); }));
+    EXPECT_TRUE(processUntil([&] { return markedChannel() == "Channel 1"; }))
+        << markedChannel().toStdString();
+    EXPECT_EQ(channelsList()->property("currentIndex").toInt(), 0);
+    press(Qt::Key_Down);
+    EXPECT_TRUE(processUntil([&] { return markedChannel() == "Channel 2"; }))
+        << markedChannel().toStdString();
+
+    // Scrolled down, then another section chosen with the mouse: it opens at its top.
+    press(Qt::Key_End);
+    ASSERT_TRUE(processUntil([&] { return markedChannel() == "Channel 30"; }))
+        << markedChannel().toStdString();
+    clickSection(4);
+    ASSERT_TRUE(processUntil([&] { return model->selectedSection()->name == "Sport"; }));
+    auto* list = channelsList();
+    ASSERT_TRUE(processUntil([&] { return list->property("count").toInt() == 12; }));
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(list->property("contentY").toReal(),
+                     list->property("originY").toReal() - list->property("topMargin").toReal())
+        << "the list opens at its top";
+    EXPECT_EQ(list->property("currentIndex").toInt(), 0);
+}
+
 // The keys stay in the column they were in when the window is narrowed or widened under them: the
 // columns move between the two arrangements.
 TEST_F(PlaylistSplitViewTest, TheKeysStayInTheirColumnWhenTheWindowIsResized) {

@@ -201,6 +201,51 @@ TEST_F(PlaylistsViewTest, WithoutPlaylistsTheScreenShowsItsPlaceholder) {
     EXPECT_FALSE(find("settingsButton")->hasActiveFocus());
 }
 
+// A Playlists tab without playlists has no row to mark: its keys go to "+", which shows its mark,
+// whether the tab is chosen with its key or the last playlist goes while its row has them.
+TEST_F(PlaylistsViewTest, WithoutPlaylistsTheKeysOfTheTabAreOnTheAddButton) {
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("noPlaylists"); }));
+    auto* window = app->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* add = find(QStringLiteral("addPlaylistMenuButton"));
+    const auto addHasTheMarkedKeys = [&] {
+        return window->activeFocusItem() == add && testsupport::shownFrameOf(add) != nullptr;
+    };
+    // Another tab, worked with the keys, then back.
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !screen->hasActiveFocus(); }));
+    press(Qt::Key_Tab);
+    press(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(QmlScene::processUntil(addHasTheMarkedKeys))
+        << window->activeFocusItem()->objectName().toStdString();
+
+    // A playlist, chosen by keys in its list, then deleted: the keys are on "+" again.
+    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+    server.enqueue(ScriptedAnswer::json(200, "[]"));
+    viewModel->addFromForm(QVariant::fromValue([&] {
+        Playlist playlist;
+        playlist.id = QUuid::createUuid();
+        playlist.name = QStringLiteral("Home");
+        playlist.m3uUrl = QString::fromStdString(server.url("/home.m3u"));
+        playlist.state = TVKDB::PlaylistProcesingState::retrieving;
+        return playlist;
+    }()));
+    ASSERT_TRUE(QmlScene::processUntil(
+        [&] { return statusLineShown(QStringLiteral("Home")) == QStringLiteral("3 channels"); }));
+    auto* list = find(QStringLiteral("playlistList"));
+    for (int tabs = 0; tabs < 4 && !list->hasActiveFocus(); ++tabs) {
+        press(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(list->hasActiveFocus());
+    viewModel->deleteRow(viewModel->playlists()->index(0).data(PlaylistListModel::PlaylistIdRole).toString());
+    ASSERT_TRUE(QmlScene::processUntil([&] { return visible("deleteConfirmation"); }));
+    click(QStringLiteral("confirmationAction_Delete playlist?"));
+    ASSERT_TRUE(QmlScene::processUntil([&] { return viewModel->playlists()->count() == 0; }));
+    EXPECT_TRUE(QmlScene::processUntil(addHasTheMarkedKeys))
+        << window->activeFocusItem()->objectName().toStdString();
+}
+
 TEST_F(PlaylistsViewTest, TheAddMenuIsWideEnoughForEveryLabel) {
     click(QStringLiteral("addPlaylistMenuButton"));
     auto* menu = findObject(QStringLiteral("addPlaylistMenu"));
@@ -731,6 +776,11 @@ protected:
         setTheme("System");
     }
     static bool frameShown(QQuickItem* item) { return testsupport::shownFrameOf(item) != nullptr; }
+    // The item with the keys shows its mark: a frame of its own, or one on the current row of the list.
+    bool marksTheKeys() const {
+        auto* item = app->window()->activeFocusItem();
+        return item && !testsupport::shownFramesIn(item).empty();
+    }
     // The add menu's entry `entry` (0, 1 or 2) chosen with the keys from the "+" button.
     bool chooseAddEntry(int entry) {
         if (!tabTo("addPlaylistMenuButton")) {
@@ -956,6 +1006,10 @@ TEST_P(PlaylistFormKeysTest, TheButtonsShowTheirFrameAndCancelClosesWithReturn) 
     press(Qt::Key_Return);
     EXPECT_TRUE(QmlScene::processUntil([&] { return !visible(QString::fromLatin1(GetParam().sheet)); }));
     EXPECT_EQ(completions.count(), 0);
+    EXPECT_TRUE(QmlScene::processUntil([&] {
+        return focused() == (GetParam().entry < 0 ? "playlistList" : "addPlaylistMenuButton");
+    })) << focused();
+    EXPECT_TRUE(QmlScene::processUntil([&] { return marksTheKeys(); }));
 }
 
 // Typed in with the keys: Return in a field with the next return key moves on and in the last field
@@ -1000,10 +1054,11 @@ TEST_P(PlaylistFormKeysTest, TheFieldsAreFilledByKeysAndDoneHandsThePlaylistOver
     QTest::keyClick(app->window(), Qt::Key_Return);
     ASSERT_TRUE(QmlScene::processUntil([&] { return !visible(QString::fromLatin1(GetParam().sheet)); }));
     EXPECT_EQ(completions.count(), 1);
-    // The keys are back on what opened the menu that opened the form.
+    // The keys are back on what opened the menu that opened the form, with its mark.
     EXPECT_TRUE(QmlScene::processUntil([&] {
         return focused() == (GetParam().entry < 0 ? "playlistList" : "addPlaylistMenuButton");
     })) << focused();
+    EXPECT_TRUE(QmlScene::processUntil([&] { return marksTheKeys(); }));
     EXPECT_TRUE(QmlScene::processUntil([&] {
         return viewModel->playlists()->count() == (GetParam().entry < 0 ? 1 : 2) &&
                find(QStringLiteral("playlistRow_Keys"));

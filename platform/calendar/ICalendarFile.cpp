@@ -1,6 +1,7 @@
 #include "platform/calendar/ICalendarFile.hpp"
 
 #include "platform/calendar/ICalendarValues.hpp"
+#include "platform/folders/FileLock.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +9,14 @@
 #include <QSaveFile>
 #include <QTimeZone>
 #include <QUuid>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <libical/ical.h>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace platform::calendar {
@@ -54,12 +60,19 @@ Component newCalendar() {
     return calendar;
 }
 
+// Opens the file itself rather than asking QFile whether it exists: that answer can be "no" while
+// another writer renames a new file over the old one.
 Component read(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) {
-        return newCalendar();
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT) {
+            return newCalendar();
+        }
+        fail(path, "cannot be opened: " + QString::fromLocal8Bit(std::strerror(errno)));
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         fail(path, "cannot be opened: " + file.errorString());
     }
     const QByteArray data = file.readAll();
@@ -100,11 +113,15 @@ void escapeTexts(icalcomponent* component) {
     }
 }
 
-void write(const QString& path, icalcomponent* calendar) {
-    escapeTexts(calendar);
+void makeFolder(const QString& path) {
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
     QFile::setPermissions(info.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The whole file is replaced by a rename, so that a reader finds the old calendar or the new one.
+void write(const QString& path, icalcomponent* calendar) {
+    escapeTexts(calendar);
     char* serialized = icalcomponent_as_ical_string_r(calendar);
     const QByteArray data(serialized);
     free(serialized);
@@ -207,7 +224,25 @@ std::vector<CalendarEvent> ICalendarFile::events() {
     return events;
 }
 
+QString ICalendarFile::lockPath() const {
+    return m_path + ".lock";
+}
+
+// Held across a read-change-write, so that another writer (another instance of the app) never
+// writes between our read and our write.
+std::unique_ptr<platform::folders::FileLock> ICalendarFile::lockExclusively() const {
+    try {
+        auto lock = std::make_unique<platform::folders::FileLock>(lockPath());
+        lock->exclusive();
+        return lock;
+    } catch (const std::system_error& error) {
+        throw CalendarError(std::string("calendar lock: ") + error.what());
+    }
+}
+
 QString ICalendarFile::save(const CalendarEvent& event) {
+    makeFolder(m_path);
+    const auto lock = lockExclusively();
     const auto calendar = read(m_path);
     auto copy = event;
     if (copy.uid.isEmpty()) {
@@ -220,6 +255,10 @@ QString ICalendarFile::save(const CalendarEvent& event) {
 }
 
 void ICalendarFile::remove(const QString& uid) {
+    if (!QFileInfo(m_path).absoluteDir().exists()) {
+        return; // no calendar, and no folder to make for the lock
+    }
+    const auto lock = lockExclusively();
     const auto calendar = read(m_path);
     if (removeEvent(calendar.get(), uid)) {
         write(m_path, calendar.get());

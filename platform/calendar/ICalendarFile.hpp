@@ -3,6 +3,11 @@
 #include "platform/calendar/Calendar.hpp"
 
 #include <QString>
+#include <memory>
+
+namespace platform::folders {
+class FileLock;
+}
 
 namespace platform::calendar {
 
@@ -12,6 +17,10 @@ namespace platform::calendar {
 // ICalendarValues.hpp). The file is read afresh on every call and written atomically, owner-only. A
 // missing file is an empty calendar; a file that does not parse as iCalendar throws CalendarError and
 // is never overwritten.
+//
+// Several instances of the app may share the file: a save or a removal reads, changes and writes it
+// while holding an exclusive lock on "<file>.lock" beside it, so that no change of another writer is
+// lost. Reading takes no lock, since a write replaces the whole file at once.
 class ICalendarFile final : public Calendar {
 public:
     explicit ICalendarFile(QString path);
@@ -23,6 +32,9 @@ public:
     void remove(const QString& uid) override;
 
 private:
+    QString lockPath() const;
+    std::unique_ptr<platform::folders::FileLock> lockExclusively() const;
+
     QString m_path;
 };
 

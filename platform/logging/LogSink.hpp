@@ -4,7 +4,8 @@
 
 namespace platform::logging {
 
-// A destination of log records. LogCenter calls a sink from its writer thread only.
+// A destination of log records. LogCenter calls a sink from one thread at a time: its writer thread
+// or, once the centre has stopped, the caller of a line.
 class LogSink {
 public:
     virtual ~LogSink() = default;

@@ -92,6 +92,14 @@ FocusScope {
         list.contentY = Math.min(Math.max(y, first), last);
     }
 
+    // Another list in place of the one shown (another section): its first row is the current one,
+    // at the top of the view, whatever the list before it was scrolled to.
+    function startAtTop() {
+        list.currentIndex = list.count > 0 ? 0 : -1;
+        root.currentColumn = 0;
+        list.positionViewAtBeginning();
+    }
+
     // The rows changed: the current cell stays inside them.
     function keepCurrent() {
         root.moveCurrent("stay");
@@ -192,6 +200,9 @@ FocusScope {
             // A list not yet laid out (no height) has nothing to scroll either: turned on for that
             // moment, the bar would linger for seconds over a list that fits.
             policy: list.height > 0 && list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            // Once nothing is left to scroll (a search without results, a list that now fits) the bar
+            // goes at once, rather than fading out over the placeholder.
+            visible: list.count > 0 && list.contentHeight > list.height
             minimumSize: 0.04
         }
 

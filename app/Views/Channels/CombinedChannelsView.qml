@@ -46,6 +46,23 @@ Page {
         channelType: root.channelType
     }
 
+    // A section chosen in place of another opens on its first row, at its top, once its channels
+    // are in: the place in the section left is not a place in this one.
+    property bool sectionReplaced: false
+    Connections {
+        target: viewModel
+
+        function onSectionChanged() {
+            root.sectionReplaced = true;
+        }
+        function onIsLoadingChanged() {
+            if (!viewModel.isLoading && root.sectionReplaced) {
+                root.sectionReplaced = false;
+                channels.startAtTop();
+            }
+        }
+    }
+
     header: ToolBar {
         // A navigation bar in the page's own colours, light and dark.
         Material.foreground: root.Material.foreground

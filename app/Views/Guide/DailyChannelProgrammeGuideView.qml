@@ -227,6 +227,8 @@ Page {
             DailyProgrammeGuideTimeRulerView {
                 x: 200
                 marks: viewModel.rulerMarks
+                // Beside the channel column.
+                labelsFrom: 0
             }
             DailyProgrammeGuideTimeIdicatorView {
                 x: 200 + viewModel.nowX
@@ -234,6 +236,7 @@ Page {
             // The corner above the channel column, sticky like the column; like the ruler it takes
             // its clicks.
             Rectangle {
+                objectName: "guideRulerCorner"
                 x: grid.contentX - grid.originX
                 width: 200
                 height: 30

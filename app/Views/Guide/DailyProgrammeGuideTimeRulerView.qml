@@ -11,6 +11,9 @@ Rectangle {
     // The axis's 96 marks as the guide makes them (x, isLabel, text), so that ruler and rows
     // share one start of the day.
     required property var marks
+    // No label begins left of this x: a ruler whose start stands beside a column that covers what
+    // lies left of it keeps its first hour whole there.
+    property real labelsFrom: -Infinity
 
     objectName: "dailyProgrammeGuideTimeRulerView"
     width: 7200
@@ -34,7 +37,7 @@ Rectangle {
             Label {
                 objectName: "rulerLabel"
                 visible: modelData.isLabel
-                x: -8
+                x: Math.max(-8, root.labelsFrom - modelData.x)
                 anchors.verticalCenter: parent.verticalCenter
                 text: modelData.text
                 textFormat: Text.PlainText

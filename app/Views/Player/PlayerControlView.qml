@@ -236,7 +236,9 @@ Item {
                     ticks: controlModel.ticks
                     totalTicks: controlModel.totalTicks
                     position: controlModel.position
-                    focus: controlModel.focusesScrubber
+                    // Hidden (live channels), it takes no keys: they stay with the player, whose
+                    // first Tab goes to the close button.
+                    focus: controlModel.focusesScrubber && controlModel.showsScrubber
                     onScrubbing: milliseconds => controlModel.scrub(milliseconds)
                 }
                 RowLayout {

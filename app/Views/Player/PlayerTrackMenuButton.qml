@@ -35,7 +35,7 @@ Item {
         }
     }
 
-    Menu {
+    AppMenu {
         id: menu
         objectName: "trackMenu"
         // The information row sits at the bottom of the player: the list opens above the symbol,
@@ -46,7 +46,7 @@ Item {
 
         Instantiator {
             model: trackMenu.items
-            delegate: MenuItem {
+            delegate: ChoiceMenuItem {
                 id: trackItem
 
                 required property int trackIndex
@@ -55,13 +55,14 @@ Item {
 
                 objectName: "trackItem" + trackIndex
                 text: title
+                chosen: isChecked
                 indicator: SymbolIcon {
                     x: 12
                     anchors.verticalCenter: parent.verticalCenter
                     width: 18
                     height: 18
                     name: "checkmark"
-                    visible: isChecked
+                    visible: trackItem.checked
                     color: Material.foreground
                 }
                 leftPadding: 40
@@ -84,14 +85,10 @@ Item {
             onObjectRemoved: (index, object) => menu.removeItem(object)
         }
 
-        // Opened from the keyboard, the first track is current: Return picks it, arrows move on;
-        // closed, the menu gives the keys back to its button.
+        // Opened from the keyboard, it starts on the checked track (AppMenu), so that Return keeps
+        // it; closed, the menu gives the keys back to its button.
         property bool openedFromKeyboard: false
-        onOpened: {
-            openedFromKeyboard = KeyboardNavigation.inUse;
-            if (openedFromKeyboard)
-                currentIndex = 0;
-        }
+        onOpened: openedFromKeyboard = KeyboardNavigation.inUse
         onClosed: {
             if (openedFromKeyboard)
                 button.forceActiveFocus(Qt.TabFocusReason);

@@ -34,6 +34,20 @@ Page {
         list.forceActiveFocus(Qt.TabFocusReason);
     }
 
+    // With no playlist to mark, the keys go to "+", where the first one is added; not while the
+    // list still loads, which would take them from the rows about to come.
+    function keysOffEmptyList() {
+        if (list.activeFocus && list.count === 0 && !viewModel.isLoading)
+            addButton.forceActiveFocus(KeyboardNavigation.inUse ? Qt.TabFocusReason : Qt.OtherFocusReason);
+    }
+    Connections {
+        target: viewModel
+
+        function onIsLoadingChanged() {
+            screen.keysOffEmptyList();
+        }
+    }
+
     function followSelection() {
         const chosen = viewModel.playlists.indexOf(viewModel.selectedPlaylistId);
         if (chosen >= 0) {
@@ -296,7 +310,12 @@ Page {
             activeFocusOnTab: count > 0
             ScrollBar.vertical: ScrollBar {}
 
-            onActiveFocusChanged: if (activeFocus && currentIndex < 0) screen.followSelection()
+            onActiveFocusChanged: {
+                if (activeFocus && currentIndex < 0)
+                    screen.followSelection();
+                screen.keysOffEmptyList();
+            }
+            onCountChanged: screen.keysOffEmptyList()
             Keys.onPressed: event => pageKeys.pressed(event)
 
             delegate: ContextMenuArea {

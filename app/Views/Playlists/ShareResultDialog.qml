@@ -39,5 +39,5 @@ AlertDialog {
         }
     }
     // Its one button has the keys, so that Return closes it as in the other alerts.
-    onOpened: closeButton.forceActiveFocus(Qt.TabFocusReason)
+    defaultButton: closeButton
 }

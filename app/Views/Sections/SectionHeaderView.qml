@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 
 // A pinned group header: its text upper-cased in the caption size and the secondary colour, 8 above
-// and below, on a translucent bar.
+// and below, on a bar of the page's colour. The bar is opaque: without the blur of a material, rows
+// scrolled under a translucent one would show through it as a ghost of their text.
 Pane {
     id: header
 
@@ -15,7 +16,6 @@ Pane {
     rightPadding: 16
     background: Rectangle {
         color: header.Material.backgroundColor
-        opacity: 0.92
     }
 
     Label {

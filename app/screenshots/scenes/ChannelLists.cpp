@@ -36,12 +36,17 @@ import TalovenDemo
 Page {
     id: page
     property bool ready: false
+    // How far the list is scrolled down once it is laid out.
+    property real scrolledBy: 0
     Timer { id: settle; interval: 300; onTriggered: page.ready = true }
     GroupedChannelsBinding { id: binding }
     Timer {
         interval: 300
         running: true
-        onTriggered: settle.start()
+        onTriggered: {
+            list.list.contentY += page.scrolledBy;
+            settle.start();
+        }
     }
     ChannelTypeFilter { id: filter }
     header: ToolBar {
@@ -81,6 +86,11 @@ readonly property string keyFocus: "channelsList"
 readonly property var keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Right]
 )qml")};
 const ScreenshotRegistration channelsViewNarrow{{"channels-view-narrow", {420, 720}, listQml}};
+// Scrolled down part of a row: the pinned header of the live section covers the rows passing under
+// it.
+const ScreenshotRegistration channelsViewScrolled{
+    {"channels-view-scrolled", {900, 720},
+     QString::fromLatin1(listQml).replace("property real scrolledBy: 0", "property real scrolledBy: 50")}};
 
 const ScreenshotRegistration combinedChannelsView{{"combined-channels-view", {900, 720}, R"qml(
 import QtQuick

@@ -301,8 +301,13 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
     EXPECT_EQ(player.channelName(), QStringLiteral("News One"));
     EXPECT_TRUE(WindowDriver::waitUntil([&] { return player.showsPicture(); }));
 
-    // Its subtitle menu by Tab, opened with Return on its first track and closed with Escape.
+    // The first Tab goes to the player's first control, the close button, with its mark.
     ASSERT_NE(keys.waitFor(QStringLiteral("subtitlesMenu")), nullptr);
+    tab();
+    EXPECT_TRUE(keys.waitForFocus(QStringLiteral("closeButton")));
+    EXPECT_TRUE(WindowDriver::waitUntil([&] { return keys.focusMarks().size() == 1; }))
+        << keys.focusMarks().size() << " marks";
+    // Its subtitle menu by Tab, opened with Return on its checked track and closed with Escape.
     ASSERT_TRUE(keys.tabTo(QStringLiteral("subtitlesMenu"), false, 10));
     auto* subtitles = keys.find(QStringLiteral("subtitlesMenu"));
     auto* subtitleMenu = subtitles->findChild<QObject*>(QStringLiteral("trackMenu"));
@@ -315,7 +320,12 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
         QMetaObject::invokeMethod(subtitleMenu, "itemAt", Q_RETURN_ARG(QQuickItem*, track), Q_ARG(int, 1));
         return track && track->property("text").toString().contains(QStringLiteral("English"));
     }));
-    EXPECT_EQ(subtitleMenu->property("currentIndex").toInt(), 0);
+    EXPECT_TRUE(WindowDriver::waitUntil([&] {
+        QQuickItem* current = nullptr;
+        QMetaObject::invokeMethod(subtitleMenu, "itemAt", Q_RETURN_ARG(QQuickItem*, current),
+                                  Q_ARG(int, subtitleMenu->property("currentIndex").toInt()));
+        return current && current->property("checked").toBool();
+    }));
     keys.savePicture(QStringLiteral("road-keyboard-subtitles"), e2e->root());
     keys.key(Qt::Key_Escape);
     ASSERT_TRUE(WindowDriver::waitUntil([&] { return !subtitleMenu->property("visible").toBool(); }));
@@ -351,6 +361,10 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
     keys.key(Qt::Key_Return);
     ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
     EXPECT_EQ(player.channelName(), QStringLiteral("Copper Meridian"));
+    // A film's keys start on its seek bar, which shows its mark.
+    EXPECT_TRUE(keys.waitForFocus(QStringLiteral("scrubber")));
+    EXPECT_TRUE(WindowDriver::waitUntil([&] { return keys.focusMarks().size() == 1; }))
+        << keys.focusMarks().size() << " marks";
     keys.key(Qt::Key_Escape);
     ASSERT_TRUE(WindowDriver::waitUntil([&] { return !player.isShown(); }));
     ASSERT_TRUE(keys.waitForFocus(QStringLiteral("playButton")));

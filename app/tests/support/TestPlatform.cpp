@@ -54,6 +54,9 @@ AppPlatform TestPlatform::make() {
     platform.nowPlayingCenter = std::move(nowPlayingCenter);
     platform.deviceInformation = deviceInformation;
     platform.webPageOpener = webPageOpener;
+    auto scheme = std::make_unique<platform::appearance::ScriptedColorSchemeSource>();
+    colorScheme = scheme.get();
+    platform.colorSchemeSource = std::move(scheme);
 
     platform.openDatabase = [journal](TVKDB::AppDatabaseSettings settings) {
         journal->emplace_back("database opened");

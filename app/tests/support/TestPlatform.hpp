@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppPlatform.hpp"
+#include "platform/appearance/ScriptedColorSchemeSource.hpp"
 #include "platform/auth/ScriptedAuthenticator.hpp"
 #include "platform/crash/RecordingCrashReporter.hpp"
 #include "platform/device/FixedDeviceInformation.hpp"
@@ -41,6 +42,8 @@ public:
     platform::nowplaying::RecordingNowPlayingCenter* nowPlaying = nullptr;
     platform::settings::MemoryUserDefaults* userDefaults = nullptr;
     platform::tasks::InProcessTaskScheduler* taskScheduler = nullptr;
+    // The desktop's colour scheme; no preference until a test sets one.
+    platform::appearance::ScriptedColorSchemeSource* colorScheme = nullptr;
     std::shared_ptr<platform::auth::ScriptedAuthenticator> authenticator =
         std::make_shared<platform::auth::ScriptedAuthenticator>();
     std::function<QCoro::Task<>()> programmeUpdate;

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -134,6 +135,162 @@ TEST(LogCenter, ABrokenSinkDoesNotStopTheOthers) {
     log.addSink(sink);
     log.log(LogLevel::error, "still written");
     EXPECT_EQ(sink->texts(), (std::vector<std::string>{"still written"}));
+}
+
+// Writes down every call it receives, and logs into its own centre from the writer thread when
+// asked to: on a write (about the line) or on a flush, as a sink reporting its own trouble would.
+class SelfLoggingSink final : public LogSink {
+public:
+    struct Behaviour {
+        bool onWrite = false;
+        bool onFlush = false;
+        LogLevel level = LogLevel::error;
+    };
+
+    SelfLoggingSink(LogCenter& log, Behaviour behaviour)
+        : m_log(log)
+        , m_behaviour(behaviour) {}
+
+    void write(const LogRecord& record) override {
+        note("write " + record.text);
+        if (m_behaviour.onWrite) {
+            m_log.log(m_behaviour.level, "sink saw " + record.text);
+        }
+    }
+    void flush() override {
+        note("flush");
+        if (m_behaviour.onFlush) {
+            m_log.log(m_behaviour.level, "sink flushed");
+        }
+    }
+    std::vector<std::string> journal() {
+        std::lock_guard lock(m_mutex);
+        return m_journal;
+    }
+    std::vector<std::string> written() {
+        std::vector<std::string> texts;
+        for (const auto& call : journal()) {
+            if (call.starts_with("write ")) {
+                texts.push_back(call.substr(6));
+            }
+        }
+        return texts;
+    }
+
+private:
+    void note(std::string call) {
+        std::lock_guard lock(m_mutex);
+        m_journal.push_back(std::move(call));
+    }
+
+    LogCenter& m_log;
+    Behaviour m_behaviour;
+    std::mutex m_mutex;
+    std::vector<std::string> m_journal;
+};
+
+// Each case logs "line", flushes and stops. A sink's own line is queued, never waited for on the
+// writer thread; a line it logs while writing its own, or during the last flush, is dropped.
+TEST(LogCenter, ASinkThatLogsIsNeitherWaitedForNorFedForEver) {
+    struct Case {
+        const char* name;
+        SelfLoggingSink::Behaviour behaviour;
+        LogLevel lineLevel;
+        std::vector<std::string> written;
+        std::uint64_t dropped;
+    };
+    const Case cases[] = {
+        {"an error on every write",
+         {true, false, LogLevel::error},
+         LogLevel::error,
+         {"line", "sink saw line"},
+         1},
+        {"an info line on every write",
+         {true, false, LogLevel::info},
+         LogLevel::info,
+         {"line", "sink saw line"},
+         1},
+        {"an error on every flush",
+         {false, true, LogLevel::error},
+         LogLevel::info,
+         {"line", "sink flushed"},
+         1},
+        {"an error on every write and flush",
+         {true, true, LogLevel::error},
+         LogLevel::error,
+         {"line", "sink saw line", "sink flushed"},
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCenter log;
+        auto sink = std::make_shared<SelfLoggingSink>(log, c.behaviour);
+        log.addSink(sink);
+        log.log(c.lineLevel, "line");
+        log.flush();
+        log.stop();
+        EXPECT_EQ(sink->written(), c.written);
+        EXPECT_EQ(log.dropped(), c.dropped);
+    }
+}
+
+TEST(LogCenter, LinesLoggedAfterItStoppedAreWrittenAndFlushedByTheirCallers) {
+    LogCenter log;
+    auto sink = std::make_shared<SelfLoggingSink>(log, SelfLoggingSink::Behaviour{});
+    log.addSink(sink);
+    log.log(LogLevel::info, "before");
+    log.stop();
+    log.log(LogLevel::error, "late");
+    log.log(LogLevel::info, "later");
+    log.flush();
+    log.stop();
+    EXPECT_EQ(sink->journal(), (std::vector<std::string>{"write before", "flush", "write late", "flush",
+                                                         "write later", "flush", "flush"}));
+    EXPECT_EQ(log.dropped(), 0u);
+}
+
+TEST(LogCenter, EveryLineOfThreadsLoggingWhileItStopsIsWrittenOnce) {
+    constexpr int threads = 4;
+    constexpr int lines = 300;
+    auto sink = std::make_shared<CapturingSink>();
+    LogCenter log;
+    log.addSink(sink);
+    std::mutex mutex;
+    std::condition_variable started;
+    int running = 0;
+    std::vector<std::thread> loggers;
+    for (int t = 0; t < threads; ++t) {
+        loggers.emplace_back([&, t] {
+            for (int i = 0; i < lines; ++i) {
+                log.log(i % 2 ? LogLevel::error : LogLevel::info,
+                        std::to_string(t) + "/" + std::to_string(i));
+                if (i == 0) {
+                    std::lock_guard lock(mutex);
+                    ++running;
+                    started.notify_all();
+                }
+            }
+        });
+    }
+    {
+        std::unique_lock lock(mutex);
+        started.wait(lock, [&] { return running == threads; });
+    }
+    log.stop();
+    for (auto& logger : loggers) {
+        logger.join();
+    }
+    const auto texts = sink->texts();
+    EXPECT_EQ(texts.size(), std::size_t{threads * lines});
+    EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), std::size_t{threads * lines});
+    // Each thread's lines in the order it logged them, whoever wrote them.
+    std::vector<int> next(threads, 0);
+    for (const auto& text : texts) {
+        const auto slash = text.find('/');
+        const int t = std::stoi(text.substr(0, slash));
+        EXPECT_EQ(std::stoi(text.substr(slash + 1)), next[t]++) << text;
+    }
+    EXPECT_EQ(log.dropped(), 0u);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "PrivateBus.hpp"
 
-PrivateBus::PrivateBus() {
+PrivateBus::PrivateBus(const QProcessEnvironment& environment) {
+    m_daemon.setProcessEnvironment(environment);
     m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                    QStringLiteral("--print-address=1")});
+                   {QStringLiteral("--config-file=" TALOVEN_TEST_BUS_CONFIG), QStringLiteral("--nofork"),
+                    QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
     if (!m_daemon.waitForStarted(10000)) {
         return;
     }

@@ -71,11 +71,14 @@ Item {
                         color: Material.theme === Material.Dark ? "#4d5157" : "#e4e5e8"
                         visible: !picture.hasImage
 
-                        // Scaled to fit the whole portrait.
+                        // The figure itself scaled to fit the whole portrait (the font's box keeps a
+                        // margin around it), cut to the portrait's circle.
                         SymbolIcon {
                             objectName: "portraitSymbol"
                             anchors.fill: parent
                             name: "person.fill"
+                            fillsItem: true
+                            round: true
                             color: Material.theme === Material.Dark ? "#c8cacd" : "#7b7f86"
                         }
                     }

@@ -236,9 +236,22 @@ Page {
                         AppMenu {
                             id: seasonMenu
 
+                            property real widestOption: 0
+
+                            objectName: "seasonMenuList"
                             // Undimmed, unlike the button's label.
                             Material.foreground: seasons.Material.foreground
                             y: seasonMenuButton.height
+                            // As wide as its widest option: the style's fixed width cuts the longer
+                            // ones ("SEASON 2 (12 EPISODES)").
+                            contentWidth: widestOption
+                            onAboutToShow: {
+                                let widest = 0;
+                                for (let index = 0; index < count; ++index) {
+                                    widest = Math.max(widest, itemAt(index).implicitWidth);
+                                }
+                                widestOption = widest;
+                            }
 
                             Repeater {
                                 model: viewModel.seasonOptions
@@ -246,6 +259,7 @@ Page {
                                 ChoiceMenuItem {
                                     required property var modelData
 
+                                    objectName: "seasonOption"
                                     text: modelData.text
                                     chosen: modelData.season === viewModel.selectedSeason
                                     onTriggered: viewModel.chooseSeason(modelData.season)

@@ -1,4 +1,4 @@
-#include "app/Instance/FileLock.hpp"
+#include "platform/folders/FileLock.hpp"
 
 #include <QFile>
 #include <cerrno>
@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
+
+namespace platform::folders {
 
 FileLock::FileLock(const QString& path) {
     const auto native = QFile::encodeName(path);
@@ -20,6 +22,10 @@ FileLock::~FileLock() {
     ::close(m_descriptor);
 }
 
+void FileLock::exclusive() {
+    wait(LOCK_EX, "cannot lock file");
+}
+
 bool FileLock::tryExclusive() {
     if (::flock(m_descriptor, LOCK_EX | LOCK_NB) == 0) {
         return true;
@@ -31,9 +37,15 @@ bool FileLock::tryExclusive() {
 }
 
 void FileLock::share() {
-    while (::flock(m_descriptor, LOCK_SH) != 0) {
+    wait(LOCK_SH, "cannot share lock file");
+}
+
+void FileLock::wait(int operation, const char* what) {
+    while (::flock(m_descriptor, operation) != 0) {
         if (errno != EINTR) {
-            throw std::system_error(errno, std::generic_category(), "cannot share lock file");
+            throw std::system_error(errno, std::generic_category(), what);
         }
     }
 }
+
+} // namespace platform::folders
