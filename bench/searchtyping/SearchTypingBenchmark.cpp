@@ -12,34 +12,26 @@
 // Usage: bench_search_typing [count]
 #include "app/Async/AsyncBackend.hpp"
 #include "app/Async/AsyncDatabase.hpp"
-#include "app/Environment/AppEnvironment.hpp"
-#include "app/Environment/DefaultServices.hpp"
 #include "app/Models/Channel.hpp"
 #include "app/Models/Playlist.hpp"
-#include "app/Stores/AuthenticationStore.hpp"
-#include "app/Stores/ChannelsStore.hpp"
 #include "app/Stores/ChannelsStoreGrouping.hpp"
 #include "app/Stores/PlaylistStore.hpp"
-#include "app/Utilities/SymbolTable.hpp"
 #include "app/Views/Channels/ChannelsTabViewModel.hpp"
 #include "bench/parser/PlaylistGenerator.hpp"
+#include "bench/support/ChannelScreenEnvironment.hpp"
+#include "bench/support/OffscreenApplication.hpp"
 #include "bench/support/OffscreenTiming.hpp"
 #include "database/AppDatabase.hpp"
 #include "database/ChannelDao.hpp"
 #include "parser/URLSessionPlaylistRetriever.hpp"
-#include "platform/auth/ScriptedAuthenticator.hpp"
-#include "platform/crash/RecordingCrashReporter.hpp"
-#include "platform/logging/ErrorReporter.hpp"
-#include "platform/logging/LogCenter.hpp"
 #include "platform/sql/Record.hpp"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -201,13 +193,7 @@ int keyOf(QChar character) {
 
 int main(int argc, char** argv) {
     const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200000;
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication application(argc, argv);
-    // The logos' failures are expected here (nothing serves them); keep the figures readable.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    SymbolTable::ensureFontLoaded();
+    benchsupport::OffscreenApplication application(argc, argv);
 
     QTemporaryDir root;
     TVKDB::AppDatabaseSettings settings;
@@ -226,20 +212,9 @@ int main(int argc, char** argv) {
     const auto finalRows = idsOf(expectedRows(appDatabase, finalText));
     const auto letterRows = idsOf(expectedRows(appDatabase, "C"));
 
-    platform::logging::LogCenter log;
-    platform::crash::RecordingCrashReporter crashReporter;
-    platform::logging::ErrorReporter errorReporter(log, crashReporter);
-    AuthenticationStore authStore(std::make_shared<platform::auth::ScriptedAuthenticator>(), log,
-                                  errorReporter);
-    ChannelsStore channelsStore(database, nullptr);
-    AppStores stores;
-    stores.channelsStore = &channelsStore;
-    stores.authStore = &authStore;
-    DefaultServices defaults([](std::string_view) { return std::optional<std::string>{}; });
-    AppEnvironment environment(defaults, stores);
+    benchsupport::ChannelScreenEnvironment environment(database);
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    AppEnvironment::attach(engine, environment);
+    environment.attach(engine);
 
     QQuickWindow window;
     window.resize(900, 720);
