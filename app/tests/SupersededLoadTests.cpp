@@ -110,6 +110,17 @@ protected:
                 SIGNAL(modelReset())};
     }
 
+    // A maker of the view-model's screen, which the caller's `owner` keeps.
+    template <typename ViewModel, typename Open>
+    static std::function<TypingScreen(std::unique_ptr<QObject>&)> opened(Open open) {
+        return [open](std::unique_ptr<QObject>& owner) {
+            auto viewModel = std::make_unique<ViewModel>();
+            auto screen = open(*viewModel);
+            owner = std::move(viewModel);
+            return screen;
+        };
+    }
+
     // Nothing in the log and nothing for the crash reporter.
     void expectNothingReported() {
         EXPECT_TRUE(logged().empty());
@@ -185,47 +196,27 @@ TEST_F(SupersededLoadTest, AnInterruptedQueryIsNoFailureOnAnyScreenThatSearchesA
         Names shown;
     } cases[] = {
         {"search tab",
-         [&](std::unique_ptr<QObject>& owner) {
-             auto* viewModel = new SearchChannelsViewModel;
-             owner.reset(viewModel);
-             return tab(*viewModel);
-         },
+         opened<SearchChannelsViewModel>([&](auto& viewModel) { return tab(viewModel); }),
          "ab",
          "cart",
          {"Cartoon"}},
         {"favourites filter",
-         [&](std::unique_ptr<QObject>& owner) {
-             auto* viewModel = new FavouriteChannelsViewModel;
-             owner.reset(viewModel);
-             return tab(*viewModel);
-         },
+         opened<FavouriteChannelsViewModel>([&](auto& viewModel) { return tab(viewModel); }),
          "a",
          "cop",
          {"Copper Meridian"}},
         {"recents filter",
-         [&](std::unique_ptr<QObject>& owner) {
-             auto* viewModel = new RecentChannelsViewModel;
-             owner.reset(viewModel);
-             return tab(*viewModel);
-         },
+         opened<RecentChannelsViewModel>([&](auto& viewModel) { return tab(viewModel); }),
          "a",
          "abc",
          {"ABC News"}},
         {"section channels' search",
-         [&](std::unique_ptr<QObject>& owner) {
-             auto* viewModel = new CombinedChannelsViewModel;
-             owner.reset(viewModel);
-             return sectionChannels(*viewModel);
-         },
+         opened<CombinedChannelsViewModel>([&](auto& viewModel) { return sectionChannels(viewModel); }),
          "a",
          "tab",
          {"Tabloid TV"}},
         {"section search",
-         [&](std::unique_ptr<QObject>& owner) {
-             auto* viewModel = new SectionsViewModel;
-             owner.reset(viewModel);
-             return sectionList(*viewModel);
-         },
+         opened<SectionsViewModel>([&](auto& viewModel) { return sectionList(viewModel); }),
          "e",
          "mov",
          {"Movies"}},
