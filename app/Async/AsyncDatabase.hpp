@@ -2,6 +2,7 @@
 
 #include "app/Async/RunOnPool.hpp"
 #include "database/AppDatabase.hpp"
+#include "platform/sql/Cancellation.hpp"
 
 #include <QThreadPool>
 #include <memory>
@@ -24,6 +25,17 @@ public:
     auto read(Body body) {
         return runOnPool(m_readers, [database = m_database, body = std::move(body)]() mutable {
             return database.read(body);
+        });
+    }
+
+    // The same read, stopped by the token (platform::sql::ReadCancelled): not run when it is cancelled
+    // while it waits for a reader thread or connection, interrupted when it is cancelled while its
+    // query runs. `body` can ask the token itself between steps of its own work.
+    template <typename Body>
+    auto read(platform::sql::Cancellation cancellation, Body body) {
+        return runOnPool(m_readers, [database = m_database, cancellation = std::move(cancellation),
+                                     body = std::move(body)]() mutable {
+            return database.dbWriter().read(cancellation, body);
         });
     }
 

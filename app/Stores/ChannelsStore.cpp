@@ -1,6 +1,7 @@
 #include "app/Stores/ChannelsStore.hpp"
 
 #include "app/Models/RecordConversion.hpp"
+#include "app/Stores/ChannelsStoreConversion.hpp"
 #include "database/ChannelDao.hpp"
 #include "database/LockedItemDao.hpp"
 #include "database/RecentDao.hpp"
@@ -18,14 +19,10 @@ using TVKDB::ChannelType;
 
 namespace {
 
-std::vector<Channel> channelsOf(const std::vector<ChannelDao>& rows) {
-    std::vector<Channel> channels;
-    channels.reserve(rows.size());
-    for (const auto& row : rows) {
-        channels.push_back(Channel::fromDao(row));
-    }
-    return channels;
-}
+using platform::sql::Cancellation;
+
+using ChannelsStoreConversion::channelsOf;
+using ChannelsStoreConversion::groupedByOccurrence;
 
 std::optional<std::string> filterText(const QString& filter) {
     if (filter.isEmpty()) {
@@ -36,10 +33,11 @@ std::optional<std::string> filterText(const QString& filter) {
 
 // The per-type form: every requested type gets its key, its list read by `rowsOf`.
 template <typename RowsOf>
-GroupedChannels perType(std::optional<ChannelType> channelType, RowsOf rowsOf) {
+GroupedChannels perType(std::optional<ChannelType> channelType, const Cancellation& cancellation,
+                        RowsOf rowsOf) {
     GroupedChannels grouped;
     for (const auto type : ChannelsStoreGrouping::requestedTypes(channelType)) {
-        grouped[type] = channelsOf(rowsOf(type));
+        grouped[type] = channelsOf(rowsOf(type), cancellation);
     }
     return grouped;
 }
@@ -52,12 +50,13 @@ using FilteredListing = std::vector<ChannelDao> (*)(platform::sql::Database&,
 // The channels of a filtered listing, grouped in the order the listing gives them.
 QCoro::Task<GroupedChannels> readFilteredListing(AsyncDatabase& database, FilteredListing listing,
                                                  std::optional<std::string> nameFilter,
-                                                 std::optional<ChannelType> channelType) {
-    auto read = database.read([listing, nameFilter, channelType](platform::sql::Database& c) {
-        return listing(c, nameFilter, channelType);
-    });
-    const auto rows = co_await std::move(read);
-    co_return ChannelsStoreGrouping::byOccurrence(channelsOf(rows));
+                                                 std::optional<ChannelType> channelType,
+                                                 Cancellation cancellation) {
+    auto read = database.read(
+        cancellation, [listing, nameFilter, channelType, cancellation](platform::sql::Database& c) {
+            return groupedByOccurrence(listing(c, nameFilter, channelType), cancellation);
+        });
+    co_return co_await std::move(read);
 }
 
 } // namespace
@@ -77,16 +76,18 @@ ChannelsStore::Clock ChannelsStore::systemClock() {
 }
 
 QCoro::Task<GroupedChannels> ChannelsStore::getChannels(QUuid sectionId,
-                                                        std::optional<ChannelType> channelType) {
+                                                        std::optional<ChannelType> channelType,
+                                                        Cancellation cancellation) {
     const auto section = RecordConversion::uuid(sectionId);
-    auto read = m_database.read([section, channelType](platform::sql::Database& c) {
-        return perType(channelType, [&](ChannelType type) {
-            if (type == ChannelType::tvSerie) {
-                return ChannelDao::bySectionOrdered(c, section);
-            }
-            return ChannelDao::bySectionAndType(c, section, type);
+    auto read =
+        m_database.read(cancellation, [section, channelType, cancellation](platform::sql::Database& c) {
+            return perType(channelType, cancellation, [&](ChannelType type) {
+                if (type == ChannelType::tvSerie) {
+                    return ChannelDao::bySectionOrdered(c, section);
+                }
+                return ChannelDao::bySectionAndType(c, section, type);
+            });
         });
-    });
     co_return co_await std::move(read);
 }
 
@@ -94,7 +95,7 @@ QCoro::Task<GroupedChannels> ChannelsStore::getChannelsInSameSection(QUuid chann
                                                                      std::optional<ChannelType> channelType) {
     const auto channel = RecordConversion::uuid(channelId);
     auto read = m_database.read([channel, channelType](platform::sql::Database& c) {
-        return perType(channelType, [&](ChannelType type) {
+        return perType(channelType, {}, [&](ChannelType type) {
             if (type == ChannelType::tvSerie) {
                 // Episodes are zapped through their series screen, not here.
                 return std::vector<ChannelDao>{};
@@ -106,28 +107,32 @@ QCoro::Task<GroupedChannels> ChannelsStore::getChannelsInSameSection(QUuid chann
 }
 
 QCoro::Task<GroupedChannels> ChannelsStore::search(QString text, std::optional<ChannelType> channelType,
-                                                   std::optional<QUuid> sectionId) {
+                                                   std::optional<QUuid> sectionId,
+                                                   Cancellation cancellation) {
     std::optional<TVKDB::Uuid> section;
     if (sectionId) {
         section = RecordConversion::uuid(*sectionId);
     }
     const auto pattern = text.toStdString();
-    auto read = m_database.read([pattern, channelType, section](platform::sql::Database& c) {
-        return ChannelDao::search(c, pattern, channelType, section);
-    });
-    const auto rows = co_await std::move(read);
-    co_return ChannelsStoreGrouping::byOccurrence(channelsOf(rows));
+    auto read = m_database.read(cancellation,
+                                [pattern, channelType, section, cancellation](platform::sql::Database& c) {
+                                    const auto rows = ChannelDao::search(c, pattern, channelType, section);
+                                    return groupedByOccurrence(rows, cancellation);
+                                });
+    co_return co_await std::move(read);
 }
 
 QCoro::Task<GroupedChannels> ChannelsStore::getFavourites(std::optional<ChannelType> channelType,
-                                                          QString filter) {
-    auto listing = readFilteredListing(m_database, &ChannelDao::favourites, filterText(filter), channelType);
+                                                          QString filter, Cancellation cancellation) {
+    auto listing = readFilteredListing(m_database, &ChannelDao::favourites, filterText(filter), channelType,
+                                       std::move(cancellation));
     co_return co_await std::move(listing);
 }
 
-QCoro::Task<GroupedChannels> ChannelsStore::getRecents(std::optional<ChannelType> channelType,
-                                                       QString filter) {
-    auto listing = readFilteredListing(m_database, &ChannelDao::recents, filterText(filter), channelType);
+QCoro::Task<GroupedChannels> ChannelsStore::getRecents(std::optional<ChannelType> channelType, QString filter,
+                                                       Cancellation cancellation) {
+    auto listing = readFilteredListing(m_database, &ChannelDao::recents, filterText(filter), channelType,
+                                       std::move(cancellation));
     co_return co_await std::move(listing);
 }
 

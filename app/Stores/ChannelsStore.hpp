@@ -7,6 +7,7 @@
 #include "backend/ChannelService.hpp"
 #include "database/ChannelType.hpp"
 #include "database/Date.hpp"
+#include "platform/sql/Cancellation.hpp"
 
 #include <QObject>
 #include <QString>
@@ -21,7 +22,9 @@
 // one channel, a channel's recent entry, and the user's changes to a channel (favourite, lock,
 // recent removal, recent save). Every operation is one database access; the changes hand back the
 // screen's list patched in memory instead of reading again. Holds only its dependencies; nothing
-// is logged or reported here, every error goes to the caller with its own type. Main thread only.
+// is logged or reported here, every error goes to the caller with its own type. The lists are read,
+// converted and grouped off the main thread; those a screen may supersede take a token that stops
+// them (platform::sql::ReadCancelled). Main thread only.
 class ChannelsStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -43,7 +46,8 @@ public:
     // The section's channels, one key per requested type (all three when none), also when empty:
     // live and vod in ascending order (films without a guide name left out), tvSerie one entry per
     // series.
-    QCoro::Task<GroupedChannels> getChannels(QUuid sectionId, std::optional<TVKDB::ChannelType> channelType);
+    QCoro::Task<GroupedChannels> getChannels(QUuid sectionId, std::optional<TVKDB::ChannelType> channelType,
+                                             platform::sql::Cancellation cancellation = {});
     // The whole section of the channel under each requested type the channel itself has; tvSerie is
     // always an empty list.
     QCoro::Task<GroupedChannels> getChannelsInSameSection(QUuid channelId,
@@ -51,11 +55,14 @@ public:
     // Channels whose name contains the text (a LIKE pattern: "%" and "_" are wildcards), one per
     // name, keyed by the types found.
     QCoro::Task<GroupedChannels> search(QString text, std::optional<TVKDB::ChannelType> channelType,
-                                        std::optional<QUuid> sectionId);
+                                        std::optional<QUuid> sectionId,
+                                        platform::sql::Cancellation cancellation = {});
     // The favourites of every playlist, one per name; an empty filter filters nothing.
-    QCoro::Task<GroupedChannels> getFavourites(std::optional<TVKDB::ChannelType> channelType, QString filter);
+    QCoro::Task<GroupedChannels> getFavourites(std::optional<TVKDB::ChannelType> channelType, QString filter,
+                                               platform::sql::Cancellation cancellation = {});
     // The ten most recently watched channels, newest first, one per name.
-    QCoro::Task<GroupedChannels> getRecents(std::optional<TVKDB::ChannelType> channelType, QString filter);
+    QCoro::Task<GroupedChannels> getRecents(std::optional<TVKDB::ChannelType> channelType, QString filter,
+                                            platform::sql::Cancellation cancellation = {});
     QCoro::Task<std::optional<Recent>> getRecent(Channel channel);
     // With its lock state; none when no channel has the id.
     QCoro::Task<std::optional<Channel>> getChannel(QUuid id);

@@ -16,12 +16,16 @@ using TVKDB::SectionDao;
 
 namespace {
 
-// Converts the listed rows and counts each section's channels, on the listing's connection.
+using platform::sql::Cancellation;
+
+// Converts the listed rows and counts each section's channels, on the listing's connection; a
+// superseded listing stops between two sections too.
 std::vector<Section> withCounts(platform::sql::Database& c, const std::vector<SectionDao>& rows,
-                                std::optional<ChannelType> channelType) {
+                                std::optional<ChannelType> channelType, const Cancellation& cancellation) {
     std::vector<Section> sections;
     sections.reserve(rows.size());
     for (const auto& row : rows) {
+        cancellation.throwIfCancelled();
         auto section = Section::fromDao(row);
         section.numberOfChannels = SectionDao::channelCount(c, row.id, channelType);
         sections.push_back(std::move(section));
@@ -36,21 +40,28 @@ SectionsStore::SectionsStore(AsyncDatabase& database, QObject* parent)
     , m_database(database) {}
 
 QCoro::Task<std::vector<Section>> SectionsStore::getSections(Playlist playlist,
-                                                             std::optional<ChannelType> channelType) {
+                                                             std::optional<ChannelType> channelType,
+                                                             Cancellation cancellation) {
     const auto playlistId = RecordConversion::uuid(playlist.id);
-    auto read = m_database.read([playlistId, channelType](platform::sql::Database& c) {
-        return withCounts(c, SectionDao::byPlaylistAndType(c, playlistId, channelType), channelType);
-    });
+    auto read =
+        m_database.read(cancellation, [playlistId, channelType, cancellation](platform::sql::Database& c) {
+            return withCounts(c, SectionDao::byPlaylistAndType(c, playlistId, channelType), channelType,
+                              cancellation);
+        });
     co_return co_await std::move(read);
 }
 
-QCoro::Task<std::vector<Section>>
-SectionsStore::searchSections(QString name, std::optional<ChannelType> channelType, Playlist playlist) {
+QCoro::Task<std::vector<Section>> SectionsStore::searchSections(QString name,
+                                                                std::optional<ChannelType> channelType,
+                                                                Playlist playlist,
+                                                                Cancellation cancellation) {
     const auto pattern = name.toStdString();
     const auto playlistId = RecordConversion::uuid(playlist.id);
-    auto read = m_database.read([pattern, playlistId, channelType](platform::sql::Database& c) {
-        return withCounts(c, SectionDao::search(c, pattern, channelType, playlistId), channelType);
-    });
+    auto read = m_database.read(
+        cancellation, [pattern, playlistId, channelType, cancellation](platform::sql::Database& c) {
+            return withCounts(c, SectionDao::search(c, pattern, channelType, playlistId), channelType,
+                              cancellation);
+        });
     co_return co_await std::move(read);
 }
 

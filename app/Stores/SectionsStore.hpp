@@ -4,6 +4,7 @@
 #include "app/Models/Playlist.hpp"
 #include "app/Models/Section.hpp"
 #include "database/ChannelType.hpp"
+#include "platform/sql/Cancellation.hpp"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +16,8 @@
 // The section column's access to a playlist's sections: listing and searching them, each with its
 // number of channels, and locking or unlocking one. A lock change hands back the screen's list
 // patched in memory. Holds only its database; nothing is logged or reported here, every error goes
-// to the caller with its own type. Main thread only.
+// to the caller with its own type. A listing a screen may supersede takes a token that stops it
+// (platform::sql::ReadCancelled). Main thread only.
 class SectionsStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -26,10 +28,13 @@ public:
     // The playlist's sections holding at least one channel (of the type when given), in ascending
     // order, with their lock state and their number of channels of that type (every row counted).
     QCoro::Task<std::vector<Section>> getSections(Playlist playlist,
-                                                  std::optional<TVKDB::ChannelType> channelType);
+                                                  std::optional<TVKDB::ChannelType> channelType,
+                                                  platform::sql::Cancellation cancellation = {});
     // The same, restricted to names containing the text (a LIKE pattern: "%" and "_" are wildcards).
-    QCoro::Task<std::vector<Section>>
-    searchSections(QString name, std::optional<TVKDB::ChannelType> channelType, Playlist playlist);
+    QCoro::Task<std::vector<Section>> searchSections(QString name,
+                                                     std::optional<TVKDB::ChannelType> channelType,
+                                                     Playlist playlist,
+                                                     platform::sql::Cancellation cancellation = {});
     // Locks (isLocked false) or unlocks (isLocked true) the section alone, by the given value and not
     // by the database; its channels keep their own lock state. An unlock that deleted nothing answers
     // the list unchanged.

@@ -11,9 +11,12 @@
 
 // The base of the screens' view-models. Loads are QCoro tasks on the main thread that take a guard
 // first and, after every co_await, write the view state only while `guard.isCurrent()`: the latest
-// load wins and a closed screen is never written to. Failures go through reportFailure() (crash
-// report and error line) or logFailure() (error line only). Made in QML, the model takes the
-// reporter of the engine's AppEnvironment; tests set one with setReporter(). Main thread only.
+// load wins and a closed screen is never written to. A load that reads through a store hands it
+// `guard.cancellation()`, so that its read stops once a later load begins or the screen goes; the
+// store then throws platform::sql::ReadCancelled, which is no failure: nothing to show or report.
+// Failures go through reportFailure() (crash report and error line) or logFailure() (error line
+// only). Made in QML, the model takes the reporter of the engine's AppEnvironment; tests set one
+// with setReporter(). Main thread only.
 class ScreenModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

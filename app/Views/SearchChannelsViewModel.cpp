@@ -6,10 +6,11 @@ QString SearchChannelsViewModel::title() const {
 }
 
 QCoro::Task<GroupedChannels> SearchChannelsViewModel::read(ChannelsStore& store, QString text,
-                                                           std::optional<TVKDB::ChannelType> type) {
+                                                           std::optional<TVKDB::ChannelType> type,
+                                                           platform::sql::Cancellation cancellation) {
     // Only a text without any character is empty: spaces are searched as typed.
     if (text.isEmpty()) {
-        return store.getRecents(type, QString());
+        return store.getRecents(type, QString(), std::move(cancellation));
     }
-    return store.search(std::move(text), type, std::nullopt);
+    return store.search(std::move(text), type, std::nullopt, std::move(cancellation));
 }

@@ -3,6 +3,7 @@
 #include "app/Views/Channels/ChannelListCursor.hpp"
 #include "app/Views/Channels/ChannelListModel.hpp"
 #include "app/Views/Channels/ChannelListRows.hpp"
+#include "app/Views/Channels/SharedChannels.hpp"
 #include "support/TestApplication.hpp"
 
 #include <QAbstractItemModelTester>
@@ -115,6 +116,35 @@ TEST(ChannelListRows, LiveRowsHoldOneChannelPosterRowsAsManyAsTheColumns) {
     };
     EXPECT_EQ(shape, expected);
     EXPECT_EQ(ChannelListRows::of(sections, 0).size(), 2u + 7u + 3u);
+}
+
+// A long list is shown without copying it: every row is a stretch of its section's own list.
+TEST(ChannelListRows, RowsShareTheirSectionsChannels) {
+    const std::vector<ChannelsViewSection> sections{
+        {ChannelType::live, channels(ChannelType::live, 3)},
+        {ChannelType::vod, channels(ChannelType::vod, 5)},
+    };
+    const auto rows = ChannelListRows::of(sections, 2);
+    ASSERT_EQ(rows.size(), 3u + 3u);
+    for (std::size_t row = 0; row < 3; ++row) {
+        EXPECT_EQ(&rows[row].channels.front(), &sections[0].channels[row]);
+    }
+    EXPECT_EQ(&rows[3].channels.front(), &sections[1].channels[0]);
+    EXPECT_EQ(&rows[5].channels.back(), &sections[1].channels[4]);
+    EXPECT_EQ(rows[5].channels.size(), 1u);
+}
+
+TEST(SharedChannels, APartIsClippedAndEqualityGoesByTheChannels) {
+    const auto list = channels(ChannelType::live, 4);
+    const SharedChannels whole(list);
+    EXPECT_EQ(whole.part(1, 2).toVector(), (std::vector<Channel>{list[1], list[2]}));
+    EXPECT_EQ(whole.part(3, 5).toVector(), (std::vector<Channel>{list[3]}));
+    EXPECT_TRUE(whole.part(9, 1).empty());
+    EXPECT_TRUE(whole.part(1, 2).part(1, 9) == SharedChannels({list[2]}))
+        << "the same channel, kept elsewhere";
+    EXPECT_FALSE(whole.part(0, 2) == whole.part(1, 2));
+    EXPECT_TRUE(SharedChannels() == SharedChannels(std::vector<Channel>{}));
+    EXPECT_EQ(SharedChannels().begin(), SharedChannels().end());
 }
 
 class ChannelListModelTest : public ::testing::Test {
@@ -274,10 +304,10 @@ TEST_F(ChannelListModelTest, RandomListsOfLiveChannelsAreAnnouncedByChannel) {
     std::mt19937 random(20240310);
     auto pool = channels(ChannelType::live, 300);
     const auto films = channels(ChannelType::vod, 5);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 75; ++round) {
         SCOPED_TRACE(round);
         std::vector<Channel> wanted;
-        switch (round % 4) {
+        switch (round % 5) {
         case 0: // a subset in order, as a search narrows the list
             std::copy_if(pool.begin(), pool.end(), std::back_inserter(wanted),
                          [&](const Channel&) { return random() % 3 == 0; });
@@ -293,10 +323,18 @@ TEST_F(ChannelListModelTest, RandomListsOfLiveChannelsAreAnnouncedByChannel) {
             std::shuffle(wanted.begin(), wanted.end(), random);
             wanted.resize(random() % wanted.size());
             break;
-        default: // one channel patched, one removed
+        case 3: // one channel patched, one removed
             wanted = pool;
             wanted[random() % wanted.size()].isFavourite ^= true;
             wanted.erase(wanted.begin() + long(random() % wanted.size()));
+            break;
+        default: // a few channels listed twice, as two playlists can list them
+            std::copy_if(pool.begin(), pool.end(), std::back_inserter(wanted),
+                         [&](const Channel&) { return random() % 4 == 0; });
+            for (int twice = 0; twice < 3 && !wanted.empty(); ++twice) {
+                wanted.insert(wanted.begin() + long(random() % wanted.size()),
+                              wanted[random() % wanted.size()]);
+            }
             break;
         }
         apply({{ChannelType::live, wanted}, {ChannelType::vod, films}}, 2);

@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -53,6 +54,27 @@ protected:
             [&](platform::sql::Database& c) { c.execute(std::string("DROP TABLE ") + table); });
     }
 
+    // Every reader thread of the database waits while this lives.
+    class HeldReaders {
+    public:
+        explicit HeldReaders(AsyncDatabase& database) {
+            const auto released = m_release.get_future().share();
+            for (int reader = 0; reader < 4; ++reader) {
+                m_reads.push_back(database.read([released](platform::sql::Database&) { released.wait(); }));
+            }
+        }
+        ~HeldReaders() {
+            m_release.set_value();
+            for (auto& read : m_reads) {
+                testsupport::runTask(std::move(read));
+            }
+        }
+
+    private:
+        std::promise<void> m_release;
+        std::vector<QCoro::Task<>> m_reads;
+    };
+
     ChannelTypeFilter filter;
     std::unique_ptr<ViewModel> viewModel = std::make_unique<ViewModel>();
 };
@@ -66,9 +88,13 @@ TEST_F(FavouritesTest, LoadsOnAppearanceThenOnEveryEditAndTypeChange) {
     EXPECT_EQ(viewModel->runningLoads(), 0) << "nothing loads before the screen is shown";
     viewModel->setSearchText("");
     EXPECT_EQ(viewModel->placeholder(), "empty");
-    viewModel->appear();
-    EXPECT_TRUE(viewModel->isLoading());
-    EXPECT_EQ(viewModel->placeholder(), "loading");
+    {
+        // The readers wait, so that the first load is still out when the spinner is looked at.
+        const HeldReaders held(*database);
+        viewModel->appear();
+        EXPECT_TRUE(viewModel->isLoading());
+        EXPECT_EQ(viewModel->placeholder(), "loading");
+    }
     settle();
     EXPECT_FALSE(viewModel->isLoading());
     EXPECT_EQ(viewModel->placeholder(), "none");

@@ -4,39 +4,30 @@
 // Each case runs in a process of its own so that its peak memory is its own.
 // Usage: bench_channel_list [films|live [count]]
 #include "app/Async/AsyncDatabase.hpp"
-#include "app/Environment/AppEnvironment.hpp"
-#include "app/Environment/DefaultServices.hpp"
 #include "app/Models/RecordConversion.hpp"
 #include "app/Models/Section.hpp"
-#include "app/Stores/AuthenticationStore.hpp"
 #include "app/Stores/ChannelImageStore.hpp"
-#include "app/Stores/ChannelsStore.hpp"
 #include "app/Stores/ProgrammesStore.hpp"
 #include "app/Utilities/ImageResource.hpp"
 #include "app/Utilities/ResourceImageProvider.hpp"
-#include "app/Utilities/SymbolTable.hpp"
 #include "app/Views/Channels/CombinedChannelsViewModel.hpp"
 #include "app/Views/ScreenReporter.hpp"
+#include "bench/support/ChannelScreenEnvironment.hpp"
+#include "bench/support/OffscreenApplication.hpp"
 #include "bench/support/OffscreenTiming.hpp"
 #include "database/AppDatabase.hpp"
 #include "database/ChannelDao.hpp"
 #include "database/PlaylistDao.hpp"
 #include "database/SectionDao.hpp"
-#include "platform/auth/ScriptedAuthenticator.hpp"
-#include "platform/crash/RecordingCrashReporter.hpp"
-#include "platform/logging/ErrorReporter.hpp"
-#include "platform/logging/LogCenter.hpp"
 #include "platform/sql/Record.hpp"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -110,13 +101,7 @@ StackView {
 )qml";
 
 int runCase(int argc, char** argv, ChannelType type, int count) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication application(argc, argv);
-    // The pictures' failures are expected here (nothing serves them); keep the figures readable.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    SymbolTable::ensureFontLoaded();
+    benchsupport::OffscreenApplication application(argc, argv);
 
     QTemporaryDir root;
     TVKDB::AppDatabaseSettings settings;
@@ -128,20 +113,9 @@ int runCase(int argc, char** argv, ChannelType type, int count) {
     AsyncDatabase database(appDatabase);
     const auto beforeScreen = peakKilobytes();
 
-    platform::logging::LogCenter log;
-    platform::crash::RecordingCrashReporter crashReporter;
-    platform::logging::ErrorReporter errorReporter(log, crashReporter);
-    AuthenticationStore authStore(std::make_shared<platform::auth::ScriptedAuthenticator>(), log,
-                                  errorReporter);
-    ChannelsStore channelsStore(database, nullptr);
-    AppStores stores;
-    stores.channelsStore = &channelsStore;
-    stores.authStore = &authStore;
-    DefaultServices defaults([](std::string_view) { return std::optional<std::string>{}; });
-    AppEnvironment environment(defaults, stores);
+    benchsupport::ChannelScreenEnvironment environment(database);
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    AppEnvironment::attach(engine, environment);
+    environment.attach(engine);
     engine.rootContext()->setContextProperty("benchSection", QVariant::fromValue(section));
 
     QQuickWindow window;

@@ -14,22 +14,20 @@
 #include "app/Models/Channel.hpp"
 #include "app/Stores/ChannelImageStore.hpp"
 #include "app/Stores/ProgrammesStore.hpp"
-#include "app/Utilities/SymbolTable.hpp"
 #include "app/Views/Guide/DailyChannelProgrammeGuideViewModel.hpp"
 #include "app/tests/support/RunTask.hpp"
 #include "bench/guideview/GuideViewDatabase.hpp"
+#include "bench/support/OffscreenApplication.hpp"
 #include "bench/support/OffscreenTiming.hpp"
 #include "database/ChannelDao.hpp"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -101,12 +99,7 @@ DailyChannelProgrammeGuideView {
 )qml";
 
 int runCase(int argc, char** argv, std::size_t count) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication application(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    SymbolTable::ensureFontLoaded();
+    benchsupport::OffscreenApplication application(argc, argv);
 
     Figures figures;
     bench::GuideViewDatabase file(TALOVEN_BENCH_CACHE_DIR "/guide-view", count);

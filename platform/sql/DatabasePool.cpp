@@ -54,7 +54,9 @@ void DatabasePool::returnReader(std::unique_ptr<Database> reader) {
     m_readerReturned.notify_one();
 }
 
-void DatabasePool::readAccess(const std::function<void(Database&)>& work) {
+void DatabasePool::readAccess(const std::function<void(Database&)>& work, const Cancellation& cancellation) {
+    // A read cancelled while it waited (for a barrier, for a connection) does not start.
+    cancellation.throwIfCancelled();
     GateScope gate(m_gate, true);
     auto reader = takeReader();
     struct Return {
@@ -62,8 +64,7 @@ void DatabasePool::readAccess(const std::function<void(Database&)>& work) {
         std::unique_ptr<Database>& reader;
         ~Return() { pool.returnReader(std::move(reader)); }
     } giveBack{*this, reader};
-    // One read transaction: the closure sees one snapshot of the database.
-    runInTransaction(*reader, work, "BEGIN DEFERRED");
+    runRead(*reader, work, cancellation);
 }
 
 void DatabasePool::writeAccess(const std::function<void(Database&)>& work, bool inTransaction) {

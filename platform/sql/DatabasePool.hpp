@@ -35,7 +35,7 @@ public:
     void asyncBarrierWriteWithoutTransaction(std::function<void(Database&)> work) override;
 
 protected:
-    void readAccess(const std::function<void(Database&)>& work) override;
+    void readAccess(const std::function<void(Database&)>& work, const Cancellation& cancellation) override;
     void writeAccess(const std::function<void(Database&)>& work, bool inTransaction) override;
     void barrierAccess(const std::function<void(Database&)>& work) override;
 

@@ -35,11 +35,13 @@ DatabaseQueue::DatabaseQueue(std::string path, Configuration configuration)
 
 DatabaseQueue::~DatabaseQueue() = default;
 
-void DatabaseQueue::readAccess(const std::function<void(Database&)>& work) {
+void DatabaseQueue::readAccess(const std::function<void(Database&)>& work, const Cancellation& cancellation) {
+    cancellation.throwIfCancelled();
     GateScope gate(m_gate, true);
     std::lock_guard lock(m_mutex);
+    cancellation.throwIfCancelled();
     QueryOnlyScope readOnly(*m_database);
-    runInTransaction(*m_database, work, "BEGIN DEFERRED");
+    runRead(*m_database, work, cancellation);
 }
 
 void DatabaseQueue::writeAccess(const std::function<void(Database&)>& work, bool inTransaction) {

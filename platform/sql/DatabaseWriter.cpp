@@ -1,6 +1,8 @@
 #include "platform/sql/DatabaseWriter.hpp"
 
+#include "platform/sql/CancellationScope.hpp"
 #include "platform/sql/DatabaseError.hpp"
+#include "platform/sql/ReadCancelled.hpp"
 
 #include <sqlite3.h>
 
@@ -54,6 +56,25 @@ void DatabaseWriter::runInTransaction(Database& database, const std::function<vo
         database.execute("COMMIT");
     } catch (...) {
         rollbackQuietly(database);
+        throw;
+    }
+}
+
+void DatabaseWriter::runRead(Database& database, const std::function<void(Database&)>& work,
+                             const Cancellation& cancellation) {
+    cancellation.throwIfCancelled();
+    try {
+        // One read transaction: the closure sees one snapshot of the database.
+        runInTransaction(
+            database,
+            [&](Database& connection) {
+                CancellationScope watch(connection, cancellation);
+                work(connection);
+            },
+            "BEGIN DEFERRED");
+    } catch (const DatabaseError& error) {
+        if (error.resultCode() == SQLITE_INTERRUPT && cancellation.isCancelled())
+            throw ReadCancelled();
         throw;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sql/Cancellation.hpp"
 #include "platform/sql/Database.hpp"
 
 #include <exception>
@@ -22,7 +23,17 @@ public:
     // returns its value; an exception of the closure reaches the caller unchanged.
     template <class F>
     auto read(F&& body) -> std::invoke_result_t<F, Database&> {
-        return run(std::forward<F>(body), [this](auto& work) { readAccess(work); });
+        return run(std::forward<F>(body), [this](auto& work) { readAccess(work, Cancellation()); });
+    }
+
+    // The same read, stopped by the token: not started when it is cancelled before a connection is
+    // free, interrupted when it is cancelled while a statement runs. Either way it throws ReadCancelled,
+    // as it does when the closure throws it itself (Cancellation::throwIfCancelled() between steps of
+    // its own work); the connection goes back ready for the next read.
+    template <class F>
+    auto read(const Cancellation& cancellation, F&& body) -> std::invoke_result_t<F, Database&> {
+        return run(std::forward<F>(body),
+                   [this, &cancellation](auto& work) { readAccess(work, cancellation); });
     }
 
     // Runs the closure in one transaction on the writer: commits when it returns, rolls back and rethrows
@@ -50,13 +61,17 @@ public:
     virtual void asyncBarrierWriteWithoutTransaction(std::function<void(Database&)> work) = 0;
 
 protected:
-    virtual void readAccess(const std::function<void(Database&)>& work) = 0;
+    virtual void readAccess(const std::function<void(Database&)>& work, const Cancellation& cancellation) = 0;
     virtual void writeAccess(const std::function<void(Database&)>& work, bool inTransaction) = 0;
     virtual void barrierAccess(const std::function<void(Database&)>& work) = 0;
 
     // The transaction rule of write(), for implementations.
     static void runInTransaction(Database& database, const std::function<void(Database&)>& work,
                                  const char* beginStatement);
+    // The rule of a read for implementations: one read transaction whose statements the token can
+    // interrupt; an interruption by the token ends it as ReadCancelled.
+    static void runRead(Database& database, const std::function<void(Database&)>& work,
+                        const Cancellation& cancellation);
 
 private:
     template <class F, class Access>

@@ -53,6 +53,9 @@ public:
     }
 
 private:
+    // Reads each row of a run into the same Row.
+    friend class Statement;
+
     static std::string readableName(const std::type_info& type);
     template <class T>
     static std::string typeName() {

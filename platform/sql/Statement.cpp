@@ -165,35 +165,42 @@ bool Statement::step() {
 }
 
 Row Statement::currentRow() {
+    Row row;
+    readRow(row);
+    return row;
+}
+
+void Statement::readRow(Row& row) {
     const auto& names = columnNames();
-    std::vector<Value> values;
-    values.reserve(names.size());
+    row.m_columnNames = m_columnNames;
+    auto& values = row.m_values;
+    values.resize(names.size());
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        auto& value = values[static_cast<std::size_t>(i)];
         switch (sqlite3_column_type(m_handle, i)) {
         case SQLITE_INTEGER:
-            values.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(m_handle, i)));
+            value = Value(static_cast<std::int64_t>(sqlite3_column_int64(m_handle, i)));
             break;
         case SQLITE_FLOAT:
-            values.emplace_back(sqlite3_column_double(m_handle, i));
+            value = Value(sqlite3_column_double(m_handle, i));
             break;
         case SQLITE_TEXT: {
             auto text = reinterpret_cast<const char*>(sqlite3_column_text(m_handle, i));
-            values.emplace_back(
-                std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_handle, i))));
+            value.setText(
+                std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(m_handle, i))));
             break;
         }
         case SQLITE_BLOB: {
             auto data = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_handle, i));
             auto size = static_cast<std::size_t>(sqlite3_column_bytes(m_handle, i));
-            values.emplace_back(data ? Blob(data, data + size) : Blob{});
+            value = Value(data ? Blob(data, data + size) : Blob{});
             break;
         }
         default:
-            values.emplace_back();
+            value = Value();
             break;
         }
     }
-    return Row(m_columnNames, std::move(values));
 }
 
 void Statement::reset() noexcept {
@@ -224,8 +231,11 @@ std::optional<Row> Statement::fetchOne() {
 
 void Statement::forEach(const std::function<void(const Row&)>& handler) {
     ResetGuard guard(m_handle);
-    while (step())
-        handler(currentRow());
+    Row row;
+    while (step()) {
+        readRow(row);
+        handler(row);
+    }
 }
 
 } // namespace platform::sql

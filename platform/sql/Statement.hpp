@@ -68,7 +68,8 @@ public:
 
     std::vector<Row> fetchAll();
     std::optional<Row> fetchOne();
-    // Calls the handler for each row until the rows end or the handler throws.
+    // Calls the handler for each row until the rows end or the handler throws. The row handed over is
+    // valid during the call only: the next row is read into it.
     void forEach(const std::function<void(const Row&)>& handler);
 
 private:
@@ -100,6 +101,8 @@ private:
     // Steps once: true when a row is ready, false at the end; throws DatabaseError on failure.
     bool step();
     Row currentRow();
+    // The current row's values, read into `row` and reusing the storage it holds.
+    void readRow(Row& row);
     void reset() noexcept;
 
     Database* m_database;

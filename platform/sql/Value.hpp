@@ -89,6 +89,15 @@ public:
     const std::string* text() const noexcept { return std::get_if<std::string>(&m_storage); }
     const Blob* blob() const noexcept { return std::get_if<Blob>(&m_storage); }
 
+    // Makes this the text, in the storage of the text it holds when it holds one: a column read row
+    // after row into the same value allocates only when a text outgrows the ones before.
+    void setText(std::string_view text) {
+        if (auto* held = std::get_if<std::string>(&m_storage))
+            held->assign(text);
+        else
+            m_storage = std::string(text);
+    }
+
     friend bool operator==(const Value&, const Value&) = default;
 
     // A short description for error messages and test output ("NULL", "42", "'text'", "<blob 3 bytes>").

@@ -13,6 +13,7 @@ target_sources(taloven_app PRIVATE
   Views/Channels/CombinedChannelsPlaceholder.cpp Views/Channels/CombinedChannelsPlaceholder.hpp
   Views/Channels/CombinedChannelsViewModel.cpp Views/Channels/CombinedChannelsViewModel.hpp
   Views/Channels/GroupedChannelsBinding.cpp Views/Channels/GroupedChannelsBinding.hpp
+  Views/Channels/SharedChannels.cpp Views/Channels/SharedChannels.hpp
 )
 target_include_directories(taloven_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Views/Channels)
 qt_target_qml_sources(taloven_app QML_FILES

@@ -83,6 +83,49 @@ QUuid channelOf(const ChannelListRow& row) {
     return row.channels.empty() ? QUuid() : row.channels.front().id;
 }
 
+// For each held row, the wanted row of the same channel, or -1: the k-th held row of a channel pairs
+// with its k-th wanted row. Only the smaller side is indexed, so that a few rows against a long
+// list cost a pass over the long list and no more.
+template <typename HeldId, typename WantedId>
+std::vector<std::ptrdiff_t> pairedByChannel(std::size_t held, HeldId heldId, std::size_t wanted,
+                                            WantedId wantedId) {
+    std::vector<std::ptrdiff_t> target(held, -1);
+    if (held == 0 || wanted == 0) {
+        return target;
+    }
+    const bool indexHeld = held <= wanted;
+    const auto indexed = indexHeld ? held : wanted;
+    // The first unpaired row of each channel on the indexed side, and each row's next of the same.
+    QHash<QUuid, std::ptrdiff_t> first;
+    first.reserve(qsizetype(indexed));
+    std::vector<std::ptrdiff_t> next(indexed, -1);
+    for (auto index = indexed; index-- > 0;) {
+        const auto id = indexHeld ? heldId(index) : wantedId(index);
+        const auto found = first.find(id);
+        if (found != first.end()) {
+            next[index] = *found;
+            *found = std::ptrdiff_t(index);
+        } else {
+            first.insert(id, std::ptrdiff_t(index));
+        }
+    }
+    const auto scanned = indexHeld ? wanted : held;
+    for (std::size_t index = 0; index < scanned; ++index) {
+        const auto found = first.find(indexHeld ? wantedId(index) : heldId(index));
+        if (found == first.end() || *found < 0) {
+            continue;
+        }
+        const auto partner = *found;
+        *found = next[std::size_t(partner)];
+        if (indexHeld) {
+            target[std::size_t(partner)] = std::ptrdiff_t(index);
+        } else {
+            target[index] = partner;
+        }
+    }
+    return target;
+}
+
 // The positions of the longest run of increasing values (-1 values are skipped), as flags.
 std::vector<bool> longestIncreasing(const std::vector<std::ptrdiff_t>& values) {
     std::vector<std::size_t> tails; // index of the smallest last value of a run of each length
@@ -155,18 +198,9 @@ std::size_t ChannelListModel::applyLiveSection(std::size_t position, std::vector
 
     // The channels on both sides that keep their order stay; the others go, and come back where
     // they are wanted.
-    QHash<QUuid, std::vector<std::size_t>> wantedAt;
-    for (auto index = wantedMiddle; index-- > 0;) {
-        wantedAt[channelOf(wantedFirst[long(index)])].push_back(index);
-    }
-    std::vector<std::ptrdiff_t> target(heldMiddle, -1);
-    for (std::size_t index = 0; index < heldMiddle; ++index) {
-        const auto found = wantedAt.find(channelOf(m_rows[middle + index]));
-        if (found != wantedAt.end() && !found->empty()) {
-            target[index] = std::ptrdiff_t(found->back()); // duplicates pair up in order
-            found->pop_back();
-        }
-    }
+    const auto target = pairedByChannel(
+        heldMiddle, [&](std::size_t index) { return channelOf(m_rows[middle + index]); }, wantedMiddle,
+        [&](std::size_t index) { return channelOf(wantedFirst[long(index)]); });
     const auto kept = longestIncreasing(target);
     std::vector<bool> gone(heldMiddle), added(wantedMiddle, true);
     for (std::size_t index = 0; index < heldMiddle; ++index) {

@@ -21,12 +21,18 @@ double columnWidth(double width, int columns) {
 std::vector<ChannelListRow> of(const std::vector<ChannelsViewSection>& sections, int columns) {
     columns = std::max(columns, 1);
     std::vector<ChannelListRow> rows;
+    const auto perRowOf = [columns](const ChannelsViewSection& section) {
+        return section.type == TVKDB::ChannelType::live ? std::size_t(1) : std::size_t(columns);
+    };
+    std::size_t count = 0;
     for (const auto& section : sections) {
-        const auto perRow = section.type == TVKDB::ChannelType::live ? std::size_t(1) : std::size_t(columns);
+        count += (section.channels.size() + perRowOf(section) - 1) / perRowOf(section);
+    }
+    rows.reserve(count);
+    for (const auto& section : sections) {
+        const auto perRow = perRowOf(section);
         for (std::size_t first = 0; first < section.channels.size(); first += perRow) {
-            const auto last = std::min(section.channels.size(), first + perRow);
-            rows.push_back({section.type,
-                            {section.channels.begin() + long(first), section.channels.begin() + long(last)}});
+            rows.push_back({section.type, section.channels.part(first, perRow)});
         }
     }
     return rows;

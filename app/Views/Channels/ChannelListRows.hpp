@@ -2,14 +2,16 @@
 
 #include "app/Models/Channel.hpp"
 #include "app/Views/Channels/ChannelsViewSections.hpp"
+#include "app/Views/Channels/SharedChannels.hpp"
 #include "database/ChannelType.hpp"
 
 #include <vector>
 
 // One row of the channel list: a live channel, or as many posters of one type as fit the width.
+// A plain value: its channels are its stretch of its section's shared list.
 struct ChannelListRow {
     TVKDB::ChannelType type;
-    std::vector<Channel> channels;
+    SharedChannels channels;
 
     friend bool operator==(const ChannelListRow&, const ChannelListRow&) = default;
 };

@@ -1,5 +1,7 @@
 #include "app/Views/Channels/ChannelsTabViewModel.hpp"
 
+#include "platform/sql/ReadCancelled.hpp"
+
 #include <utility>
 
 ChannelsTabViewModel::ChannelsTabViewModel(QObject* parent)
@@ -78,7 +80,7 @@ void ChannelsTabViewModel::start() {
 }
 
 QCoro::Task<> ChannelsTabViewModel::load() {
-    // A load overtaken by a later one keeps its result to itself.
+    // A load overtaken by a later one keeps its result to itself, and its read stops.
     const auto guard = beginLoad();
     if (!m_store) {
         co_return;
@@ -88,9 +90,13 @@ QCoro::Task<> ChannelsTabViewModel::load() {
     const auto text = m_searchText;
     const auto type = m_channelType ? m_channelType->value() : std::nullopt;
     std::optional<GroupedChannels> loaded;
+    bool superseded = false;
     try {
-        auto query = read(*m_store, text, type);
+        auto query = read(*m_store, text, type, guard.cancellation());
         loaded = co_await std::move(query);
+    } catch (const platform::sql::ReadCancelled&) {
+        // No failure: a later load shows what this one was to show.
+        superseded = true;
     } catch (...) {
         if (guard.isAlive()) {
             reportFailure(std::current_exception(), logPrefix(), "load()", sourceFile(), __LINE__);
@@ -99,10 +105,14 @@ QCoro::Task<> ChannelsTabViewModel::load() {
     if (!guard.isAlive()) {
         co_return;
     }
+    --m_runningLoads;
+    if (superseded) {
+        // The load that superseded it ends the spinner.
+        co_return;
+    }
     if (loaded && guard.isCurrent()) {
         m_groupedChannels.setValue(std::move(*loaded));
     }
-    --m_runningLoads;
     // Every load that ends clears the flag, so overlapping loads end the spinner with the first.
     setIsLoading(false);
 }

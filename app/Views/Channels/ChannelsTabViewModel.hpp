@@ -70,7 +70,8 @@ signals:
 protected:
     // The query with the text and type read when the load starts.
     virtual QCoro::Task<GroupedChannels> read(ChannelsStore& store, QString text,
-                                              std::optional<TVKDB::ChannelType> type) = 0;
+                                              std::optional<TVKDB::ChannelType> type,
+                                              platform::sql::Cancellation cancellation) = 0;
     virtual const char* logPrefix() const = 0;
     virtual const char* sourceFile() const = 0;
     // The search tab shows no progress and, for an empty list, always the search placeholder.

@@ -215,7 +215,7 @@ void ChannelsViewModel::chooseFilter(int rawValue) {
 }
 
 void ChannelsViewModel::openGuide() {
-    m_epgChannels = m_guideChannels;
+    m_epgChannels = m_guideChannels.toVector();
     emit epgChannelsChanged();
 }
 
@@ -392,14 +392,13 @@ QCoro::Task<std::optional<Channel>> ChannelsViewModel::change(Channel channel, S
 }
 
 std::vector<ChannelsViewSection> ChannelsViewModel::sections() const {
-    return ChannelsViewSections::of(m_groupedChannels ? m_groupedChannels->value() : GroupedChannels{},
+    return ChannelsViewSections::of(m_groupedChannels ? m_groupedChannels->snapshot() : nullptr,
                                     m_channelsViewType);
 }
 
 void ChannelsViewModel::refresh() {
-    const GroupedChannels empty;
-    auto sections =
-        ChannelsViewSections::of(m_groupedChannels ? m_groupedChannels->value() : empty, m_channelsViewType);
+    // The rows share the binding's channels: a long list is shown without copying it.
+    const auto sections = this->sections();
     const auto hadGuide = showsGuideButton();
     m_rows.setRows(ChannelListRows::of(sections, m_columns));
     m_guideChannels = ChannelsViewSections::guideChannels(sections);

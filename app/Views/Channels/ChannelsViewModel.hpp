@@ -184,6 +184,6 @@ private:
     ChannelListModel m_rows;
     double m_availableWidth = 0;
     int m_columns = 1;
-    // The live channels as shown, for the guide: the rows hold every channel already.
-    std::vector<Channel> m_guideChannels;
+    // The live channels as shown, for the guide; shared with the rows, copied only when it opens.
+    SharedChannels m_guideChannels;
 };

@@ -7,19 +7,27 @@
 
 namespace ChannelsViewSections {
 
-std::vector<ChannelsViewSection> of(const GroupedChannels& grouped, ChannelsViewType viewType) {
+std::vector<ChannelsViewSection> of(const std::shared_ptr<const GroupedChannels>& grouped,
+                                    ChannelsViewType viewType) {
     std::vector<ChannelsViewSection> sections;
+    if (!grouped) {
+        return sections;
+    }
     for (const auto type : ChannelTypeDisplay::allCases) {
-        const auto entry = grouped.find(type);
-        if (entry == grouped.end()) {
+        const auto entry = grouped->find(type);
+        if (entry == grouped->end()) {
             continue;
         }
         ChannelsViewSection section{type, {}};
         if (viewType == ChannelsViewType::favourites) {
-            std::copy_if(entry->second.begin(), entry->second.end(), std::back_inserter(section.channels),
+            std::vector<Channel> marked;
+            std::copy_if(entry->second.begin(), entry->second.end(), std::back_inserter(marked),
                          [](const Channel& channel) { return channel.isFavourite; });
+            section.channels = SharedChannels(std::move(marked));
         } else {
-            section.channels = entry->second;
+            // The map's own list, kept alive with the map.
+            section.channels =
+                SharedChannels(std::shared_ptr<const std::vector<Channel>>(grouped, &entry->second));
         }
         if (!section.channels.empty()) {
             sections.push_back(std::move(section));
@@ -28,7 +36,11 @@ std::vector<ChannelsViewSection> of(const GroupedChannels& grouped, ChannelsView
     return sections;
 }
 
-std::vector<Channel> guideChannels(const std::vector<ChannelsViewSection>& sections) {
+std::vector<ChannelsViewSection> of(const GroupedChannels& grouped, ChannelsViewType viewType) {
+    return of(std::make_shared<const GroupedChannels>(grouped), viewType);
+}
+
+SharedChannels guideChannels(const std::vector<ChannelsViewSection>& sections) {
     for (const auto& section : sections) {
         if (section.type == TVKDB::ChannelType::live) {
             return section.channels;

@@ -1,6 +1,7 @@
 #include "app/Views/Channels/CombinedChannelsViewModel.hpp"
 
 #include "app/Views/ScreenReporter.hpp"
+#include "platform/sql/ReadCancelled.hpp"
 
 #include <utility>
 
@@ -145,8 +146,10 @@ QCoro::Task<> CombinedChannelsViewModel::load() {
     setRunningLoads(m_runningLoads + 1);
     std::optional<GroupedChannels> loaded;
     try {
-        auto read = m_store->getChannels(m_section.id, filter());
+        auto read = m_store->getChannels(m_section.id, filter(), guard.cancellation());
         loaded = co_await std::move(read);
+    } catch (const platform::sql::ReadCancelled&) {
+        // Superseded: no failure, and nothing to show.
     } catch (...) {
         if (guard.isAlive()) {
             reportFailure(std::current_exception(), "loading channels: ", "load()", sourceFile, __LINE__);
@@ -174,11 +177,13 @@ QCoro::Task<> CombinedChannelsViewModel::search() {
     const auto text = m_searchText;
     const auto sectionId = m_section.id;
     try {
-        auto read = m_store->search(text, filter(), sectionId);
+        auto read = m_store->search(text, filter(), sectionId, guard.cancellation());
         auto found = co_await std::move(read);
         if (guard) {
             m_groupedChannels.setValue(std::move(found));
         }
+    } catch (const platform::sql::ReadCancelled&) {
+        // Superseded: no failure, and nothing to show.
     } catch (...) {
         if (guard.isAlive()) {
             reportFailure(std::current_exception(),

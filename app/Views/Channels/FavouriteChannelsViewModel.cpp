@@ -19,6 +19,7 @@ QString FavouriteChannelsViewModel::emptySymbol() const {
 }
 
 QCoro::Task<GroupedChannels> FavouriteChannelsViewModel::read(ChannelsStore& store, QString text,
-                                                              std::optional<TVKDB::ChannelType> type) {
-    return store.getFavourites(type, std::move(text));
+                                                              std::optional<TVKDB::ChannelType> type,
+                                                              platform::sql::Cancellation cancellation) {
+    return store.getFavourites(type, std::move(text), std::move(cancellation));
 }

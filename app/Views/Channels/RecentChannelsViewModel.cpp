@@ -18,6 +18,7 @@ QString RecentChannelsViewModel::emptySymbol() const {
 }
 
 QCoro::Task<GroupedChannels> RecentChannelsViewModel::read(ChannelsStore& store, QString text,
-                                                           std::optional<TVKDB::ChannelType> type) {
-    return store.getRecents(type, std::move(text));
+                                                           std::optional<TVKDB::ChannelType> type,
+                                                           platform::sql::Cancellation cancellation) {
+    return store.getRecents(type, std::move(text), std::move(cancellation));
 }

@@ -16,7 +16,8 @@ public:
 
 protected:
     QCoro::Task<GroupedChannels> read(ChannelsStore& store, QString text,
-                                      std::optional<TVKDB::ChannelType> type) override;
+                                      std::optional<TVKDB::ChannelType> type,
+                                      platform::sql::Cancellation cancellation) override;
     const char* logPrefix() const override { return "loading recents: "; }
     const char* sourceFile() const override { return "Views/Channels/RecentChannelsView"; }
 };

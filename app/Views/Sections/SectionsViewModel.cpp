@@ -2,6 +2,7 @@
 
 #include "app/Views/Channels/ChannelTypeDisplay.hpp"
 #include "app/Views/Sections/SectionsFilterOption.hpp"
+#include "platform/sql/ReadCancelled.hpp"
 
 #include <QVariantMap>
 #include <algorithm>
@@ -175,13 +176,16 @@ QCoro::Task<> SectionsViewModel::load() {
     setIsLoading(true);
     try {
         // Empty only without any character: a text of blanks is searched as typed.
-        auto read = searchText.isEmpty() ? m_store->getSections(playlist, channelType)
-                                         : m_store->searchSections(searchText, channelType, playlist);
+        auto read = searchText.isEmpty()
+                        ? m_store->getSections(playlist, channelType, guard.cancellation())
+                        : m_store->searchSections(searchText, channelType, playlist, guard.cancellation());
         auto sections = co_await std::move(read);
         if (guard) {
             setSections(std::move(sections));
             setIsLoading(false);
         }
+    } catch (const platform::sql::ReadCancelled&) {
+        // Superseded: no failure; the load or the hiding that superseded it sets the busy state.
     } catch (...) {
         if (guard.isAlive()) {
             reportFailure(std::current_exception(),
@@ -232,12 +236,14 @@ QCoro::Task<> SectionsViewModel::gate(LoadGuard gateGuard, std::uint64_t gateGen
     m_loadOwnerGate = gateGeneration;
     try {
         // The search text is not applied here.
-        auto read = m_store->getSections(playlist, m_channelType);
+        auto read = m_store->getSections(playlist, m_channelType, guard.cancellation());
         auto sections = co_await std::move(read);
         if (guard) {
             setSections(std::move(sections));
             setIsLoading(false);
         }
+    } catch (const platform::sql::ReadCancelled&) {
+        // Superseded: no failure; the load or the hiding that superseded it sets the busy state.
     } catch (...) {
         if (guard.isAlive()) {
             reportFailure(std::current_exception(),
