@@ -129,6 +129,16 @@ protected:
     QString link(const TVKDB::ChannelDao& row) const {
         return "taloven://play?channelId=" + QString::fromStdString(row.id.uppercaseString());
     }
+    // The Recents tab shown in the active window, its first load ended; null when it could not be.
+    ChannelsTabViewModel* showRecents() {
+        auto* recents = screen("recentChannelsView");
+        select(2);
+        if (!processUntil([&] { return recents->runningLoads() == 0; })) {
+            return nullptr;
+        }
+        app->window()->requestActivate();
+        return QTest::qWaitForWindowActive(app->window()) ? recents : nullptr;
+    }
     PlayerPresenter* presenter() const {
         return app->engine()->singletonInstance<PlayerPresenter*>(
             qmlTypeId("Taloven", 1, 0, "PlayerPresenter"));
@@ -248,12 +258,9 @@ TEST_F(HomeTabsViewTest, TheTabKeysStepThroughTheTabsAndTakeTheFocusIntoTheTabCh
 }
 
 TEST_F(HomeTabsViewTest, RecentsRefreshOnF5AndOnItsButtonAndNowhereElse) {
-    auto* recents = screen("recentChannelsView");
+    auto* recents = showRecents();
+    ASSERT_NE(recents, nullptr);
     auto* page = find("recentChannelsView");
-    select(2);
-    ASSERT_TRUE(processUntil([&] { return recents->runningLoads() == 0; }));
-    app->window()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
     QSignalSpy refreshed(recents, &ChannelsTabViewModel::refreshed);
     QTest::keyClick(app->window(), Qt::Key_F5);
     ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(5000));
@@ -278,12 +285,9 @@ TEST_F(HomeTabsViewTest, RecentsRefreshOnF5AndOnItsButtonAndNowhereElse) {
 }
 
 TEST_F(HomeTabsViewTest, TheRefreshButtonPressedByKeysKeepsTheKeysAndItsMark) {
-    auto* recents = screen("recentChannelsView");
+    auto* recents = showRecents();
+    ASSERT_NE(recents, nullptr);
     auto* page = find("recentChannelsView");
-    select(2);
-    ASSERT_TRUE(processUntil([&] { return recents->runningLoads() == 0; }));
-    app->window()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
     auto* button = findIn(page, "tabRefresh");
     ASSERT_NE(button, nullptr);
     button->forceActiveFocus(Qt::TabFocusReason);
@@ -293,8 +297,8 @@ TEST_F(HomeTabsViewTest, TheRefreshButtonPressedByKeysKeepsTheKeysAndItsMark) {
     ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(5000));
     QCoreApplication::processEvents();
     // While it refreshes the button takes no second press, but the keys stay on it.
-    EXPECT_TRUE(button->hasActiveFocus()) << "focus is on "
-                                          << app->window()->activeFocusItem()->objectName().toStdString();
+    EXPECT_TRUE(button->hasActiveFocus())
+        << "focus is on " << app->window()->activeFocusItem()->objectName().toStdString();
     EXPECT_TRUE(button->property("visualFocus").toBool());
 }
 
