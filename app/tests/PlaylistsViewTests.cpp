@@ -165,6 +165,21 @@ protected:
             [record](platform::sql::Database& database) { platform::sql::save(database, record); }));
     }
 
+    // The playlist "Home" added by address from the server, its three channels stored; false when its
+    // row never said so.
+    bool addHome() {
+        server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
+        server.enqueue(ScriptedAnswer::json(200, "[]"));
+        Playlist playlist;
+        playlist.id = QUuid::createUuid();
+        playlist.name = QStringLiteral("Home");
+        playlist.m3uUrl = QString::fromStdString(server.url("/home.m3u"));
+        playlist.state = TVKDB::PlaylistProcesingState::retrieving;
+        viewModel->addFromForm(QVariant::fromValue(playlist));
+        return QmlScene::processUntil(
+            [&] { return statusLineShown(QStringLiteral("Home")) == QStringLiteral("3 channels"); });
+    }
+
     QString statusLineShown(const QString& row) const {
         auto* item = find(QStringLiteral("playlistRow_") + row);
         if (!item) {
@@ -221,18 +236,7 @@ TEST_F(PlaylistsViewTest, WithoutPlaylistsTheKeysOfTheTabAreOnTheAddButton) {
         << window->activeFocusItem()->objectName().toStdString();
 
     // A playlist, chosen by keys in its list, then deleted: the keys are on "+" again.
-    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
-    server.enqueue(ScriptedAnswer::json(200, "[]"));
-    viewModel->addFromForm(QVariant::fromValue([&] {
-        Playlist playlist;
-        playlist.id = QUuid::createUuid();
-        playlist.name = QStringLiteral("Home");
-        playlist.m3uUrl = QString::fromStdString(server.url("/home.m3u"));
-        playlist.state = TVKDB::PlaylistProcesingState::retrieving;
-        return playlist;
-    }()));
-    ASSERT_TRUE(QmlScene::processUntil(
-        [&] { return statusLineShown(QStringLiteral("Home")) == QStringLiteral("3 channels"); }));
+    ASSERT_TRUE(addHome());
     auto* list = find(QStringLiteral("playlistList"));
     for (int tabs = 0; tabs < 4 && !list->hasActiveFocus(); ++tabs) {
         press(Qt::Key_Tab);
@@ -367,18 +371,7 @@ TEST_F(PlaylistsViewTest, TheCodeFormsFailedImportIsToldOnTheScreen) {
 }
 
 TEST_F(PlaylistsViewTest, DeleteAsksForConfirmationFirst) {
-    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
-    server.enqueue(ScriptedAnswer::json(200, "[]"));
-    viewModel->addFromForm(QVariant::fromValue([&] {
-        Playlist playlist;
-        playlist.id = QUuid::createUuid();
-        playlist.name = QStringLiteral("Home");
-        playlist.m3uUrl = QString::fromStdString(server.url("/home.m3u"));
-        playlist.state = TVKDB::PlaylistProcesingState::retrieving;
-        return playlist;
-    }()));
-    ASSERT_TRUE(QmlScene::processUntil(
-        [&] { return statusLineShown(QStringLiteral("Home")) == QStringLiteral("3 channels"); }));
+    ASSERT_TRUE(addHome());
     const auto id = viewModel->playlists()->index(0).data(PlaylistListModel::PlaylistIdRole).toString();
     viewModel->deleteRow(id);
     ASSERT_TRUE(QmlScene::processUntil([&] { return visible("deleteConfirmation"); }));
@@ -390,18 +383,7 @@ TEST_F(PlaylistsViewTest, DeleteAsksForConfirmationFirst) {
 }
 
 TEST_F(PlaylistsViewTest, ShareAsksForAPasswordAndShowsTheCodeWithTheName) {
-    server.enqueue(ScriptedAnswer::bytes(200, threeChannels, "audio/x-mpegurl"));
-    server.enqueue(ScriptedAnswer::json(200, "[]"));
-    viewModel->addFromForm(QVariant::fromValue([&] {
-        Playlist playlist;
-        playlist.id = QUuid::createUuid();
-        playlist.name = QStringLiteral("Home");
-        playlist.m3uUrl = QString::fromStdString(server.url("/home.m3u"));
-        playlist.state = TVKDB::PlaylistProcesingState::retrieving;
-        return playlist;
-    }()));
-    ASSERT_TRUE(QmlScene::processUntil(
-        [&] { return statusLineShown(QStringLiteral("Home")) == QStringLiteral("3 channels"); }));
+    ASSERT_TRUE(addHome());
     const auto id = viewModel->playlists()->index(0).data(PlaylistListModel::PlaylistIdRole).toString();
     viewModel->shareRow(id);
     ASSERT_TRUE(QmlScene::processUntil([&] { return visible("shareDialog"); }));
