@@ -7,7 +7,9 @@
 #include "platform/sql/Record.hpp"
 #include "platform/sql/Row.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +70,11 @@ struct ChannelDao {
                                           std::optional<ChannelType> type = std::nullopt,
                                           std::optional<Uuid> sectionId = std::nullopt,
                                           const std::optional<std::vector<Uuid>>& playlistIds = std::nullopt);
+    // The same rows handed to `chunk` in order, up to `chunkSize` at a time, while the query runs.
+    static void searchInChunks(platform::sql::Database& database, std::string_view name,
+                               std::optional<ChannelType> type, std::optional<Uuid> sectionId,
+                               const std::optional<std::vector<Uuid>>& playlistIds, std::size_t chunkSize,
+                               const std::function<void(std::vector<ChannelDao>)>& chunk);
     // One channel per distinct name among the favourites, of the type and containing the filter when
     // given (an empty filter counts as none); ordered by Order.
     static std::vector<ChannelDao> favourites(platform::sql::Database& database,

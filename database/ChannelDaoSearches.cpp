@@ -5,6 +5,7 @@
 #include "platform/sql/Value.hpp"
 
 #include <string>
+#include <utility>
 
 namespace TVKDB {
 
@@ -71,12 +72,15 @@ private:
 
 } // namespace
 
-std::vector<ChannelDao> ChannelDao::search(platform::sql::Database& database, std::string_view name,
-                                           std::optional<ChannelType> type, std::optional<Uuid> sectionId,
-                                           const std::optional<std::vector<Uuid>>& playlistIds) {
+namespace {
+
+// The search's text and arguments; none when the pattern is beyond SQLite's limit (no row can match).
+std::optional<std::pair<std::string, platform::sql::Arguments>>
+searchQuery(const platform::sql::Database& database, std::string_view name, std::optional<ChannelType> type,
+            std::optional<Uuid> sectionId, const std::optional<std::vector<Uuid>>& playlistIds) {
     auto pattern = containing(name);
     if (beyondLikeLimit(database, pattern))
-        return {};
+        return std::nullopt;
     platform::sql::Arguments arguments;
     arguments.set("name", std::move(pattern));
     std::string sql(searchSql);
@@ -97,7 +101,27 @@ std::vector<ChannelDao> ChannelDao::search(platform::sql::Database& database, st
         sql += "\nAND c.ChannelType=:channelType";
     }
     sql += searchEnd;
-    return LockedRows::fetchAll<ChannelDao>(database, sql, arguments);
+    return std::pair{std::move(sql), std::move(arguments)};
+}
+
+} // namespace
+
+std::vector<ChannelDao> ChannelDao::search(platform::sql::Database& database, std::string_view name,
+                                           std::optional<ChannelType> type, std::optional<Uuid> sectionId,
+                                           const std::optional<std::vector<Uuid>>& playlistIds) {
+    const auto query = searchQuery(database, name, type, sectionId, playlistIds);
+    if (!query)
+        return {};
+    return LockedRows::fetchAll<ChannelDao>(database, query->first, query->second);
+}
+
+void ChannelDao::searchInChunks(platform::sql::Database& database, std::string_view name,
+                                std::optional<ChannelType> type, std::optional<Uuid> sectionId,
+                                const std::optional<std::vector<Uuid>>& playlistIds, std::size_t chunkSize,
+                                const std::function<void(std::vector<ChannelDao>)>& chunk) {
+    const auto query = searchQuery(database, name, type, sectionId, playlistIds);
+    if (query)
+        LockedRows::forEachChunk<ChannelDao>(database, query->first, query->second, chunkSize, chunk);
 }
 
 std::vector<ChannelDao> ChannelDao::favourites(platform::sql::Database& database,

@@ -4,6 +4,7 @@
 #include "platform/sql/Database.hpp"
 #include "platform/sql/Row.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -21,15 +22,37 @@ struct LockedRows {
     }
 
     template <class T>
+    static T decode(const platform::sql::Row& row) {
+        T record = T::fromRow(row);
+        record.isLocked.value = isLocked(row);
+        return record;
+    }
+
+    template <class T>
     static std::vector<T> fetchAll(platform::sql::Database& database, std::string_view sql,
                                    const platform::sql::Arguments& arguments = {}) {
         std::vector<T> records;
-        database.forEachRow(sql, arguments, [&records](const platform::sql::Row& row) {
-            T record = T::fromRow(row);
-            record.isLocked.value = isLocked(row);
-            records.push_back(std::move(record));
-        });
+        database.forEachRow(sql, arguments,
+                            [&records](const platform::sql::Row& row) { records.push_back(decode<T>(row)); });
         return records;
+    }
+
+    // The same records handed on in order, `chunkSize` at a time (the last chunk may be shorter; no
+    // chunk is empty), while the query still runs: a long answer never lies whole in memory here.
+    template <class T, class Chunk>
+    static void forEachChunk(platform::sql::Database& database, std::string_view sql,
+                             const platform::sql::Arguments& arguments, std::size_t chunkSize, Chunk&& chunk) {
+        std::vector<T> records;
+        records.reserve(chunkSize);
+        database.forEachRow(sql, arguments, [&](const platform::sql::Row& row) {
+            records.push_back(decode<T>(row));
+            if (records.size() == chunkSize) {
+                chunk(std::exchange(records, {}));
+                records.reserve(chunkSize);
+            }
+        });
+        if (!records.empty())
+            chunk(std::move(records));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/Models/RecordConversion.hpp"
 #include "app/Stores/ChannelsStoreConversion.hpp"
+#include "app/Stores/ChunkedChannelGrouping.hpp"
 #include "database/ChannelDao.hpp"
 #include "database/LockedItemDao.hpp"
 #include "database/RecentDao.hpp"
@@ -114,11 +115,15 @@ QCoro::Task<GroupedChannels> ChannelsStore::search(QString text, std::optional<C
         section = RecordConversion::uuid(*sectionId);
     }
     const auto pattern = text.toStdString();
-    auto read = m_database.read(cancellation,
-                                [pattern, channelType, section, cancellation](platform::sql::Database& c) {
-                                    const auto rows = ChannelDao::search(c, pattern, channelType, section);
-                                    return groupedByOccurrence(rows, cancellation);
-                                });
+    auto read = m_database.read(
+        cancellation, [pattern, channelType, section, cancellation](platform::sql::Database& c) {
+            // A broad text matches most of a large library: its rows are converted while they come.
+            ChunkedChannelGrouping grouping(cancellation);
+            ChannelDao::searchInChunks(c, pattern, channelType, section, std::nullopt,
+                                       ChunkedChannelGrouping::chunkSize,
+                                       [&grouping](std::vector<ChannelDao> rows) { grouping.add(std::move(rows)); });
+            return grouping.finish();
+        });
     co_return co_await std::move(read);
 }
 

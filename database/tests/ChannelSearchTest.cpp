@@ -41,49 +41,71 @@ void PrintTo(const Search& value, std::ostream* out) {
     *out << value.what;
 }
 
-class ChannelSearchCaseTest : public ChannelSearchTest, public ::testing::WithParamInterface<Search> {};
+class ChannelSearchCaseTest : public ChannelSearchTest, public ::testing::WithParamInterface<Search> {
+protected:
+    std::optional<Uuid> section() const {
+        switch (GetParam().section) {
+        case Where::anywhere:
+            return std::nullopt;
+        case Where::news:
+            return catalogue.news;
+        case Where::films:
+            return catalogue.films;
+        case Where::series:
+            return catalogue.series;
+        case Where::kidsCorner:
+            return catalogue.kidsCorner;
+        }
+        return std::nullopt;
+    }
+    std::optional<std::vector<Uuid>> playlists() const {
+        switch (GetParam().playlists) {
+        case Playlists::none:
+            return std::nullopt;
+        case Playlists::emptyList:
+            return std::vector<Uuid>{};
+        case Playlists::alpha:
+            return std::vector<Uuid>{catalogue.alpha};
+        case Playlists::beta:
+            return std::vector<Uuid>{catalogue.beta};
+        case Playlists::both:
+            return std::vector<Uuid>{catalogue.alpha, catalogue.beta};
+        }
+        return std::nullopt;
+    }
+};
 
 TEST_P(ChannelSearchCaseTest, FindsOneChannelPerNameInSectionAndChannelOrder) {
     const auto& search = GetParam();
-    std::optional<Uuid> section;
-    switch (search.section) {
-    case Where::anywhere:
-        break;
-    case Where::news:
-        section = catalogue.news;
-        break;
-    case Where::films:
-        section = catalogue.films;
-        break;
-    case Where::series:
-        section = catalogue.series;
-        break;
-    case Where::kidsCorner:
-        section = catalogue.kidsCorner;
-        break;
-    }
-    std::optional<std::vector<Uuid>> playlists;
-    switch (search.playlists) {
-    case Playlists::none:
-        break;
-    case Playlists::emptyList:
-        playlists.emplace();
-        break;
-    case Playlists::alpha:
-        playlists = std::vector<Uuid>{catalogue.alpha};
-        break;
-    case Playlists::beta:
-        playlists = std::vector<Uuid>{catalogue.beta};
-        break;
-    case Playlists::both:
-        playlists = std::vector<Uuid>{catalogue.alpha, catalogue.beta};
-        break;
-    }
     auto channels = database.read([&](platform::sql::Database& db) {
-        return ChannelDao::search(db, search.text, search.type, section, playlists);
+        return ChannelDao::search(db, search.text, search.type, section(), playlists());
     });
     EXPECT_THAT(namesOf(channels), ElementsAreArray(search.expected));
     expectLockState(channels);
+}
+
+TEST_P(ChannelSearchCaseTest, InChunksHandsOnTheSameRowsAFewAtATime) {
+    const auto& search = GetParam();
+    const auto whole = database.read([&](platform::sql::Database& db) {
+        return ChannelDao::search(db, search.text, search.type, section(), playlists());
+    });
+    for (const std::size_t chunkSize : {1, 2, 100}) {
+        SCOPED_TRACE(chunkSize);
+        std::vector<std::vector<ChannelDao>> chunks;
+        database.read([&](platform::sql::Database& db) {
+            ChannelDao::searchInChunks(db, search.text, search.type, section(), playlists(), chunkSize,
+                                       [&](std::vector<ChannelDao> chunk) { chunks.push_back(std::move(chunk)); });
+        });
+        std::vector<ChannelDao> joined;
+        for (std::size_t index = 0; index < chunks.size(); ++index) {
+            EXPECT_THAT(chunks[index], Not(IsEmpty()));
+            if (index + 1 < chunks.size()) {
+                EXPECT_EQ(chunks[index].size(), chunkSize);
+            }
+            joined.insert(joined.end(), chunks[index].begin(), chunks[index].end());
+        }
+        EXPECT_EQ(joined, whole);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,6 +193,10 @@ TEST_F(ChannelSearchTest, ATextLongerThanTheLikeLimitFindsNothing) {
         EXPECT_THAT(ChannelDao::search(db, text, ChannelType::live, catalogue.news), IsEmpty());
         EXPECT_THAT(ChannelDao::favourites(db, text), IsEmpty());
         EXPECT_THAT(ChannelDao::recents(db, text), IsEmpty());
+        bool chunked = false;
+        ChannelDao::searchInChunks(db, text, std::nullopt, std::nullopt, std::nullopt, 10,
+                                   [&](std::vector<ChannelDao>) { chunked = true; });
+        EXPECT_FALSE(chunked);
         // Up to the limit the text is still searched.
         const std::string longest = "BBC" + std::string(49'990, '%');
         EXPECT_THAT(rawNamesOf(ChannelDao::search(db, longest, ChannelType::live, catalogue.news)),
