@@ -41,7 +41,8 @@ struct LockedRows {
     // chunk is empty), while the query still runs: a long answer never lies whole in memory here.
     template <class T, class Chunk>
     static void forEachChunk(platform::sql::Database& database, std::string_view sql,
-                             const platform::sql::Arguments& arguments, std::size_t chunkSize, Chunk&& chunk) {
+                             const platform::sql::Arguments& arguments, std::size_t chunkSize,
+                             Chunk&& chunk) {
         std::vector<T> records;
         records.reserve(chunkSize);
         database.forEachRow(sql, arguments, [&](const platform::sql::Row& row) {

@@ -119,9 +119,9 @@ QCoro::Task<GroupedChannels> ChannelsStore::search(QString text, std::optional<C
         cancellation, [pattern, channelType, section, cancellation](platform::sql::Database& c) {
             // A broad text matches most of a large library: its rows are converted while they come.
             ChunkedChannelGrouping grouping(cancellation);
-            ChannelDao::searchInChunks(c, pattern, channelType, section, std::nullopt,
-                                       ChunkedChannelGrouping::chunkSize,
-                                       [&grouping](std::vector<ChannelDao> rows) { grouping.add(std::move(rows)); });
+            ChannelDao::searchInChunks(
+                c, pattern, channelType, section, std::nullopt, ChunkedChannelGrouping::chunkSize,
+                [&grouping](std::vector<ChannelDao> rows) { grouping.add(std::move(rows)); });
             return grouping.finish();
         });
     co_return co_await std::move(read);

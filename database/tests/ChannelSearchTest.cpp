@@ -93,8 +93,9 @@ TEST_P(ChannelSearchCaseTest, InChunksHandsOnTheSameRowsAFewAtATime) {
         SCOPED_TRACE(chunkSize);
         std::vector<std::vector<ChannelDao>> chunks;
         database.read([&](platform::sql::Database& db) {
-            ChannelDao::searchInChunks(db, search.text, search.type, section(), playlists(), chunkSize,
-                                       [&](std::vector<ChannelDao> chunk) { chunks.push_back(std::move(chunk)); });
+            ChannelDao::searchInChunks(
+                db, search.text, search.type, section(), playlists(), chunkSize,
+                [&](std::vector<ChannelDao> chunk) { chunks.push_back(std::move(chunk)); });
         });
         std::vector<ChannelDao> joined;
         for (std::size_t index = 0; index < chunks.size(); ++index) {
