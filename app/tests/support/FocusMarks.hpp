@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ItemTree.hpp"
+
 #include <QQuickItem>
 #include <QString>
 #include <vector>
@@ -35,21 +37,9 @@ inline QQuickItem* shownFrameOf(const QQuickItem* control) {
 }
 
 // The focus marks that show inside the item, the item included, in the order they are drawn.
-inline void collectShownFrames(QQuickItem* item, std::vector<QQuickItem*>& found) {
-    if (!item->isVisible()) {
-        return;
-    }
-    if (isShownFrame(item)) {
-        found.push_back(item);
-    }
-    for (auto* child : item->childItems()) {
-        collectShownFrames(child, found);
-    }
-}
 inline std::vector<QQuickItem*> shownFramesIn(QQuickItem* item) {
-    std::vector<QQuickItem*> found;
-    collectShownFrames(item, found);
-    return found;
+    return itemsIn(
+        item, [](QQuickItem* i) { return i->isVisible(); }, [](QQuickItem* i) { return isShownFrame(i); });
 }
 
 } // namespace testsupport

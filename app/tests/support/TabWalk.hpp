@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ItemTree.hpp"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -10,21 +12,10 @@ namespace testsupport {
 
 // The items of the window that Tab stops at, as the window's focus chain takes them: shown, enabled
 // and taking the focus by Tab. Popups are left out: they lie outside the window's content item.
-inline void collectTabStops(QQuickItem* item, std::vector<QQuickItem*>& found) {
-    if (!item->isVisible() || !item->isEnabled()) {
-        return;
-    }
-    if (item->activeFocusOnTab()) {
-        found.push_back(item);
-    }
-    for (auto* child : item->childItems()) {
-        collectTabStops(child, found);
-    }
-}
 inline std::vector<QQuickItem*> tabStopsIn(QQuickItem* item) {
-    std::vector<QQuickItem*> found;
-    collectTabStops(item, found);
-    return found;
+    return itemsIn(
+        item, [](QQuickItem* i) { return i->isVisible() && i->isEnabled(); },
+        [](QQuickItem* i) { return i->activeFocusOnTab(); });
 }
 
 // A walk with Tab (or Shift+Tab) from the item that has the keys: the items that had them after
