@@ -1,13 +1,24 @@
 # Shared helpers for the project's targets.
 
-# taloven_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value>...] [LABELS <label>...])
+# taloven_test_code(<target>)
+# Test code is compiled without optimisation: it is most of what the build compiles, and what it
+# exercises (the libraries) keeps the preset's flags. Line tables stay, so that failures and the
+# sanitizers' reports still name a line.
+function(taloven_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
+# taloven_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value>...] [LABELS <label>...]
+#                  [SUITE_ENV <gtest filter> <VAR=value>])
 # One GoogleTest executable whose cases CTest discovers one by one. The environment goes through
 # env(1) as the test's launcher: CTest's ENVIRONMENT property cannot carry a list through
-# gtest_discover_tests.
+# gtest_discover_tests. SUITE_ENV gives the cases that the filter matches one more variable of their
+# own, through that property.
 function(taloven_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;LABELS;SUITE_ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  taloven_test_code(${name})
   # The leak check's known leaks of Qt and libVLC are the same for every test (nothing without asan).
   set(launcher /usr/bin/env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
     TALOVEN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}
@@ -19,7 +30,21 @@ function(taloven_add_test name)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${properties})
+  if(ARG_SUITE_ENV)
+    list(GET ARG_SUITE_ENV 0 filter)
+    list(GET ARG_SUITE_ENV 1 variable)
+    gtest_discover_tests(${name}
+      TEST_FILTER "${filter}"
+      TEST_LIST ${name}_SUITE_ENV_TESTS
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ${properties} ENVIRONMENT "${variable}")
+    gtest_discover_tests(${name}
+      TEST_FILTER "-${filter}"
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ${properties})
+  endif()
 endfunction()

@@ -33,6 +33,7 @@ add_library(platform_http_test_support STATIC
 )
 target_include_directories(platform_http_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(platform_http_test_support PUBLIC platform_http PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
+taloven_test_code(platform_http_test_support)
 
 taloven_add_test(platform_http_client_test
   SOURCES
