@@ -15,6 +15,7 @@
 #include "database/RecentDao.hpp"
 #include "database/SectionDao.hpp"
 #include "platform/sql/Record.hpp"
+#include "support/FocusMarkPicture.hpp"
 #include "support/FocusMarks.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
@@ -57,10 +58,15 @@ protected:
         app = std::make_unique<TalovenApp>(platform.make());
         // No news bulletin over the tabs.
         platform.markBulletinSeen();
-        seed();
+        if (seeds()) {
+            seed();
+        }
         ASSERT_TRUE(app->showScene());
         app->window()->resize(900, 640);
     }
+
+    // Whether the database holds the playlists below; a first start has none.
+    virtual bool seeds() const { return true; }
 
     TVKDB::ChannelDao channel(const TVKDB::Uuid& section, const char* name, ChannelType type,
                               bool favourite) {
@@ -255,6 +261,44 @@ TEST_F(HomeTabsViewTest, TheTabKeysStepThroughTheTabsAndTakeTheFocusIntoTheTabCh
     }
     // The Playlists tab's keys start in the list of playlists.
     EXPECT_TRUE(findIn(find("playlistsView"), "playlistList")->hasActiveFocus());
+}
+
+// The first start of the app: no playlist yet, so the Playlists tab's keys go to "+".
+class HomeTabsFirstStartTest : public HomeTabsViewTest {
+protected:
+    bool seeds() const override { return false; }
+};
+
+// A tab chosen by its key is the keyboard at work: the stop that takes the keys shows its mark
+// whole, also when that key is the first one pressed, and when it comes back from another tab.
+TEST_F(HomeTabsFirstStartTest, ATabChosenByItsKeyShowsTheMarkOfTheStopThatTakesTheKeys) {
+    auto* window = app->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* add = find("addPlaylistMenuButton");
+    ASSERT_NE(add, nullptr);
+    // The user has worked with the mouse so far.
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(450, 320));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        int tab;
+    } steps[] = {{"Ctrl+1 first", Qt::Key_1, 0}, {"Ctrl+2", Qt::Key_2, 1}, {"Ctrl+1 back", Qt::Key_1, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        QTest::keyClick(window, step.key, Qt::ControlModifier);
+        ASSERT_TRUE(
+            processUntil([&] { return find("homeTabBar")->property("currentIndex").toInt() == step.tab; }));
+        if (step.tab != 0) {
+            continue;
+        }
+        ASSERT_TRUE(processUntil([&] { return add->hasActiveFocus(); }))
+            << "focus is on " << window->activeFocusItem()->objectName().toStdString();
+        const auto frames = testsupport::shownFramesIn(window->contentItem());
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames.front()->parentItem(), add);
+        EXPECT_TRUE(testsupport::showsFocusFrame(window->grabWindow(), frames.front()));
+    }
 }
 
 TEST_F(HomeTabsViewTest, RecentsRefreshOnF5AndOnItsButtonAndNowhereElse) {
