@@ -370,6 +370,61 @@ TEST_F(HomeTabsViewTest, PullingTheRecentsListDownRefreshesIt) {
     ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(5000));
 }
 
+// The news sheet and a dialog dim the window behind them as its scheme does: in the dark scheme a
+// dark veil that lets the window show through, in the light one the style's grey as before.
+TEST_F(HomeTabsViewTest, TheNewsSheetAndADialogDimTheWindowAsItsSchemeDoes) {
+    using platform::appearance::ColorScheme;
+    auto* window = app->window();
+    // Beside the cards, below the playlists' rows.
+    const QPoint beside(12, window->height() / 2);
+    const auto shown = [&] {
+        return window->grabWindow().pixelColor(beside);
+    };
+    const auto differs = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    for (const auto scheme : {ColorScheme::dark, ColorScheme::light}) {
+        const bool dark = scheme == ColorScheme::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        platform.colorScheme->setColorScheme(scheme);
+        ASSERT_TRUE(processUntil([&] { return (window->color().lightnessF() < 0.4) == dark; }));
+        const QColor plain = shown();
+        ASSERT_EQ(plain.lightnessF() < 0.4, dark) << plain.name().toStdString();
+        // Dark: darker than the window and not black; light: the style's grey, 60 % over the window.
+        const auto dimmed = [&](const QColor& seen) {
+            if (dark) {
+                return seen.lightness() < plain.lightness() - 12 && seen.lightness() > 0;
+            }
+            const QColor grey(0x30, 0x30, 0x30);
+            const QColor expected(int(0.6 * grey.red() + 0.4 * plain.red()),
+                                  int(0.6 * grey.green() + 0.4 * plain.green()),
+                                  int(0.6 * grey.blue() + 0.4 * plain.blue()));
+            return differs(seen, expected) <= 9;
+        };
+        for (const char* name : {"bulletinSheet", "homeLockedContentAlert"}) {
+            SCOPED_TRACE(name);
+            auto* popup = findObject(name);
+            ASSERT_NE(popup, nullptr);
+            if (std::string(name) == "bulletinSheet") {
+                QMetaObject::invokeMethod(popup, "open");
+            } else {
+                // A link to locked content, refused.
+                platform.authenticator->queueEvaluation({false, std::nullopt});
+                OpenedUrls::of(*app->engine())->open(link(nightOwl));
+            }
+            ASSERT_TRUE(processUntil([&] { return popup->property("opened").toBool(); }));
+            EXPECT_TRUE(processUntil([&] { return dimmed(shown()); }, 5000))
+                << "the window " << plain.name().toStdString() << " is shown dimmed as "
+                << shown().name().toStdString();
+            if (dark) {
+                save(QStringLiteral("home-dim-%1-dark.png").arg(QString::fromLatin1(name)));
+            }
+            QMetaObject::invokeMethod(popup, "close");
+            ASSERT_TRUE(processUntil([&] { return !popup->property("visible").toBool(); }));
+        }
+    }
+}
+
 TEST_F(HomeTabsViewTest, ALinkToLockedContentRefusedShowsTheAlertAndClosesNothing) {
     auto* environment = app->environment();
     platform.authenticator->queueEvaluation({false, std::nullopt});
