@@ -17,6 +17,9 @@ Dialog {
     anchors.centerIn: parent
     width: parent ? Math.min(parent.width - 48, 360) : 360
     modal: true
+    Overlay.modal: ModalDim {
+        theme: root.Material.theme
+    }
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 

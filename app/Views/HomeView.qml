@@ -87,6 +87,11 @@ Page {
         const count = tabBar.count;
         tabBar.setCurrentIndex(((index % count) + count) % count);
         focusTab(Qt.TabFocusReason);
+        // A control of the tab that had the keys already, given them without the keyboard, keeps
+        // them: chosen by the keys now, it shows its mark.
+        const focused = root.Window.activeFocusItem;
+        if (focused && focused.focusReason !== undefined)
+            focused.focusReason = Qt.TabFocusReason;
     }
     // The keys go into the tab shown, as on a desktop window's first control, not to the tab bar.
     function focusTab(reason) {

@@ -113,6 +113,11 @@ bool KeyboardNavigation::eventFilter(QObject* watched, QEvent* event) {
             setInUse(false);
         }
         break;
+    case QEvent::Shortcut:
+        // A shortcut's key press goes to the shortcut, not to the window: Ctrl+1 choosing a tab is
+        // the keyboard at work as much as Tab is.
+        setInUse(true);
+        break;
     case QEvent::KeyPress: {
         if (!watched->isWindowType()) {
             break;

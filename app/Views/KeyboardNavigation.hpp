@@ -9,8 +9,8 @@ class QJSEngine;
 
 // The desktop's keyboard conventions for the app's windows, one instance per QML engine:
 // - Return and Enter press the focused button, as Space does;
-// - `inUse` tells whether the keyboard is what the user works with now (a navigation key came
-//   after the last mouse press or touch), so that focus marks show only then;
+// - `inUse` tells whether the keyboard is what the user works with now (a navigation key or a
+//   shortcut came after the last mouse press or touch), so that focus marks show only then;
 // - what a key asks of a list or grid (ListKeys.qml), and Tab handed on from an item that would keep
 //   it (a text area types a tab).
 // Main thread only.

@@ -21,6 +21,7 @@ qt_target_qml_sources(taloven_app
     Views/FullScreenCover.qml
     Views/ListKeys.qml
     Views/MenuItemFocusFrame.qml
+    Views/ModalDim.qml
     Views/PlayerButtonFocusFrame.qml
     Views/RowFocusFrame.qml
     Views/SearchUnavailableView.qml

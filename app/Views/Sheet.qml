@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Taloven
 
 // A sheet: a modal card over the window that holds one presented screen. The screen is made from
@@ -21,6 +22,9 @@ Popup {
     width: parent ? Math.min(parent.width - 48, 640) : 640
     height: parent ? Math.min(parent.height - 48, 820) : 820
     modal: true
+    Overlay.modal: ModalDim {
+        theme: root.Material.theme
+    }
     focus: true
     padding: 0
     closePolicy: closesOnPressOutside ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.CloseOnEscape

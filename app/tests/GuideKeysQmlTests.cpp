@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QKeySequence>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -296,6 +297,32 @@ TEST_F(GuideKeysQml, ReturnOpensTheDetailsOfTheCurrentCellAndEscapeClosesThemThe
     EXPECT_EQ(focused(), "guideGrid");
     press(Qt::Key_Escape);
     EXPECT_TRUE(QmlScene::processUntil([&] { return !cover->property("visible").toBool(); }));
+}
+
+// A programme clicked makes its cell the current one and gives the grid the keys, also when they were
+// on a button of the bar: once its details close, they are back in the grid, on that cell, and the
+// arrows go on from it.
+TEST_F(GuideKeysQml, AProgrammeClickedGivesTheGridTheKeysOnItsCell) {
+    ASSERT_NO_FATAL_FAILURE(showKeyboardGuide());
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "guideCloseButton");
+    std::vector<QQuickItem*> cells;
+    collect(scene->window().contentItem(), QStringLiteral("programmeCell"), cells);
+    const auto b2 = std::find_if(cells.begin(), cells.end(),
+                                 [](QQuickItem* cell) { return cell->isVisible() && titleOf(cell) == "B2"; });
+    ASSERT_NE(b2, cells.end());
+    QTest::mouseClick(&scene->window(), Qt::LeftButton, {},
+                      (*b2)->mapToScene(QPointF((*b2)->width() / 2, (*b2)->height() / 2)).toPoint());
+    settle();
+    auto* sheet = scene->findObject("programmeDetailsSheet");
+    ASSERT_TRUE(QmlScene::processUntil([&] { return sheet->property("opened").toBool(); }));
+    EXPECT_EQ(scene->find("programmeTitle")->property("text").toString(), "B2");
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !sheet->property("visible").toBool(); }));
+    EXPECT_EQ(focused(), "guideGrid");
+    press(Qt::Key_Right);
+    ASSERT_EQ(markedCells().size(), 1u);
+    EXPECT_EQ(titleOf(markedCells().front()), "B3");
 }
 
 // A reminder from the guide with the keyboard alone: Return on the programme, Tab to "Add or edit

@@ -15,6 +15,7 @@
 #include "database/RecentDao.hpp"
 #include "database/SectionDao.hpp"
 #include "platform/sql/Record.hpp"
+#include "support/FocusMarkPicture.hpp"
 #include "support/FocusMarks.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
@@ -57,10 +58,15 @@ protected:
         app = std::make_unique<TalovenApp>(platform.make());
         // No news bulletin over the tabs.
         platform.markBulletinSeen();
-        seed();
+        if (seeds()) {
+            seed();
+        }
         ASSERT_TRUE(app->showScene());
         app->window()->resize(900, 640);
     }
+
+    // Whether the database holds the playlists below; a first start has none.
+    virtual bool seeds() const { return true; }
 
     TVKDB::ChannelDao channel(const TVKDB::Uuid& section, const char* name, ChannelType type,
                               bool favourite) {
@@ -257,6 +263,44 @@ TEST_F(HomeTabsViewTest, TheTabKeysStepThroughTheTabsAndTakeTheFocusIntoTheTabCh
     EXPECT_TRUE(findIn(find("playlistsView"), "playlistList")->hasActiveFocus());
 }
 
+// The first start of the app: no playlist yet, so the Playlists tab's keys go to "+".
+class HomeTabsFirstStartTest : public HomeTabsViewTest {
+protected:
+    bool seeds() const override { return false; }
+};
+
+// A tab chosen by its key is the keyboard at work: the stop that takes the keys shows its mark
+// whole, also when that key is the first one pressed, and when it comes back from another tab.
+TEST_F(HomeTabsFirstStartTest, ATabChosenByItsKeyShowsTheMarkOfTheStopThatTakesTheKeys) {
+    auto* window = app->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* add = find("addPlaylistMenuButton");
+    ASSERT_NE(add, nullptr);
+    // The user has worked with the mouse so far.
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(450, 320));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        int tab;
+    } steps[] = {{"Ctrl+1 first", Qt::Key_1, 0}, {"Ctrl+2", Qt::Key_2, 1}, {"Ctrl+1 back", Qt::Key_1, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        QTest::keyClick(window, step.key, Qt::ControlModifier);
+        ASSERT_TRUE(
+            processUntil([&] { return find("homeTabBar")->property("currentIndex").toInt() == step.tab; }));
+        if (step.tab != 0) {
+            continue;
+        }
+        ASSERT_TRUE(processUntil([&] { return add->hasActiveFocus(); }))
+            << "focus is on " << window->activeFocusItem()->objectName().toStdString();
+        const auto frames = testsupport::shownFramesIn(window->contentItem());
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames.front()->parentItem(), add);
+        EXPECT_TRUE(testsupport::showsFocusFrame(window->grabWindow(), frames.front()));
+    }
+}
+
 TEST_F(HomeTabsViewTest, RecentsRefreshOnF5AndOnItsButtonAndNowhereElse) {
     auto* recents = showRecents();
     ASSERT_NE(recents, nullptr);
@@ -324,6 +368,61 @@ TEST_F(HomeTabsViewTest, PullingTheRecentsListDownRefreshesIt) {
         }
     }
     ASSERT_TRUE(refreshed.count() == 1 || refreshed.wait(5000));
+}
+
+// The news sheet and a dialog dim the window behind them as its scheme does: in the dark scheme a
+// dark veil that lets the window show through, in the light one the style's grey as before.
+TEST_F(HomeTabsViewTest, TheNewsSheetAndADialogDimTheWindowAsItsSchemeDoes) {
+    using platform::appearance::ColorScheme;
+    auto* window = app->window();
+    // Beside the cards, below the playlists' rows.
+    const QPoint beside(12, window->height() / 2);
+    const auto shown = [&] {
+        return window->grabWindow().pixelColor(beside);
+    };
+    const auto differs = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    for (const auto scheme : {ColorScheme::dark, ColorScheme::light}) {
+        const bool dark = scheme == ColorScheme::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        platform.colorScheme->setColorScheme(scheme);
+        ASSERT_TRUE(processUntil([&] { return (window->color().lightnessF() < 0.4) == dark; }));
+        const QColor plain = shown();
+        ASSERT_EQ(plain.lightnessF() < 0.4, dark) << plain.name().toStdString();
+        // Dark: darker than the window and not black; light: the style's grey, 60 % over the window.
+        const auto dimmed = [&](const QColor& seen) {
+            if (dark) {
+                return seen.lightness() < plain.lightness() - 12 && seen.lightness() > 0;
+            }
+            const QColor grey(0x30, 0x30, 0x30);
+            const QColor expected(int(0.6 * grey.red() + 0.4 * plain.red()),
+                                  int(0.6 * grey.green() + 0.4 * plain.green()),
+                                  int(0.6 * grey.blue() + 0.4 * plain.blue()));
+            return differs(seen, expected) <= 9;
+        };
+        for (const char* name : {"bulletinSheet", "homeLockedContentAlert"}) {
+            SCOPED_TRACE(name);
+            auto* popup = findObject(name);
+            ASSERT_NE(popup, nullptr);
+            if (std::string(name) == "bulletinSheet") {
+                QMetaObject::invokeMethod(popup, "open");
+            } else {
+                // A link to locked content, refused.
+                platform.authenticator->queueEvaluation({false, std::nullopt});
+                OpenedUrls::of(*app->engine())->open(link(nightOwl));
+            }
+            ASSERT_TRUE(processUntil([&] { return popup->property("opened").toBool(); }));
+            EXPECT_TRUE(processUntil([&] { return dimmed(shown()); }, 5000))
+                << "the window " << plain.name().toStdString() << " is shown dimmed as "
+                << shown().name().toStdString();
+            if (dark) {
+                save(QStringLiteral("home-dim-%1-dark.png").arg(QString::fromLatin1(name)));
+            }
+            QMetaObject::invokeMethod(popup, "close");
+            ASSERT_TRUE(processUntil([&] { return !popup->property("visible").toBool(); }));
+        }
+    }
 }
 
 TEST_F(HomeTabsViewTest, ALinkToLockedContentRefusedShowsTheAlertAndClosesNothing) {

@@ -284,6 +284,35 @@ TEST_F(PlayerControlViewQmlTest, TabReachesTheButtonsAndTheScrubberAndTheKeysPre
               (QStringList{"jumpBackward 10", "jumpBackward 10", "jumpForward 10", "jumpForward 10"}));
 }
 
+// The seek bar takes the keys when it comes on screen with the film's first report, while no control
+// has them; a control that Tab reached before keeps them.
+TEST_F(PlayerControlViewQmlTest, TheSeekBarComingOnScreenTakesTheKeysOnlyWhileNoControlHasThem) {
+    window->requestActivate();
+    ASSERT_TRUE(processUntil([&] { return window->isActive(); }));
+    for (const bool tabbedFirst : {false, true}) {
+        SCOPED_TRACE(tabbedFirst ? "Tab first" : "no key");
+        root->forceActiveFocus();
+        scripted.setSnapshot(PlaybackSnapshot{});
+        scripted.changeState(StreamPlayerState::opening);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(shows("scrubberGroup"));
+        if (tabbedFirst) {
+            QTest::keyClick(window.get(), Qt::Key_Tab);
+            ASSERT_EQ(window->activeFocusItem(), item("closeButton"));
+        }
+        PlaybackSnapshot snapshot;
+        snapshot.length = 60'000;
+        snapshot.isSeekable = true;
+        scripted.setSnapshot(snapshot);
+        for (std::int64_t time = 250; time <= 2'000; time += 250) {
+            scripted.changeTime(time);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(shows("scrubberGroup"));
+        EXPECT_EQ(window->activeFocusItem(), item(tabbedFirst ? "closeButton" : "scrubber"));
+    }
+}
+
 TEST_F(PlayerControlViewQmlTest, informationLinesArePlainText) {
     auto* title = item("informationTitle");
     ASSERT_NE(title, nullptr);

@@ -10,6 +10,7 @@
 #include "support/FocusMarkPicture.hpp"
 #include "support/FocusMarks.hpp"
 #include "support/QmlScene.hpp"
+#include "support/TabWalk.hpp"
 #include "support/TestApplication.hpp"
 
 #include <QDir>
@@ -144,20 +145,26 @@ TEST_F(PlayerCoverTest, presentingAnotherChannelReplacesThePlayer) {
 // the example address, would report at a time of its own), with a renderer found and tracks listed.
 class PlayerCoverKeysTest : public PlayerCoverTest {
 protected:
+    // What plays, and what the scripted player first reports of it.
+    virtual Channel presented() const { return playertest::live(); }
+    virtual PlaybackSnapshot firstSnapshot() const {
+        PlaybackSnapshot snapshot;
+        snapshot.subtitleTracks = {StreamTrack{-1, "Disable"}, StreamTrack{2, "English"}};
+        snapshot.currentSubtitleTrack = StreamTrack{2, "English"};
+        snapshot.audioTracks = {StreamTrack{1, "Track 1"}};
+        return snapshot;
+    }
+
     void SetUp() override {
         PlayerCoverTest::SetUp();
-        presenter->present(playertest::live());
+        presenter->present(presented());
         ASSERT_TRUE(QmlScene::processUntil([&] { return playerModel() != nullptr && video() != nullptr; }));
         ASSERT_TRUE(video()->player());
         video()->player()->attach(nullptr);
         scripted.attach(playerModel()->proxy());
         playerView()->findChild<RendererDiscoverer*>()->rendererDiscovererItemAdded(
             RendererItem::scripted(QStringLiteral("Living room"), 3));
-        PlaybackSnapshot snapshot;
-        snapshot.subtitleTracks = {StreamTrack{-1, "Disable"}, StreamTrack{2, "English"}};
-        snapshot.currentSubtitleTrack = StreamTrack{2, "English"};
-        snapshot.audioTracks = {StreamTrack{1, "Track 1"}};
-        scripted.setSnapshot(snapshot);
+        scripted.setSnapshot(firstSnapshot());
         scripted.changeState(StreamPlayerState::buffering);
         ASSERT_TRUE(QmlScene::processUntil([&] { return shows("subtitlesMenu") && shows("renderersMenu"); }));
         scene->window().requestActivate();
@@ -297,6 +304,102 @@ TEST_F(PlayerCoverKeysTest, EscapeClosesAnOpenMenuNotThePlayer) {
     EXPECT_TRUE(scripted.calls().contains(QStringLiteral("renderer")))
         << scripted.calls().join(", ").toStdString();
     ASSERT_TRUE(QmlScene::processUntil([&] { return !list->property("visible").toBool(); }));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(presenter->isPresenting());
+}
+
+// A film that plays: the scripted player reports its time going on, a report every quarter of a
+// second as libVLC gives them, each with a fresh snapshot.
+class PlayerCoverFilmKeysTest : public PlayerCoverKeysTest {
+protected:
+    Channel presented() const override { return playertest::film(); }
+    PlaybackSnapshot firstSnapshot() const override {
+        auto snapshot = PlayerCoverKeysTest::firstSnapshot();
+        snapshot.length = 600'000;
+        snapshot.isSeekable = true;
+        return snapshot;
+    }
+    void SetUp() override {
+        PlayerCoverKeysTest::SetUp();
+        playFor(1'000);
+        ASSERT_TRUE(shows("scrubberGroup"));
+        scripted.clearCalls();
+    }
+
+    void playFor(std::int64_t milliseconds) {
+        for (const auto end = playedTo + milliseconds; playedTo < end;) {
+            playedTo += 250;
+            scripted.changeTime(playedTo);
+            QCoreApplication::processEvents();
+        }
+    }
+    // The item has the keys and its mark shows in a picture of the window.
+    ::testing::AssertionResult holdsTheKeysMarked(QQuickItem* item) {
+        if (scene->window().activeFocusItem() != item) {
+            return ::testing::AssertionFailure() << "the keys are on " << focused();
+        }
+        return testsupport::showsFocusFrame(scene->window().grabWindow(), frameIn(item));
+    }
+
+    std::int64_t playedTo = 0;
+};
+
+// The seek bar takes the keys as the film's controls come on screen; from there Tab and Shift+Tab
+// go round the player's stops, and the keys stay on each stop, marked, while the film plays on.
+TEST_F(PlayerCoverFilmKeysTest, TabAndShiftTabGoRoundTheStopsWhileTheFilmPlays) {
+    auto* scrubber = scene->find(QStringLiteral("scrubber"));
+    ASSERT_EQ(scene->window().activeFocusItem(), scrubber);
+    for (const bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "Shift+Tab" : "Tab");
+        std::vector<std::string> names;
+        const auto walk = testsupport::TabWalk::of(scene->window(), backwards, 12, [&](QQuickItem* item) {
+            names.push_back(item->objectName().toStdString());
+            playFor(500);
+            EXPECT_TRUE(holdsTheKeysMarked(item)) << names.back();
+        });
+        EXPECT_TRUE(walk.cameBack);
+        std::vector<std::string> expected{"closeButton",    "backButton",      "playPauseButton",
+                                          "forwardButton",  "renderersButton", "trackMenuButton",
+                                          "trackMenuButton"};
+        if (backwards) {
+            std::reverse(expected.begin(), expected.end());
+        }
+        EXPECT_EQ(names, expected);
+    }
+}
+
+// Tab reaches the close button and the keys are still there, marked, after seconds of playback;
+// Return then closes the player.
+TEST_F(PlayerCoverFilmKeysTest, TheKeysStayOnTheCloseButtonWhileTheFilmPlays) {
+    ASSERT_NO_FATAL_FAILURE(tabTo("closeButton"));
+    auto* close = scene->window().activeFocusItem();
+    playFor(5'000);
+    EXPECT_TRUE(holdsTheKeysMarked(close));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(presenter->isPresenting());
+}
+
+// A track menu opened by keys while the film plays and closed by Escape gives the keys back to its
+// button, marked; the next Escape closes the player.
+TEST_F(PlayerCoverFilmKeysTest, EscapeFromATrackMenuGivesTheKeysBackToItsButton) {
+    auto* button = scene->find(QStringLiteral("subtitlesMenu"))
+                       ->findChild<QQuickItem*>(QStringLiteral("trackMenuButton"));
+    auto* menu =
+        scene->find(QStringLiteral("subtitlesMenu"))->findChild<QObject*>(QStringLiteral("trackMenu"));
+    ASSERT_TRUE(button && menu);
+    for (int i = 0; i < 12 && scene->window().activeFocusItem() != button; ++i) {
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    ASSERT_EQ(scene->window().activeFocusItem(), button);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return menu->property("opened").toBool(); }));
+    playFor(2'000);
+    EXPECT_EQ(focused(), "trackItem2") << "the menu starts on the checked track and keeps the keys";
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QmlScene::processUntil([&] { return !menu->property("visible").toBool(); }));
+    playFor(2'000);
+    EXPECT_TRUE(holdsTheKeysMarked(button));
+    EXPECT_TRUE(presenter->isPresenting());
     press(Qt::Key_Escape);
     EXPECT_FALSE(presenter->isPresenting());
 }

@@ -845,4 +845,55 @@ TEST_F(PlaylistSplitViewTest, EveryTabStopShowsItsMark) {
     EXPECT_EQ(unmarked(), std::vector<std::string>{}) << "the playlists tab, narrow";
 }
 
+// A list clicked with the mouse takes the keys, its mark hidden until a key is used: the next arrow
+// moves in the list clicked, the playlists or a playlist's sections (a section clicked leaves the
+// keys there, as its channels open beside).
+TEST_F(PlaylistSplitViewTest, AListClickedTakesTheKeysForTheNextArrow) {
+    auto* window = app->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    resize(1100);
+    auto* playlists = find("playlistList");
+    const auto rowNamed = [&](const char* name) {
+        const auto& rows = sidebar->playlists()->playlists();
+        return int(std::find_if(rows.begin(), rows.end(), [&](const Playlist& p) { return p.name == name; }) -
+                   rows.begin());
+    };
+    // The keys on "+" first, by the keyboard, which shows the mark there.
+    find("settingsButton")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(window->activeFocusItem(), find("addPlaylistMenuButton"));
+    ASSERT_EQ(testsupport::shownFramesIn(window->contentItem()).size(), 1u);
+
+    // "Open" clicked: the playlists have the keys, unmarked; Down moves among them.
+    const int open = rowNamed("Open");
+    QQuickItem* openRow = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (openRow = find("playlistRow_Open")) && openRow->isVisible(); }));
+    clickAt(openRow);
+    ASSERT_TRUE(processUntil([&] { return model->hasSelectedPlaylist() && shows("sectionRow_1"); }));
+    EXPECT_TRUE(playlists->hasActiveFocus())
+        << "the keys are on " << window->activeFocusItem()->objectName().toStdString();
+    EXPECT_TRUE(testsupport::shownFramesIn(window->contentItem()).empty());
+    QTest::keyClick(window, open == 0 ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_NE(playlists->property("currentIndex").toInt(), open);
+    EXPECT_EQ(model->selectedPlaylist()->name, "Open");
+
+    // The first section clicked: its channels open beside, the sections keep the keys.
+    auto* sections = find("sectionsList");
+    clickSection(0);
+    ASSERT_TRUE(processUntil([&] { return shows("splitChannels") && model->selectedSection(); }));
+    EXPECT_EQ(model->selectedSection()->name, "News");
+    EXPECT_TRUE(sections->hasActiveFocus())
+        << "the keys are on " << window->activeFocusItem()->objectName().toStdString();
+    EXPECT_TRUE(testsupport::shownFramesIn(window->contentItem()).empty());
+    const int playlistRow = playlists->property("currentIndex").toInt();
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_EQ(sections->property("currentIndex").toInt(), 1);
+    EXPECT_EQ(playlists->property("currentIndex").toInt(), playlistRow);
+    const auto marks = testsupport::shownFramesIn(window->contentItem());
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_TRUE(find("sectionRow_1")->isAncestorOf(marks.front()));
+    EXPECT_EQ(model->selectedSection()->name, "News") << "an arrow moves, Return picks";
+}
+
 } // namespace

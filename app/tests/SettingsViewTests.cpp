@@ -432,6 +432,22 @@ TEST_F(SettingsKeyboardTest, TabGoesBetweenTheRowsAndTheCloseButtonWhichCloses) 
     EXPECT_TRUE(QmlScene::processUntil([sheet] { return !sheet->property("visible").toBool(); }));
 }
 
+// A row clicked gives the list the keys, unmarked until a key is used: after the close button had
+// them, a click on a row that opens a page in the browser leaves them in the list, and Down moves
+// from that row.
+TEST_F(SettingsKeyboardTest, ARowClickedGivesTheListTheKeys) {
+    ASSERT_TRUE(QmlScene::processUntil([this] { return settled() && onRows(); }));
+    EXPECT_EQ(walk(false, 1), (std::vector<std::string>{"closeButton"}));
+    clickAt(row(1));
+    ASSERT_EQ(platform.webPageOpener->opened().size(), 1u);
+    EXPECT_TRUE(onRows()) << "the keys are on " << focused();
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_TRUE(testsupport::shownFramesIn(scene->window().contentItem()).empty());
+    press(Qt::Key_Down);
+    EXPECT_EQ(currentRow(), 2);
+    EXPECT_TRUE(frameShown(row(2)));
+}
+
 TEST_F(SettingsKeyboardTest, EscapeClosesTheSettings) {
     ASSERT_TRUE(QmlScene::processUntil([this] { return settled() && onRows(); }));
     press(Qt::Key_Escape);

@@ -267,8 +267,11 @@ Page {
                 cellsTo: grid.cellsTo
                 currentIndex: row.index === viewModel.currentRow ? viewModel.currentIndex : -1
                 marksCurrent: grid.activeFocus
+                // A click makes the cell current and gives the grid the keys, as a desktop list
+                // takes them, before the programme opens.
                 onSelected: selection => {
                     viewModel.makeCurrent(row.index, selection);
+                    grid.forceActiveFocus(Qt.MouseFocusReason);
                     root.select(selection);
                 }
             }

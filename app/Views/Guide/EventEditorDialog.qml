@@ -20,6 +20,9 @@ Dialog {
     anchors.centerIn: parent
     width: parent ? Math.min(parent.width - 48, 420) : 420
     modal: true
+    Overlay.modal: ModalDim {
+        theme: root.Material.theme
+    }
     focus: true
     closePolicy: Popup.CloseOnEscape
     title: editor.isStored ? qsTr("Edit Event") : qsTr("New Event")

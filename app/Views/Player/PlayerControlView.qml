@@ -29,6 +29,16 @@ Item {
     Component.onCompleted: controlModel.appear()
     Component.onDestruction: controlModel.disappear()
 
+    // Whether one of the overlay's controls has the keys.
+    function controlHasKeys() {
+        const focused = Window.activeFocusItem;
+        for (let item = focused ? focused.parent : null; item; item = item.parent) {
+            if (item === root)
+                return true;
+        }
+        return false;
+    }
+
     // The background: a tap on it (not on a control) hides the controls.
     Rectangle {
         anchors.fill: parent
@@ -236,10 +246,24 @@ Item {
                     ticks: controlModel.ticks
                     totalTicks: controlModel.totalTicks
                     position: controlModel.position
-                    // Hidden (live channels), it takes no keys: they stay with the player, whose
-                    // first Tab goes to the close button.
-                    focus: controlModel.focusesScrubber && controlModel.showsScrubber
                     onScrubbing: milliseconds => controlModel.scrub(milliseconds)
+
+                    // The keys come here when the overlay asks for it (it came on screen, the
+                    // zapping strip closed) and when the bar comes on screen while asked for, unless
+                    // they are on another control by then; never again with each report of the
+                    // playing film, so that they stay where Tab puts them. Hidden (live channels),
+                    // it takes no keys: they stay with the player, whose first Tab goes to the close
+                    // button.
+                    readonly property bool asked: controlModel.focusesScrubber
+                    readonly property bool shown: controlModel.showsScrubber
+                    onAskedChanged: {
+                        if (asked && shown)
+                            focus = true;
+                    }
+                    onShownChanged: {
+                        if (asked && shown && !root.controlHasKeys())
+                            focus = true;
+                    }
                 }
                 RowLayout {
                     Layout.fillWidth: true

@@ -386,8 +386,10 @@ Page {
                     bottomPadding: 12
                     highlighted: rowArea.playlistId === viewModel.selectedPlaylistId
                     focusPolicy: Qt.NoFocus
+                    // A click gives the list the keys, as a desktop list takes them, on this row.
                     onClicked: {
                         list.currentIndex = rowArea.index;
+                        list.forceActiveFocus(Qt.MouseFocusReason);
                         rowArea.activate();
                     }
                     onPressAndHold: rowArea.openAt(pressX, pressY)

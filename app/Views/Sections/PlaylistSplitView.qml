@@ -110,9 +110,10 @@ FocusScope {
                 playlist: split.selectedPlaylist
                 selectedSection: split.selectedSection
                 channelType: split.filterByChannelType
-                // A section opened from the keyboard takes the keys on into its channels.
+                // A section opened from the keyboard takes the keys on into its channels; one
+                // clicked leaves them in the list clicked.
                 onSectionPicked: section => {
-                    const byKeys = sections.activeFocus;
+                    const byKeys = sections.activeFocus && KeyboardNavigation.inUse;
                     split.selectedSection = section;
                     if (byKeys) {
                         root.focusColumn(PlaylistSplitViewModel.ChannelsColumn);

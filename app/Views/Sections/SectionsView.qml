@@ -280,7 +280,11 @@ Page {
                 rightPadding: 16
                 topPadding: 10
                 bottomPadding: 10
-                onClicked: rowArea.activate()
+                // A click gives the list the keys, as a desktop list takes them, and chooses the row.
+                onClicked: {
+                    list.forceActiveFocus(Qt.MouseFocusReason);
+                    rowArea.activate();
+                }
                 onPressAndHold: rowArea.openAt(pressX, pressY)
                 background: Rectangle {
                     color: delegate.highlighted ? delegate.Material.listHighlightColor

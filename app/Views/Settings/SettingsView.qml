@@ -174,7 +174,11 @@ Page {
                 // The list is the Tab stop and passes the focus to its current row, on which the
                 // list's keys act; a click makes the row current as the arrows do.
                 focusPolicy: Qt.NoFocus
-                onClicked: row.activate()
+                // A click gives the list the keys, as a desktop list takes them, on this row.
+                onClicked: {
+                    menuList.forceActiveFocus(Qt.MouseFocusReason);
+                    row.activate();
+                }
 
                 contentItem: RowLayout {
                     spacing: 12
