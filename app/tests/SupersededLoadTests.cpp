@@ -10,6 +10,7 @@
 #include "app/Views/Channels/RecentChannelsViewModel.hpp"
 #include "app/Views/SearchChannelsViewModel.hpp"
 #include "app/Views/Sections/SectionsViewModel.hpp"
+#include "platform/sql/ReadCancelled.hpp"
 #include "support/ReaderHold.hpp"
 
 #include <QSignalSpy>
@@ -37,6 +38,29 @@ std::vector<QString> namesOf(const GroupedChannels& grouped) {
     }
     return result;
 }
+
+// The search tab, recording how each of its reads ended: with rows, or stopped. A stopped read that
+// still answers looks the same on screen, since the screen drops a stale answer.
+class WatchedSearch : public SearchChannelsViewModel {
+public:
+    std::vector<std::string> ends;
+
+protected:
+    QCoro::Task<GroupedChannels> read(ChannelsStore& store, QString text,
+                                      std::optional<TVKDB::ChannelType> type,
+                                      platform::sql::Cancellation cancellation) override {
+        try {
+            auto reading =
+                SearchChannelsViewModel::read(store, std::move(text), type, std::move(cancellation));
+            auto grouped = co_await std::move(reading);
+            ends.emplace_back("rows");
+            co_return grouped;
+        } catch (const platform::sql::ReadCancelled&) {
+            ends.emplace_back("stopped");
+            throw;
+        }
+    }
+};
 
 // A screen typed into: what it shows, whether its loads have ended, and its placeholder's name.
 struct TypingScreen {
@@ -148,8 +172,9 @@ TEST_F(SupersededLoadTest, ASupersededSearchStopsWhereverItIsAndTheNextReadSucce
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchChannelsViewModel viewModel;
+        WatchedSearch viewModel;
         const auto screen = tab(viewModel);
+        viewModel.ends.clear();
         QSignalSpy replaced(screen.list, screen.replaced);
         const auto startedBefore = hold.started(nameQuery);
 
@@ -175,6 +200,8 @@ TEST_F(SupersededLoadTest, ASupersededSearchStopsWhereverItIsAndTheNextReadSucce
 
         EXPECT_EQ(screen.shown(), Names{"Cartoon"});
         EXPECT_EQ(replaced.count(), 1) << "only the newest load shows";
+        EXPECT_EQ(viewModel.ends, (std::vector<std::string>{"stopped", "rows"}))
+            << "the superseded read answered";
         EXPECT_EQ(hold.started(nameQuery) - startedBefore, c.queriesStarted);
         if (c.moment == Moment::whileItsQueryRuns) {
             // The same scan for both texts, and the first matches more: only an interruption makes
