@@ -28,6 +28,8 @@ using Names = std::vector<QString>;
 
 // Every name filter of these screens is a LIKE condition; the recents without a filter have none.
 constexpr const char* nameQuery = "LIKE";
+// The section's listing of one type.
+constexpr const char* sectionQuery = "s.Id=:sectionId";
 
 std::vector<QString> namesOf(const GroupedChannels& grouped) {
     std::vector<QString> result;
@@ -275,6 +277,53 @@ TEST_F(SupersededLoadTest, AnInterruptedQueryIsNoFailureOnAnyScreenThatSearchesA
         EXPECT_EQ(hold.started(nameQuery) - startedBefore, 2);
         expectNothingReported();
     }
+}
+
+// The section's load held at its first query, then stopped by a search that fails: the busy state
+// that the load leaves stands until the search has answered with its failure.
+TEST_F(SupersededLoadTest, ASectionLoadStoppedByASearchStaysBusyUntilTheSearchFails) {
+    CombinedChannelsViewModel viewModel;
+    sectionChannels(viewModel);
+    // Each end of the busy state, and whether the search had failed by then.
+    std::vector<bool> endedAfterTheFailure;
+    QObject::connect(&viewModel, &CombinedChannelsViewModel::isLoadingChanged, &viewModel, [&] {
+        if (!viewModel.isLoading()) {
+            endedAfterTheFailure.push_back(!crashReporter.captured().empty());
+        }
+    });
+    hold.stopAt(sectionQuery, Point::queryStarts);
+    viewModel.appear();
+    ASSERT_TRUE(hold.waitStopped());
+    ASSERT_TRUE(viewModel.isLoading());
+    appDatabase->write([](platform::sql::Database& c) { c.execute("DROP TABLE DbChannel"); });
+    viewModel.setSearchText("abc");
+    hold.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel.runningTasks() == 0; }, 10000));
+    EXPECT_FALSE(viewModel.isLoading());
+    EXPECT_EQ(endedAfterTheFailure, std::vector<bool>{true});
+    EXPECT_EQ(crashReporter.captured().size(), 1u) << "the search's failure alone";
+}
+
+// The same load stopped by a change to a locked section whose gate stays shut: no load follows, and
+// the busy state ends with the refusal.
+TEST_F(SupersededLoadTest, ASectionLoadStoppedByALockedSectionRefusedEndsItsBusyState) {
+    CombinedChannelsViewModel viewModel;
+    sectionChannels(viewModel);
+    hold.stopAt(sectionQuery, Point::queryStarts);
+    viewModel.appear();
+    ASSERT_TRUE(hold.waitStopped());
+    ASSERT_TRUE(viewModel.isLoading());
+    answer(false);
+    Section locked;
+    locked.id = RecordConversion::uuid(series);
+    locked.name = QStringLiteral("Series");
+    locked.isLocked = true;
+    viewModel.setSection(locked);
+    hold.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel.runningTasks() == 0; }, 10000));
+    EXPECT_TRUE(viewModel.isLocked());
+    EXPECT_FALSE(viewModel.isLoading());
+    EXPECT_EQ(viewModel.placeholder(), CombinedChannelsPlaceholder::locked);
 }
 
 } // namespace
