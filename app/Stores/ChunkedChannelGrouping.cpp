@@ -1,9 +1,9 @@
 #include "app/Stores/ChunkedChannelGrouping.hpp"
 
-#include "app/Stores/ChannelsStoreConversion.hpp"
-
-ChunkedChannelGrouping::ChunkedChannelGrouping(platform::sql::Cancellation cancellation)
-    : m_cancellation(std::move(cancellation)) {}
+ChunkedChannelGrouping::ChunkedChannelGrouping(platform::sql::Cancellation cancellation,
+                                               Conversion conversion)
+    : m_cancellation(std::move(cancellation))
+    , m_conversion(std::move(conversion)) {}
 
 ChunkedChannelGrouping::~ChunkedChannelGrouping() {
     {
@@ -70,7 +70,7 @@ void ChunkedChannelGrouping::convertPending() {
 }
 
 void ChunkedChannelGrouping::convert(Chunk chunk) {
-    auto channels = ChannelsStoreConversion::channelsOf(chunk.second, m_cancellation);
+    auto channels = m_conversion(chunk.second, m_cancellation);
     // The rows are freed here, on the converting thread, not on the read's.
     chunk.second = {};
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Models/Channel.hpp"
+#include "app/Stores/ChannelsStoreConversion.hpp"
 #include "app/Stores/ChannelsStoreGrouping.hpp"
 #include "database/ChannelDao.hpp"
 #include "platform/sql/Cancellation.hpp"
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -24,8 +26,12 @@
 class ChunkedChannelGrouping {
 public:
     static constexpr std::size_t chunkSize = 2048;
+    // How one chunk's rows become channels, asking the token as it goes.
+    using Conversion = std::function<std::vector<Channel>(const std::vector<TVKDB::ChannelDao>&,
+                                                          const platform::sql::Cancellation&)>;
 
-    explicit ChunkedChannelGrouping(platform::sql::Cancellation cancellation = {});
+    explicit ChunkedChannelGrouping(platform::sql::Cancellation cancellation = {},
+                                    Conversion conversion = ChannelsStoreConversion::channelsOf);
     ~ChunkedChannelGrouping();
     ChunkedChannelGrouping(const ChunkedChannelGrouping&) = delete;
     ChunkedChannelGrouping& operator=(const ChunkedChannelGrouping&) = delete;
@@ -44,6 +50,7 @@ private:
     void fail(std::exception_ptr failure);
 
     platform::sql::Cancellation m_cancellation;
+    Conversion m_conversion;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Chunk> m_pending;

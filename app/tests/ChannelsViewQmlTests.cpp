@@ -10,6 +10,7 @@
 #include "platform/http/tests/support/LoopbackServer.hpp"
 #include "platform/images/ImagePipeline.hpp"
 #include "support/QmlScene.hpp"
+#include "support/ReaderHold.hpp"
 
 #include <QBuffer>
 #include <QDir>
@@ -1089,6 +1090,58 @@ TEST_F(CombinedChannelsViewQml, AnEmptySectionSaysSo) {
     ASSERT_TRUE(QmlScene::processUntil([&] { return viewModel->runningTasks() == 0; }));
     ASSERT_TRUE(shows("combinedChannelsPlaceholder"));
     EXPECT_EQ(scene->find("combinedChannelsPlaceholder")->property("title").toString(), "No channels");
+}
+
+// The section's screen over a store with one reader that the test stops at chosen queries.
+class HeldSectionLoadQml : public CombinedChannelsViewQml {
+protected:
+    HeldSectionLoadQml() {
+        AppStores stores;
+        stores.channelsStore = &heldStore;
+        stores.authStore = &authStore;
+        stores.programmesStore = &programmesStore;
+        stores.channelImageStore = &imageStore;
+        scene.reset();
+        scene = std::make_unique<QmlScene>(stores, QSize(480, 640));
+        scene->environment().setScreenReporter(&screenReporter);
+        scene->engine().setNetworkAccessManagerFactory(&pipeline);
+    }
+
+    AsyncDatabase oneReader{*appDatabase, 1};
+    ChannelsStore heldStore{oneReader, nullptr};
+    testsupport::ReaderHold hold{oneReader};
+};
+
+// Typed into while the section still loads: the search stops the load, and the busy indicator
+// stands until the search's rows are in; "no results" never shows for a search not yet answered.
+TEST_F(HeldSectionLoadQml, ASearchTypedWhileTheSectionLoadsKeepsTheBusyIndicatorUntilItAnswers) {
+    using Point = testsupport::ReaderHold::Point;
+    hold.stopAt("s.Id=:sectionId", Point::queryStarts);
+    hold.stopAt("LIKE", Point::queryStarts);
+    ASSERT_TRUE(loadSection(section(news, "News")));
+    ASSERT_TRUE(hold.waitStopped()) << "the load's first query";
+    ASSERT_TRUE(QmlScene::processUntil([&] { return shows("combinedChannelsBusy"); }));
+    std::vector<std::string> placeholders;
+    QObject::connect(viewModel, &CombinedChannelsViewModel::placeholderChanged, viewModel,
+                     [&] { placeholders.push_back(viewModel->placeholderName().toStdString()); });
+
+    type(scene->find("combinedChannelsSearch"), "tab");
+    hold.release();
+    // The stopped load has ended; the search stands at its query's start.
+    ASSERT_TRUE(hold.waitStopped()) << "the search's query";
+    scene->renderFrame();
+    EXPECT_TRUE(shows("combinedChannelsBusy"));
+    EXPECT_FALSE(shows("combinedChannelsSearchPlaceholder"));
+    EXPECT_FALSE(shows("combinedChannelsPlaceholder"));
+
+    hold.release();
+    auto* list = scene->find("channelsList");
+    ASSERT_TRUE(list);
+    expectRows(list, std::vector<QString>{"Tabloid TV"});
+    EXPECT_FALSE(shows("combinedChannelsBusy"));
+    EXPECT_FALSE(shows("combinedChannelsSearchPlaceholder"));
+    EXPECT_EQ(placeholders, std::vector<std::string>{"none"})
+        << "from the busy indicator straight to the rows";
 }
 
 const char* searchScene = R"qml(

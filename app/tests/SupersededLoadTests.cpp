@@ -10,6 +10,7 @@
 #include "app/Views/Channels/RecentChannelsViewModel.hpp"
 #include "app/Views/SearchChannelsViewModel.hpp"
 #include "app/Views/Sections/SectionsViewModel.hpp"
+#include "platform/sql/ReadCancelled.hpp"
 #include "support/ReaderHold.hpp"
 
 #include <QSignalSpy>
@@ -27,6 +28,8 @@ using Names = std::vector<QString>;
 
 // Every name filter of these screens is a LIKE condition; the recents without a filter have none.
 constexpr const char* nameQuery = "LIKE";
+// The section's listing of one type.
+constexpr const char* sectionQuery = "s.Id=:sectionId";
 
 std::vector<QString> namesOf(const GroupedChannels& grouped) {
     std::vector<QString> result;
@@ -37,6 +40,29 @@ std::vector<QString> namesOf(const GroupedChannels& grouped) {
     }
     return result;
 }
+
+// The search tab, recording how each of its reads ended: with rows, or stopped. A stopped read that
+// still answers looks the same on screen, since the screen drops a stale answer.
+class WatchedSearch : public SearchChannelsViewModel {
+public:
+    std::vector<std::string> ends;
+
+protected:
+    QCoro::Task<GroupedChannels> read(ChannelsStore& store, QString text,
+                                      std::optional<TVKDB::ChannelType> type,
+                                      platform::sql::Cancellation cancellation) override {
+        try {
+            auto reading =
+                SearchChannelsViewModel::read(store, std::move(text), type, std::move(cancellation));
+            auto grouped = co_await std::move(reading);
+            ends.emplace_back("rows");
+            co_return grouped;
+        } catch (const platform::sql::ReadCancelled&) {
+            ends.emplace_back("stopped");
+            throw;
+        }
+    }
+};
 
 // A screen typed into: what it shows, whether its loads have ended, and its placeholder's name.
 struct TypingScreen {
@@ -148,8 +174,9 @@ TEST_F(SupersededLoadTest, ASupersededSearchStopsWhereverItIsAndTheNextReadSucce
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchChannelsViewModel viewModel;
+        WatchedSearch viewModel;
         const auto screen = tab(viewModel);
+        viewModel.ends.clear();
         QSignalSpy replaced(screen.list, screen.replaced);
         const auto startedBefore = hold.started(nameQuery);
 
@@ -175,6 +202,8 @@ TEST_F(SupersededLoadTest, ASupersededSearchStopsWhereverItIsAndTheNextReadSucce
 
         EXPECT_EQ(screen.shown(), Names{"Cartoon"});
         EXPECT_EQ(replaced.count(), 1) << "only the newest load shows";
+        EXPECT_EQ(viewModel.ends, (std::vector<std::string>{"stopped", "rows"}))
+            << "the superseded read answered";
         EXPECT_EQ(hold.started(nameQuery) - startedBefore, c.queriesStarted);
         if (c.moment == Moment::whileItsQueryRuns) {
             // The same scan for both texts, and the first matches more: only an interruption makes
@@ -248,6 +277,53 @@ TEST_F(SupersededLoadTest, AnInterruptedQueryIsNoFailureOnAnyScreenThatSearchesA
         EXPECT_EQ(hold.started(nameQuery) - startedBefore, 2);
         expectNothingReported();
     }
+}
+
+// The section's load held at its first query, then stopped by a search that fails: the busy state
+// that the load leaves stands until the search has answered with its failure.
+TEST_F(SupersededLoadTest, ASectionLoadStoppedByASearchStaysBusyUntilTheSearchFails) {
+    CombinedChannelsViewModel viewModel;
+    sectionChannels(viewModel);
+    // Each end of the busy state, and whether the search had failed by then.
+    std::vector<bool> endedAfterTheFailure;
+    QObject::connect(&viewModel, &CombinedChannelsViewModel::isLoadingChanged, &viewModel, [&] {
+        if (!viewModel.isLoading()) {
+            endedAfterTheFailure.push_back(!crashReporter.captured().empty());
+        }
+    });
+    hold.stopAt(sectionQuery, Point::queryStarts);
+    viewModel.appear();
+    ASSERT_TRUE(hold.waitStopped());
+    ASSERT_TRUE(viewModel.isLoading());
+    appDatabase->write([](platform::sql::Database& c) { c.execute("DROP TABLE DbChannel"); });
+    viewModel.setSearchText("abc");
+    hold.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel.runningTasks() == 0; }, 10000));
+    EXPECT_FALSE(viewModel.isLoading());
+    EXPECT_EQ(endedAfterTheFailure, std::vector<bool>{true});
+    EXPECT_EQ(crashReporter.captured().size(), 1u) << "the search's failure alone";
+}
+
+// The same load stopped by a change to a locked section whose gate stays shut: no load follows, and
+// the busy state ends with the refusal.
+TEST_F(SupersededLoadTest, ASectionLoadStoppedByALockedSectionRefusedEndsItsBusyState) {
+    CombinedChannelsViewModel viewModel;
+    sectionChannels(viewModel);
+    hold.stopAt(sectionQuery, Point::queryStarts);
+    viewModel.appear();
+    ASSERT_TRUE(hold.waitStopped());
+    ASSERT_TRUE(viewModel.isLoading());
+    answer(false);
+    Section locked;
+    locked.id = RecordConversion::uuid(series);
+    locked.name = QStringLiteral("Series");
+    locked.isLocked = true;
+    viewModel.setSection(locked);
+    hold.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel.runningTasks() == 0; }, 10000));
+    EXPECT_TRUE(viewModel.isLocked());
+    EXPECT_FALSE(viewModel.isLoading());
+    EXPECT_EQ(viewModel.placeholder(), CombinedChannelsPlaceholder::locked);
 }
 
 } // namespace

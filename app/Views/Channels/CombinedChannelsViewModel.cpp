@@ -37,7 +37,7 @@ void CombinedChannelsViewModel::setSection(Section section) {
         return;
     }
     // Queries of the previous section no longer count.
-    beginLoad();
+    beginQuery();
     start(authenticateAndLoad());
 }
 
@@ -132,6 +132,8 @@ QCoro::Task<> CombinedChannelsViewModel::authenticateAndLoad() {
     }
     setIsLocked(locked);
     if (locked) {
+        // No load follows: a load of the section before is not waited for.
+        answered();
         co_return;
     }
     auto loading = load();
@@ -139,11 +141,12 @@ QCoro::Task<> CombinedChannelsViewModel::authenticateAndLoad() {
 }
 
 QCoro::Task<> CombinedChannelsViewModel::load() {
-    const auto guard = beginLoad();
+    const auto guard = beginQuery();
     if (!m_store) {
+        answered();
         co_return;
     }
-    setRunningLoads(m_runningLoads + 1);
+    setLoadState(m_runningLoads + 1, m_awaitingSuccessor);
     std::optional<GroupedChannels> loaded;
     try {
         auto read = m_store->getChannels(m_section.id, filter(), guard.cancellation());
@@ -158,10 +161,15 @@ QCoro::Task<> CombinedChannelsViewModel::load() {
     if (!guard.isAlive()) {
         co_return;
     }
-    if (loaded && guard.isCurrent()) {
+    if (!guard.isCurrent()) {
+        // Stopped: the busy state stands until the load or search that stopped it answers.
+        setLoadState(m_runningLoads - 1, m_awaitingSuccessor);
+        co_return;
+    }
+    if (loaded) {
         m_groupedChannels.setValue(std::move(*loaded));
     }
-    setRunningLoads(m_runningLoads - 1);
+    setLoadState(m_runningLoads - 1, false);
 }
 
 QCoro::Task<> CombinedChannelsViewModel::search() {
@@ -170,8 +178,9 @@ QCoro::Task<> CombinedChannelsViewModel::search() {
         co_await std::move(loading);
         co_return;
     }
-    const auto guard = beginLoad();
+    const auto guard = beginQuery();
     if (!m_store) {
+        answered();
         co_return;
     }
     const auto text = m_searchText;
@@ -192,6 +201,9 @@ QCoro::Task<> CombinedChannelsViewModel::search() {
                           "body", sourceFile, __LINE__);
         }
     }
+    if (guard) {
+        answered();
+    }
 }
 
 std::optional<TVKDB::ChannelType> CombinedChannelsViewModel::filter() const {
@@ -207,9 +219,22 @@ void CombinedChannelsViewModel::setIsLocked(bool locked) {
     updatePlaceholder();
 }
 
-void CombinedChannelsViewModel::setRunningLoads(int count) {
+LoadGuard CombinedChannelsViewModel::beginQuery() {
+    auto guard = beginLoad();
+    if (m_runningLoads > 0) {
+        setLoadState(m_runningLoads, true);
+    }
+    return guard;
+}
+
+void CombinedChannelsViewModel::answered() {
+    setLoadState(m_runningLoads, false);
+}
+
+void CombinedChannelsViewModel::setLoadState(int runningLoads, bool awaitingSuccessor) {
     const auto wasLoading = isLoading();
-    m_runningLoads = count;
+    m_runningLoads = runningLoads;
+    m_awaitingSuccessor = awaitingSuccessor;
     if (wasLoading != isLoading()) {
         emit isLoadingChanged();
         updatePlaceholder();

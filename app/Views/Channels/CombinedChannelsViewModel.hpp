@@ -60,7 +60,8 @@ public:
     GroupedChannelsBinding* groupedChannels() { return &m_groupedChannels; }
 
     bool isLocked() const noexcept { return m_isLocked; }
-    bool isLoading() const noexcept { return m_runningLoads > 0; }
+    // A load stopped by a later load or search counts on until that one answers.
+    bool isLoading() const noexcept { return m_runningLoads > 0 || m_awaitingSuccessor; }
     const QString& searchText() const noexcept { return m_searchText; }
     // Once the screen is complete, each change searches (or reloads, when emptied).
     void setSearchText(const QString& text);
@@ -99,7 +100,11 @@ signals:
 private:
     std::optional<TVKDB::ChannelType> filter() const;
     void setIsLocked(bool locked);
-    void setRunningLoads(int count);
+    // Every load or search begins here: the loads it stops hand their busy state on to it.
+    LoadGuard beginQuery();
+    void setLoadState(int runningLoads, bool awaitingSuccessor);
+    // The latest query answered (or failed): nothing stopped waits for it any longer.
+    void answered();
     void updatePlaceholder();
     // Lets a task run on without waiting for it, counted while it runs.
     void start(QCoro::Task<> task);
@@ -112,6 +117,7 @@ private:
     GroupedChannelsBinding m_groupedChannels;
     bool m_isLocked = false;
     int m_runningLoads = 0;
+    bool m_awaitingSuccessor = false;
     int m_runningTasks = 0;
     QString m_searchText;
     // Changes before completion are the screen's starting values, not changes.

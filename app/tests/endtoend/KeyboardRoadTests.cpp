@@ -174,6 +174,18 @@ protected:
         }
         return {};
     }
+    // The channels of the film and series tiles shown inside the visible item of that name. A tile
+    // shows its name only until its picture is in, so it is known by its channel, as the mark is.
+    QStringList postersIn(const QString& scope) {
+        QStringList names;
+        for (auto* cell : WindowDriver::findAllIn(window().find(scope), QStringLiteral("posterCell"))) {
+            names.append(cell->parentItem()->property("channel").value<Channel>().name);
+        }
+        return names;
+    }
+    bool waitForPoster(const QString& scope, const QString& channel) {
+        return WindowDriver::waitUntil([&] { return postersIn(scope).contains(channel); });
+    }
     // The title of the guide's cell that the one focus mark shows on; empty otherwise.
     QString markedProgramme() {
         const auto shown = window().focusMarks();
@@ -284,7 +296,7 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
     ASSERT_NE(channels, nullptr);
     ASSERT_TRUE(channelsHaveTheKeys());
     ASSERT_NE(keys.waitForTextIn(QStringLiteral("splitChannels"), QStringLiteral("News Two")), nullptr);
-    EXPECT_FALSE(shows(QStringLiteral("splitChannels"), QStringLiteral("Copper Meridian")));
+    EXPECT_FALSE(postersIn(QStringLiteral("splitChannels")).contains(QStringLiteral("Copper Meridian")));
     // The guide reached the rows: each shows its programme on air.
     ASSERT_TRUE(WindowDriver::waitUntil([&] {
         return currentProgrammeOf(QStringLiteral("News One")).endsWith(QStringLiteral(" Evening News")) &&
@@ -343,8 +355,8 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
     keys.key(Qt::Key_End);
     ASSERT_TRUE(waitForMark(QStringLiteral("Cinema"))) << marked().join(" | ").toStdString();
     keys.key(Qt::Key_Return);
-    ASSERT_NE(keys.waitForTextIn(QStringLiteral("splitChannels"), QStringLiteral("Copper Meridian")),
-              nullptr);
+    ASSERT_TRUE(waitForPoster(QStringLiteral("splitChannels"), QStringLiteral("Copper Meridian")))
+        << postersIn(QStringLiteral("splitChannels")).join(" | ").toStdString();
     ASSERT_TRUE(channelsHaveTheKeys());
     ASSERT_TRUE(WindowDriver::waitUntil([&] { return markedPoster() == QStringLiteral("Copper Meridian"); }));
     keys.key(Qt::Key_Return);
@@ -419,8 +431,8 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
     ASSERT_TRUE(tabBarOn(2));
     ASSERT_TRUE(keys.waitForFocus(QStringLiteral("recentChannelsView")));
     EXPECT_NE(keys.waitForTextIn(QStringLiteral("recentChannelsView"), QStringLiteral("News One")), nullptr);
-    EXPECT_NE(keys.waitForTextIn(QStringLiteral("recentChannelsView"), QStringLiteral("Copper Meridian")),
-              nullptr);
+    EXPECT_TRUE(waitForPoster(QStringLiteral("recentChannelsView"), QStringLiteral("Copper Meridian")))
+        << postersIn(QStringLiteral("recentChannelsView")).join(" | ").toStdString();
     keys.key(Qt::Key_Tab, Qt::ControlModifier);
     ASSERT_TRUE(tabBarOn(3));
     ASSERT_TRUE(keys.waitForFocus(QStringLiteral("searchChannelsView")));

@@ -96,6 +96,11 @@ QQuickItem* WindowDriver::findIn(QQuickItem* scope, const QString& objectName) {
         scope, [&](QQuickItem* item) { return item->objectName() == objectName; }, true));
 }
 
+QList<QQuickItem*> WindowDriver::findAllIn(QQuickItem* scope, const QString& objectName) {
+    return search(
+        scope, [&](QQuickItem* item) { return item->objectName() == objectName; }, false);
+}
+
 QQuickItem* WindowDriver::waitFor(const QString& objectName, int timeout) const {
     QQuickItem* found = nullptr;
     waitUntil([&] { return (found = find(objectName)) != nullptr; }, timeout);

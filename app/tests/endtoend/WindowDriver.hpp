@@ -35,6 +35,8 @@ public:
     // The first visible item of that object name, or of exactly that text, inside `scope`.
     static QQuickItem* findIn(QQuickItem* scope, const QString& objectName);
     static QQuickItem* findTextIn(QQuickItem* scope, const QString& text);
+    // Every visible item of that object name inside `scope`.
+    static QList<QQuickItem*> findAllIn(QQuickItem* scope, const QString& objectName);
 
     // Waits until such an item shows; null on time-out.
     QQuickItem* waitFor(const QString& objectName, int timeout = defaultTimeout) const;
