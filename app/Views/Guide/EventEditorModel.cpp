@@ -92,7 +92,8 @@ void EventEditorModel::remove() {
 
 QCoro::Task<> EventEditorModel::change(Action action) {
     // Another instance holds the calendar only while it writes, so a few seconds are plenty; one that
-    // holds it longer is stopped, and the user hears of it as of a calendar that cannot be written.
+    // holds it longer is stuck (in a debugger, on a hung home folder), and the user hears of it as of
+    // a calendar that cannot be written.
     constexpr std::chrono::milliseconds retryPause{50};
     constexpr std::chrono::seconds patience{3};
     const auto guard = beginLoad();
