@@ -7,12 +7,22 @@
 #include "app/Views/Guide/ProgrammeDetailViewModel.hpp"
 #include "app/Views/ListKey.hpp"
 #include "database/ProgrammeDao.hpp"
+#include "platform/calendar/ICalendarFile.hpp"
 #include "platform/calendar/MemoryCalendar.hpp"
+#include "platform/folders/FileLock.hpp"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimeZone>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace storestests {
 namespace {
@@ -342,6 +352,132 @@ TEST_F(ProgrammeDetailTest, TheEditorReportsSavedCanceledAndDeleted) {
     calendar.failure = "disk full";
     editor.save();
     EXPECT_EQ(completed[3][0].toInt(), -1);
+}
+
+// The calendar file's lock held as another instance of the app holds it while it saves (stopped in a
+// debugger, or on a hung home folder), here by a thread of the test with a lock of its own open file,
+// which conflicts as another process's does. A Save that waited for it would hold this test as well:
+// the thread lets go after a while at the latest, so that such a Save fails the test instead.
+class HeldCalendarLock {
+public:
+    explicit HeldCalendarLock(const QString& lockPath)
+        : m_thread([this, lockPath] { hold(lockPath); }) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_held.has_value(); });
+    }
+    ~HeldCalendarLock() { release(); }
+    HeldCalendarLock(const HeldCalendarLock&) = delete;
+    HeldCalendarLock& operator=(const HeldCalendarLock&) = delete;
+
+    bool held() const { return m_held.value_or(false); }
+    // Returns once the lock is free.
+    void release() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+private:
+    void hold(const QString& lockPath) {
+        platform::folders::FileLock file(lockPath);
+        std::unique_lock lock(m_mutex);
+        m_held = file.tryExclusive();
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_released; });
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<bool> m_held;
+    bool m_released = false;
+    std::thread m_thread;
+};
+
+class ReminderInTheCalendarFile : public ProgrammeDetailTest {
+protected:
+    ReminderInTheCalendarFile() {
+        QDir().mkpath(folder.filePath("data"));
+        details.setCalendar(&file);
+        editor.setReporter(&screenReporter);
+        editor.setCalendar(&file);
+        QObject::connect(&editor, &EventEditorModel::completed, &details,
+                         &ProgrammeDetailViewModel::editorCompleted);
+        details.tryAddReminder();
+        editor.setEvent(*details.editedEvent());
+    }
+    // The editor's last answer, once there is one.
+    std::optional<int> answer() const {
+        return completed.isEmpty() ? std::nullopt : std::optional<int>(completed.last()[0].toInt());
+    }
+
+    QTemporaryDir folder;
+    platform::calendar::ICalendarFile file{folder.filePath("data/Taloven.ics")};
+    EventEditorModel editor;
+    QSignalSpy completed{&editor, &EventEditorModel::completed};
+};
+
+TEST_F(ReminderInTheCalendarFile, ASaveThatNeverGetsTheLockFailsAsARefusedCalendarWithoutHoldingTheWindow) {
+    HeldCalendarLock other(file.path() + ".lock");
+    ASSERT_TRUE(other.held());
+    editor.save();
+    EXPECT_TRUE(completed.isEmpty()) << "Save held the window until the lock was free";
+    // The window goes on meanwhile, and the editor gives up after a few seconds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !completed.isEmpty(); }, 20000));
+    EXPECT_EQ(answer(), EventEditorModel::Failed);
+    EXPECT_TRUE(details.showEventNotCreatedAlert()); // "Oops", as for a calendar that refuses the save
+    EXPECT_FALSE(details.showEventCreatedAlert());
+    EXPECT_EQ(crashReporter.captured().size(), 1u);
+    const auto lines = logged();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().text.find("saving reminder: calendar " + file.path().toStdString()),
+              std::string::npos)
+        << lines.back().text;
+    EXPECT_TRUE(file.events().empty());
+
+    // Once the other instance is done, Save stores it.
+    other.release();
+    editor.save();
+    EXPECT_EQ(answer(), EventEditorModel::Saved);
+    EXPECT_EQ(file.events().size(), 1u);
+}
+
+TEST_F(ReminderInTheCalendarFile, SaveAndDeleteWaitForALockLetGoMeanwhileAndCancelStopsTheWait) {
+    {
+        HeldCalendarLock other(file.path() + ".lock");
+        ASSERT_TRUE(other.held());
+        editor.save();
+        EXPECT_TRUE(completed.isEmpty()) << "Save held the window until the lock was free";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !completed.isEmpty(); }, 20000));
+    EXPECT_EQ(answer(), EventEditorModel::Saved);
+    ASSERT_EQ(file.events().size(), 1u);
+    EXPECT_TRUE(details.showEventCreatedAlert());
+
+    {
+        HeldCalendarLock other(file.path() + ".lock");
+        editor.remove();
+        EXPECT_EQ(completed.size(), 1) << "Delete held the window until the lock was free";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completed.size() == 2; }, 20000));
+    EXPECT_EQ(answer(), EventEditorModel::Deleted);
+    EXPECT_TRUE(file.events().empty());
+
+    // Cancel while Save waits: the editor is left, and the waiting save never writes.
+    {
+        HeldCalendarLock other(file.path() + ".lock");
+        editor.save();
+        editor.cancel();
+        EXPECT_EQ(answer(), EventEditorModel::Canceled);
+    }
+    QTest::qWait(500); // well after the editor would have tried again
+    EXPECT_EQ(completed.size(), 3);
+    EXPECT_TRUE(file.events().empty());
+    EXPECT_EQ(crashReporter.captured().size(), 0u);
 }
 
 } // namespace

@@ -19,9 +19,6 @@ class PlayerOverMpris : public PlayerInformationFixture {
 protected:
     void SetUp() override {
         bus = std::make_unique<PrivateBus>();
-        if (bus->address().isEmpty()) {
-            GTEST_SKIP() << "no dbus-daemon on this machine";
-        }
         connection.emplace(QDBusConnection::connectToBus(bus->address(), QStringLiteral("app")));
         mpris = std::make_unique<platform::nowplaying::MprisNowPlayingCenter>(*connection);
         ASSERT_FALSE(mpris->busName().isEmpty());

@@ -69,9 +69,6 @@ protected:
     void SetUp() override {
         testsupport::application();
         m_bus = std::make_unique<PrivateBus>();
-        if (m_bus->address().isEmpty()) {
-            GTEST_SKIP() << "no dbus-daemon on this machine";
-        }
         m_connection.emplace(QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("app")));
         ASSERT_TRUE(m_connection->isConnected());
     }

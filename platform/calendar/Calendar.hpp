@@ -32,7 +32,9 @@ public:
 };
 
 // The app's calendar ("Taloven"), behind an interface so that another calendar service can take the
-// place of the iCalendar file. Every call may throw CalendarError. Main thread only.
+// place of the iCalendar file. Every call may throw CalendarError. No call waits for another writer:
+// while one is changing the calendar, save() and remove() throw CalendarBusy and change nothing.
+// Main thread only.
 class Calendar {
 public:
     virtual ~Calendar() = default;

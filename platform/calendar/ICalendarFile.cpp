@@ -1,5 +1,6 @@
 #include "platform/calendar/ICalendarFile.hpp"
 
+#include "platform/calendar/CalendarBusy.hpp"
 #include "platform/calendar/ICalendarValues.hpp"
 #include "platform/folders/FileLock.hpp"
 
@@ -233,11 +234,13 @@ QString ICalendarFile::lockPath() const {
 std::unique_ptr<platform::folders::FileLock> ICalendarFile::lockExclusively() const {
     try {
         auto lock = std::make_unique<platform::folders::FileLock>(lockPath());
-        lock->exclusive();
-        return lock;
+        if (lock->tryExclusive()) {
+            return lock;
+        }
     } catch (const std::system_error& error) {
         throw CalendarError(std::string("calendar lock: ") + error.what());
     }
+    throw CalendarBusy(("calendar " + m_path + ": another instance of the app is changing it").toStdString());
 }
 
 QString ICalendarFile::save(const CalendarEvent& event) {

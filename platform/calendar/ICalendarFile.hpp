@@ -20,7 +20,9 @@ namespace platform::calendar {
 //
 // Several instances of the app may share the file: a save or a removal reads, changes and writes it
 // while holding an exclusive lock on "<file>.lock" beside it, so that no change of another writer is
-// lost. Reading takes no lock, since a write replaces the whole file at once.
+// lost. While another writer holds that lock, they throw CalendarBusy at once rather than wait: a
+// writer stopped while holding it (in a debugger, on a hung home folder) would stop the caller too.
+// Reading takes no lock, since a write replaces the whole file at once.
 class ICalendarFile final : public Calendar {
 public:
     explicit ICalendarFile(QString path);

@@ -22,10 +22,6 @@ FileLock::~FileLock() {
     ::close(m_descriptor);
 }
 
-void FileLock::exclusive() {
-    wait(LOCK_EX, "cannot lock file");
-}
-
 bool FileLock::tryExclusive() {
     if (::flock(m_descriptor, LOCK_EX | LOCK_NB) == 0) {
         return true;

@@ -15,8 +15,6 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Waits while any other holder has the file locked. Throws std::system_error.
-    void exclusive();
     // Without waiting: false while any other holder has the file locked.
     bool tryExclusive();
     // Waits while another holder has the file locked exclusively; turns this object's exclusive

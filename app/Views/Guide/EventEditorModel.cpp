@@ -2,9 +2,12 @@
 
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Views/Guide/GuideAxis.hpp"
+#include "platform/calendar/CalendarBusy.hpp"
 
 #include <QLocale>
 #include <QQmlEngine>
+#include <chrono>
+#include <qcoro/qcorotimer.h>
 
 using platform::calendar::CalendarEvent;
 
@@ -75,33 +78,59 @@ bool EventEditorModel::isStored() const {
 }
 
 void EventEditorModel::cancel() {
+    beginLoad(); // a save or removal still waiting for the calendar stops
     emit completed(Canceled);
 }
 
 void EventEditorModel::save() {
-    try {
-        if (!m_calendar) {
-            throw platform::calendar::CalendarError("no calendar is available");
-        }
-        m_event.uid = m_calendar->save(m_event);
-        emit completed(Saved);
-    } catch (...) {
-        reportFailure(std::current_exception(), "saving reminder: ", "save()", "Views/Guide/EventEditorView",
-                      __LINE__);
-        emit completed(Failed);
-    }
+    change(Saved);
 }
 
 void EventEditorModel::remove() {
+    change(Deleted);
+}
+
+QCoro::Task<> EventEditorModel::change(Action action) {
+    // Another instance holds the calendar only while it writes, so a few seconds are plenty; one that
+    // holds it longer is stuck (in a debugger, on a hung home folder), and the user hears of it as of
+    // a calendar that cannot be written.
+    constexpr std::chrono::milliseconds retryPause{50};
+    constexpr std::chrono::seconds patience{3};
+    const auto guard = beginLoad();
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto event = m_event;
     try {
         if (!m_calendar) {
             throw platform::calendar::CalendarError("no calendar is available");
         }
-        m_calendar->remove(m_event.uid);
-        emit completed(Deleted);
+        for (;;) {
+            try {
+                if (action == Saved) {
+                    m_event.uid = m_calendar->save(event);
+                } else {
+                    m_calendar->remove(event.uid);
+                }
+                break;
+            } catch (const platform::calendar::CalendarBusy&) {
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    throw;
+                }
+            }
+            auto pause = QCoro::sleepFor(retryPause);
+            co_await std::move(pause);
+            if (!guard) {
+                co_return;
+            }
+        }
+        emit completed(action);
     } catch (...) {
-        reportFailure(std::current_exception(), "deleting reminder: ", "remove()",
-                      "Views/Guide/EventEditorView", __LINE__);
+        if (action == Saved) {
+            reportFailure(std::current_exception(), "saving reminder: ", "save()",
+                          "Views/Guide/EventEditorView", __LINE__);
+        } else {
+            reportFailure(std::current_exception(), "deleting reminder: ", "remove()",
+                          "Views/Guide/EventEditorView", __LINE__);
+        }
         emit completed(Failed);
     }
 }

@@ -5,11 +5,14 @@
 
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 
 // The app's event editor over the calendar layer: shows one event (new or stored), lets
 // the user change its title, notes and alarm, and stores or removes it; it reports how it was left
 // with `completed(action)`: canceled 0, saved 1, deleted 2; a calendar that cannot be written gives
-// -1 after the failure was reported and logged. Main thread only.
+// -1 after the failure was reported and logged. A calendar that another instance of the app is
+// changing is tried again, without holding the window, for a few seconds; then it counts as one that
+// cannot be written. Cancel stops such a wait. Main thread only.
 class EventEditorModel : public ScreenModel {
     Q_OBJECT
     QML_ELEMENT
@@ -50,6 +53,9 @@ signals:
     void completed(int action);
 
 private:
+    // Saves (Saved) or removes (Deleted) the event, waiting for a busy calendar.
+    QCoro::Task<> change(Action action);
+
     platform::calendar::Calendar* m_calendar = nullptr;
     platform::calendar::CalendarEvent m_event;
 };

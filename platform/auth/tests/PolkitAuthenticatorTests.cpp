@@ -38,9 +38,6 @@ protected:
     void SetUp() override {
         application();
         m_bus = std::make_unique<PrivateBus>();
-        if (m_bus->address().isEmpty()) {
-            GTEST_SKIP() << "no dbus-daemon on this machine";
-        }
         m_connection.emplace(QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("client")));
         ASSERT_TRUE(m_connection->isConnected());
     }

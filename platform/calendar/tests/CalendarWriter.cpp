@@ -1,14 +1,21 @@
 // Changes a calendar file as another instance of the app would, for the tests of writers in several
 // processes. It starts once its standard input closes, so that the writers a test starts begin
-// together.
+// together. A change that finds the calendar busy is tried again.
 //   CalendarWriter <file> add <tag> <count>   adds reminders titled "<tag> 0" … "<tag> count-1"
 //   CalendarWriter <file> edit <tag>          appends " edited" to the title of each "<tag> …"
 //   CalendarWriter <file> remove <tag>        removes each "<tag> …"
+//   CalendarWriter <file> hold <seconds>      holds the calendar's lock, as an instance stopped while it
+//                                             saves, for that long; makes "<file>.held" once it has it
+#include "platform/calendar/CalendarBusy.hpp"
 #include "platform/calendar/ICalendarFile.hpp"
+#include "platform/folders/FileLock.hpp"
 
+#include <QFile>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform::calendar;
@@ -25,11 +32,28 @@ CalendarEvent reminder(const QString& title, int index) {
     return event;
 }
 
+// Tries the change again while another writer has the calendar, for at most half a minute.
+template <typename Change>
+void whenFree(Change change) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        try {
+            change();
+            return;
+        } catch (const CalendarBusy&) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                throw;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <file> add|edit|remove <tag> [count]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <file> add|edit|remove <tag> [count] | hold <seconds>\n", argv[0]);
         return 2;
     }
     const std::string mode = argv[2];
@@ -39,10 +63,18 @@ int main(int argc, char** argv) {
     }
     try {
         ICalendarFile calendar(QString::fromUtf8(argv[1]));
-        if (mode == "add") {
+        if (mode == "hold") {
+            platform::folders::FileLock lock(calendar.path() + ".lock");
+            if (!lock.tryExclusive()) {
+                std::fprintf(stderr, "the lock is held already\n");
+                return 1;
+            }
+            QFile(calendar.path() + ".held").open(QIODevice::WriteOnly);
+            std::this_thread::sleep_for(std::chrono::seconds(std::stoi(argv[3])));
+        } else if (mode == "add") {
             const int count = argc > 4 ? std::stoi(argv[4]) : 0;
             for (int i = 0; i < count; ++i) {
-                calendar.save(reminder(tag + QString::number(i), i));
+                whenFree([&] { calendar.save(reminder(tag + QString::number(i), i)); });
             }
         } else {
             for (auto event : calendar.events()) {
@@ -51,9 +83,9 @@ int main(int argc, char** argv) {
                 }
                 if (mode == "edit") {
                     event.title += " edited";
-                    calendar.save(event);
+                    whenFree([&] { calendar.save(event); });
                 } else {
-                    calendar.remove(event.uid);
+                    whenFree([&] { calendar.remove(event.uid); });
                 }
             }
         }

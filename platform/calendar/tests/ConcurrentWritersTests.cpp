@@ -1,8 +1,12 @@
 // Processes that change one calendar file at the same time, as two instances of the app may: no
 // saved reminder is lost, and a reader never finds a half-written file.
+#include "platform/calendar/CalendarBusy.hpp"
 #include "platform/calendar/ICalendarFile.hpp"
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
@@ -177,6 +181,37 @@ TEST(ICalendarFileWriters, WritersInTwoProcessesLoseNothing) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(found, expected);
     }
+}
+
+// Another instance holds the lock and does not let go (stopped in a debugger, or on a hung home
+// folder): a save or a removal says at once that the calendar is busy, changes nothing, and works
+// again once that instance has ended.
+TEST(ICalendarFileWriters, AWriterThatHoldsTheLockMakesOthersBusyNotWaiting) {
+    QTemporaryDir root;
+    const QString path = root.filePath("data/Taloven.ics");
+    ICalendarFile calendar(path);
+    const QString kept = calendar.save(reminder("S 0"));
+    {
+        // Longer than this test would take, unless a call waited for it.
+        Writers holder({{path.toStdString(), "hold", "20"}});
+        ASSERT_EQ(holder.failures, 0);
+        holder.start();
+        QDeadlineTimer deadline(20000);
+        while (!QFile::exists(path + ".held") && !holder.ended() && !deadline.hasExpired()) {
+            QThread::msleep(5);
+        }
+        ASSERT_TRUE(QFile::exists(path + ".held")) << "the holder never took the lock";
+
+        EXPECT_THROW(calendar.save(reminder("A 0")), CalendarBusy);
+        EXPECT_THROW(calendar.remove(kept), CalendarBusy);
+        ASSERT_EQ(calendar.events().size(), 1u);
+        EXPECT_EQ(calendar.events()[0].uid, kept);
+        EXPECT_FALSE(holder.ended()) << "the holder let go before the calls";
+    }
+    calendar.save(reminder("A 0"));
+    calendar.remove(kept);
+    ASSERT_EQ(calendar.events().size(), 1u);
+    EXPECT_EQ(calendar.events()[0].title, "A 0");
 }
 
 } // namespace

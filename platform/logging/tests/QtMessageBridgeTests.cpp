@@ -2,8 +2,13 @@
 #include "platform/logging/QtMessageBridge.hpp"
 
 #include <QLoggingCategory>
+#include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -42,6 +47,43 @@ TEST(QtMessageBridge, SynchronousCategoryIsWrittenBeforeReturning) {
     QtMessageBridge bridge(log);
     qCInfo(synchronousLog) << "right now";
     EXPECT_EQ(sink->texts(), (std::vector<std::string>{"right now"}));
+}
+
+// Qt calls the handler without a lock of its own, so threads can be inside it while the bridge goes;
+// the centre, destroyed right after the bridge, must never be reached by them.
+TEST(QtMessageBridge, NoMessageReachesACentreDestroyedRightAfterItsBridge) {
+    // Messages that find no bridge are dropped here rather than printed.
+    const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // A long text keeps a thread long in the handler between finding the centre and using it.
+    const QString text(1 << 20, QLatin1Char('x'));
+    constexpr unsigned threadCount = 4;
+    std::atomic<bool> finished{false};
+    std::atomic<unsigned> sent{0};
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < threadCount; ++i) {
+        threads.emplace_back([&] {
+            while (!finished.load()) {
+                qWarning().noquote() << text;
+                ++sent;
+            }
+        });
+    }
+    for (int round = 0; round < 40; ++round) {
+        auto log = std::make_unique<LogCenter>();
+        auto bridge = std::make_unique<QtMessageBridge>(*log);
+        // Every thread is at work while this bridge is installed.
+        const unsigned before = sent.load();
+        while (sent.load() < before + threadCount) {
+            std::this_thread::yield();
+        }
+        bridge.reset();
+        log.reset();
+    }
+    finished.store(true);
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    qInstallMessageHandler(previous);
 }
 
 } // namespace

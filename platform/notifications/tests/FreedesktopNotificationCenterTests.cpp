@@ -52,9 +52,6 @@ protected:
     void SetUp() override {
         application();
         m_bus = std::make_unique<PrivateBus>();
-        if (m_bus->address().isEmpty()) {
-            GTEST_SKIP() << "no dbus-daemon on this machine";
-        }
         m_stub = std::make_unique<StubThread>(m_bus->address());
         ASSERT_TRUE(m_stub->registered());
         m_connection.emplace(QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("client")));
@@ -224,9 +221,6 @@ TEST_F(NotificationsOnPrivateBus, TheBusCanGoWithACallInFlight) {
 TEST(FreedesktopNotificationCenter, NoServiceOnTheBusIsAnAuthorisationError) {
     application();
     PrivateBus bus;
-    if (bus.address().isEmpty()) {
-        GTEST_SKIP() << "no dbus-daemon on this machine";
-    }
     auto connection = QDBusConnection::connectToBus(bus.address(), QStringLiteral("lonely"));
     ManualDelayScheduler scheduler;
     FreedesktopNotificationCenter center(connection, scheduler);

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -52,9 +54,6 @@ TEST(PrivateBus, StartsNoServiceInstalledOnTheMachine) {
     testCoreApplication("platform_notifications_tests");
     const DyingUserService notifications(QStringLiteral("org.freedesktop.Notifications"));
     PrivateBus bus(notifications.environment());
-    if (bus.address().isEmpty()) {
-        GTEST_SKIP() << "no dbus-daemon on this machine";
-    }
     {
         auto connection = QDBusConnection::connectToBus(bus.address(), QStringLiteral("machine-services"));
         ASSERT_TRUE(connection.isConnected());
@@ -71,6 +70,23 @@ TEST(PrivateBus, StartsNoServiceInstalledOnTheMachine) {
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("machine-services"));
     EXPECT_FALSE(notifications.started());
+}
+
+// A bus that does not start fails the test that wanted it, with the daemon's reason: a broken
+// configuration must never pass for a machine without D-Bus.
+TEST(PrivateBus, ABusThatDoesNotStartIsAnErrorThatSaysWhy) {
+    testCoreApplication("platform_notifications_tests");
+    QTemporaryDir folder;
+    QFile config(folder.filePath(QStringLiteral("broken.conf")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("<busconfig><type>session</type><listen>nowhere:</listen></busconfig>\n");
+    config.close();
+    try {
+        PrivateBus bus(QProcessEnvironment::systemEnvironment(), config.fileName());
+        ADD_FAILURE() << "a bus at \"" << bus.address().toStdString() << "\"";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("nowhere"), std::string::npos) << error.what();
+    }
 }
 
 } // namespace

@@ -35,9 +35,6 @@ private:
 TEST(ServiceThread, TheStubGoesWhileItsConnectionStillHoldsIt) {
     testCoreApplication("platform_notifications_tests");
     PrivateBus bus;
-    if (bus.address().isEmpty()) {
-        GTEST_SKIP() << "no dbus-daemon on this machine";
-    }
     std::optional<bool> heldAtTheEnd;
     {
         ServiceThread<RegisteredStub> service(bus.address(), QStringLiteral("registered-stub"),

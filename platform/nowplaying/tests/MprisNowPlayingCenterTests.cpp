@@ -36,9 +36,6 @@ protected:
     void SetUp() override {
         testCoreApplication("platform_nowplaying_tests");
         m_bus = std::make_unique<PrivateBus>();
-        if (m_bus->address().isEmpty()) {
-            GTEST_SKIP() << "no dbus-daemon on this machine";
-        }
         m_connection.emplace(QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("player")));
         ASSERT_TRUE(m_connection->isConnected());
         center = std::make_unique<MprisNowPlayingCenter>(*m_connection);
