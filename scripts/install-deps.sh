@@ -33,9 +33,14 @@ action_source="$here/platform/auth/org.taloven.policy"
 actions_dir="${TALOVEN_POLKIT_ACTIONS_DIR:-/usr/share/polkit-1/actions}"
 action_target="$actions_dir/org.taloven.policy"
 
+# One query for every package: `make run` and `make test` ask on each start.
+declare -A installed=()
+while read -r status name; do
+  [ "$status" = "ii" ] && installed["${name%%:*}"]=1
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 action_missing=0
 cmp -s "$action_source" "$action_target" || action_missing=1
