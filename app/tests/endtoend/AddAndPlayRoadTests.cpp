@@ -95,7 +95,7 @@ TEST_F(AddAndPlayRoad, APlaylistAddedByAddressPlaysALiveChannelWhoseCloseSavesIt
     // Play News One: its stream comes from the world and its frames reach the player.
     ASSERT_TRUE(window.clickTextIn(QStringLiteral("splitChannels"), QStringLiteral("News One")));
     PlayerScreen player(window);
-    ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
+    ASSERT_TRUE(player.waitForFrames(3)) << player.describe();
     EXPECT_EQ(player.channelName(), QStringLiteral("News One"));
     EXPECT_TRUE(WindowDriver::waitUntil([&] { return player.showsPicture(); }))
         << "the window shows the stream";

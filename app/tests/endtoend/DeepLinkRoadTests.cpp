@@ -71,7 +71,7 @@ TEST_F(DeepLinkRoad, ALinkFromALaterStartPlaysTheChannelInTheRunningApp) {
 
     // The settings close and the player plays the linked channel from the world.
     PlayerScreen player(window);
-    ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
+    ASSERT_TRUE(player.waitForFrames(3)) << player.describe();
     EXPECT_EQ(player.channelName(), QStringLiteral("Cartoon Club"));
     EXPECT_TRUE(WindowDriver::waitUntil([&] { return player.showsPicture(); }))
         << "the window shows the stream";

@@ -218,7 +218,7 @@ TEST_F(FilmAndSeriesRoad, FilmAndSeriesShowTheBackendsInformationAndAnEpisodeRes
     ASSERT_EQ(window.window().activeFocusItem(), WindowDriver::findIn(film, QStringLiteral("playButton")));
     window.key(Qt::Key_Return);
     PlayerScreen player(window);
-    ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
+    ASSERT_TRUE(player.waitForFrames(3)) << player.describe();
     EXPECT_EQ(player.channelName(), QStringLiteral("Copper Meridian"));
     ASSERT_TRUE(player.close());
     ASSERT_TRUE(window.click(WindowDriver::findIn(film, QStringLiteral("backButton"))));
@@ -246,7 +246,7 @@ TEST_F(FilmAndSeriesRoad, FilmAndSeriesShowTheBackendsInformationAndAnEpisodeRes
 
     // The first episode plays; moved on by two jumps and closed, it keeps the position reached.
     ASSERT_TRUE(window.clickTextIn(QStringLiteral("tvSerieDetailView"), QStringLiteral("1. Letters")));
-    ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
+    ASSERT_TRUE(player.waitForFrames(3)) << player.describe();
     EXPECT_EQ(player.channelName(), QStringLiteral("Hollow Tide"));
     // Jumps once the scrubber shows and the time runs (before, the player takes no seek); the second
     // once playback goes on after the first, since a jump counts from the player's time.

@@ -97,7 +97,7 @@ TEST_F(FindAndLockRoad, FavouritesRecentsAndSearchFindTheChannelAndALockedSectio
     // Played from there and closed, Recents lists it.
     ASSERT_TRUE(window.clickTextIn(QStringLiteral("favouriteChannelsView"), QStringLiteral("News One")));
     PlayerScreen player(window);
-    ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
+    ASSERT_TRUE(player.waitForFrames(3)) << player.describe();
     EXPECT_EQ(player.channelName(), QStringLiteral("News One"));
     ASSERT_TRUE(player.close());
     ASSERT_TRUE(window.click(QStringLiteral("homeTab_Recents")));
@@ -137,7 +137,7 @@ TEST_F(FindAndLockRoad, FavouritesRecentsAndSearchFindTheChannelAndALockedSectio
     // Granted: it plays.
     ASSERT_TRUE(window.clickTextIn(QStringLiteral("searchChannelsView"), QStringLiteral("Night Owl")));
     ASSERT_TRUE(WindowDriver::waitUntil([&] { return authenticator.prompts() == 3; }));
-    ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
+    ASSERT_TRUE(player.waitForFrames(3)) << player.describe();
     EXPECT_EQ(player.channelName(), QStringLiteral("Night Owl"));
     EXPECT_FALSE(world.requestsTo("/live/night-owl").empty());
     window.savePicture(QStringLiteral("road-find-and-lock-granted"), e2e->root());

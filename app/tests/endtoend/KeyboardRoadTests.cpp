@@ -309,7 +309,7 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
     keys.savePicture(QStringLiteral("road-keyboard-channels"), e2e->root());
     keys.key(Qt::Key_Return);
     PlayerScreen player(keys);
-    ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
+    ASSERT_TRUE(player.waitForFrames(3)) << player.describe();
     EXPECT_EQ(player.channelName(), QStringLiteral("News One"));
     EXPECT_TRUE(WindowDriver::waitUntil([&] { return player.showsPicture(); }));
 
@@ -371,7 +371,7 @@ TEST_F(KeyboardRoad, EveryRoadIsFinishedWithTheKeysAlone) {
     EXPECT_EQ(keys.focusMarks().size(), 1) << "the play button shows its mark";
     keys.savePicture(QStringLiteral("road-keyboard-film"), e2e->root());
     keys.key(Qt::Key_Return);
-    ASSERT_TRUE(player.waitForFrames(3)) << "frames drawn: " << player.presentedFrames();
+    ASSERT_TRUE(player.waitForFrames(3)) << player.describe();
     EXPECT_EQ(player.channelName(), QStringLiteral("Copper Meridian"));
     // A film's keys start on its seek bar, which shows its mark.
     EXPECT_TRUE(keys.waitForFocus(QStringLiteral("scrubber")));

@@ -35,6 +35,16 @@ std::uint64_t PlayerScreen::presentedFrames() const {
     return shown ? shown->presentedFrames() : 0;
 }
 
+std::string PlayerScreen::describe() const {
+    auto* player = model();
+    if (!player) {
+        return "no player shown";
+    }
+    return "player state " +
+           (player->hasState() ? std::to_string(player->stateValue()) : std::string("none")) +
+           ", frames drawn: " + std::to_string(presentedFrames());
+}
+
 bool PlayerScreen::waitForFrames(std::uint64_t count) const {
     return WindowDriver::waitUntil([&] { return presentedFrames() >= count; });
 }

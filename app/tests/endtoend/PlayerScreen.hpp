@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
 
 class PlayerViewModel;
 class QQuickItem;
@@ -27,6 +28,8 @@ public:
     // The name of the channel it plays; empty without a player.
     QString channelName() const;
     std::uint64_t presentedFrames() const;
+    // Whether a player shows, its state and its frames, for a failure's message.
+    std::string describe() const;
 
     // Waits until a player shows and has drawn at least `count` frames of its stream.
     bool waitForFrames(std::uint64_t count = 3) const;
