@@ -22,7 +22,7 @@ function(taloven_add_test name)
   # The leak check's known leaks of Qt and libVLC are the same for every test (nothing without asan).
   set(launcher /usr/bin/env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
     TALOVEN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}
-    ASAN_OPTIONS=fast_unwind_on_malloc=0
+    ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=12
     LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0
     ${ARG_ENV})
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
