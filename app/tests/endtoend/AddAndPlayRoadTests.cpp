@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <memory>
 #include <string>
 
@@ -133,6 +134,26 @@ TEST_F(AddAndPlayRoad, APlaylistAddedByAddressPlaysALiveChannelWhoseCloseSavesIt
     EXPECT_EQ(WindowDriver::findTextIn(window.find(QStringLiteral("recentChannelsView")),
                                        QStringLiteral("News Two")),
               nullptr);
+}
+
+// The player seeks in the stream with range requests: the world answers them as a web server does,
+// or the player takes the stream for one it cannot seek in.
+TEST(LoopbackWorldStream, ARangeRequestGetsItsPartAsPartialContent) {
+    LoopbackWorld world;
+    world.serveStream("/live/news-one");
+    httplib::Client client("127.0.0.1", world.server().port());
+
+    const auto whole = client.Get("/live/news-one");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    ASSERT_GT(whole->body.size(), 771U);
+
+    const auto part = client.Get("/live/news-one", httplib::Headers{{"Range", "bytes=771-"}});
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->status, 206);
+    EXPECT_EQ(part->get_header_value("Content-Range"), "bytes 771-" + std::to_string(whole->body.size() - 1) +
+                                                           "/" + std::to_string(whole->body.size()));
+    EXPECT_EQ(part->body, whole->body.substr(771));
 }
 
 } // namespace

@@ -74,8 +74,12 @@ void LoopbackWorld::servePicture(std::string path, unsigned rgb) {
 }
 
 void LoopbackWorld::serveStream(std::string path) {
-    // cpp-httplib answers range requests on a whole body by itself.
-    serve(std::move(path), fileContent(mediaFixturePath()), "video/x-matroska");
+    // cpp-httplib answers range requests on a whole body by itself, with 206 only while the handler
+    // leaves the status unset: a part of the body sent as 200 tells the player it cannot seek.
+    m_server.route(std::move(path), [body = fileContent(mediaFixturePath())](const httplib::Request&,
+                                                                             httplib::Response& response) {
+        response.set_content(body, "video/x-matroska");
+    });
 }
 
 void LoopbackWorld::serveTracker(std::string issueId) {
