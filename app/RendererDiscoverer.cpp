@@ -1,7 +1,7 @@
 #include "app/RendererDiscoverer.hpp"
 
 #include "app/Environment/AppEnvironment.hpp"
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 #include "platform/folders/AppFolders.hpp"
 #include "platform/media/VlcInstance.hpp"
 #include "platform/media/VlcRendererDiscovery.hpp"

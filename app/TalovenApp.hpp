@@ -21,7 +21,7 @@
 #include "app/Stores/SectionsStore.hpp"
 #include "app/Stores/SettingsStore.hpp"
 #include "app/TalovenNotificationCenter.hpp"
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 #include "platform/calendar/ICalendarFile.hpp"
 #include "platform/images/PictureUrlInterceptor.hpp"
 #include "platform/logging/ErrorReporter.hpp"

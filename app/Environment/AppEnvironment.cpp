@@ -1,6 +1,6 @@
 #include "app/Environment/AppEnvironment.hpp"
 
-#include "app/Views/KeyboardNavigation.hpp"
+#include "app/Views/Keys/KeyboardNavigation.hpp"
 #include "platform/appearance/ColorSchemeSource.hpp"
 
 #include <QQmlEngine>

@@ -3,7 +3,7 @@
 #include "ChannelsViewFixture.hpp"
 #include "app/Views/Channels/FavouriteChannelsViewModel.hpp"
 #include "app/Views/Channels/RecentChannelsViewModel.hpp"
-#include "app/Views/SearchChannelsViewModel.hpp"
+#include "app/Views/Channels/SearchChannelsViewModel.hpp"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "StoresFixture.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
 #include "app/Stores/ChannelsStore.hpp"
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 #include "platform/auth/ScriptedAuthenticator.hpp"
 #include "platform/crash/RecordingCrashReporter.hpp"
 #include "platform/logging/CapturingSink.hpp"

@@ -1,6 +1,6 @@
 // The film and series screens offscreen over the real stores, a loopback backend and a database.
 #include "app/Stores/RecommendationStore.hpp"
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 #include "app/tests/MovieInfoStoreFixture.hpp"
 #include "support/FocusMarks.hpp"
 #include "support/QmlScene.hpp"

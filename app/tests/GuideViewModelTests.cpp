@@ -5,7 +5,7 @@
 #include "app/Views/Guide/DailyChannelProgrammeGuideViewModel.hpp"
 #include "app/Views/Guide/EventEditorModel.hpp"
 #include "app/Views/Guide/ProgrammeDetailViewModel.hpp"
-#include "app/Views/ListKey.hpp"
+#include "app/Views/Keys/ListKey.hpp"
 #include "database/ProgrammeDao.hpp"
 #include "platform/calendar/ICalendarFile.hpp"
 #include "platform/calendar/MemoryCalendar.hpp"

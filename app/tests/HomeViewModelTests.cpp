@@ -2,7 +2,7 @@
 // opening of the root player on a clock the test moves.
 #include "ChannelsViewFixture.hpp"
 #include "app/Models/RecordConversion.hpp"
-#include "app/Views/HomeViewModel.hpp"
+#include "app/Views/Home/HomeViewModel.hpp"
 #include "app/Views/Player/PlayerPresenter.hpp"
 #include "support/ManualDelayedCalls.hpp"
 

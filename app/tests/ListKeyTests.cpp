@@ -1,6 +1,6 @@
 // What a key asks of a list or a grid: the steps, acting on the current cell and its menu, each
 // without modifiers but the keypad's; anything else goes on to what holds the list.
-#include "app/Views/ListKey.hpp"
+#include "app/Views/Keys/ListKey.hpp"
 #include "support/QmlScene.hpp"
 
 #include <QKeySequence>

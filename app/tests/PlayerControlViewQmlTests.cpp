@@ -1,6 +1,6 @@
+#include "app/Views/Pictures/SymbolIcon.hpp"
 #include "app/Views/Player/PlayerControlViewModel.hpp"
 #include "app/Views/Player/PlayerViewModel.hpp"
-#include "app/Views/SymbolIcon.hpp"
 #include "platform/media/ScriptedStreamPlayer.hpp"
 #include "support/FocusMarkPicture.hpp"
 #include "support/FocusMarks.hpp"

@@ -6,7 +6,7 @@
 #include "app/Views/Player/PlayerControlViewModel.hpp"
 #include "app/Views/Player/PlayerInformationModel.hpp"
 #include "app/Views/Player/PlayerViewModel.hpp"
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 #include "database/ProgrammeDao.hpp"
 #include "database/RecentDao.hpp"
 #include "platform/media/ScriptedStreamPlayer.hpp"

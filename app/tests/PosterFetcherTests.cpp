@@ -1,9 +1,9 @@
 // The film and series poster look-ups against a loopback backend, and their use by the picture view.
 #include "app/Async/AsyncBackend.hpp"
 #include "app/Environment/DefaultServices.hpp"
-#include "app/Views/ChannelImageModel.hpp"
 #include "app/Views/Channels/TvSeries/TvSeriePosterFetcher.hpp"
 #include "app/Views/Channels/Vod/VodPosterFetcher.hpp"
+#include "app/Views/Pictures/ChannelImageModel.hpp"
 #include "platform/http/tests/support/LoopbackServer.hpp"
 #include "platform/images/PictureNetworkAccessManager.hpp"
 #include "support/RunTask.hpp"

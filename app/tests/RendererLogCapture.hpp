@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 #include "platform/crash/RecordingCrashReporter.hpp"
 #include "platform/logging/CapturingSink.hpp"
 #include "platform/logging/ErrorReporter.hpp"

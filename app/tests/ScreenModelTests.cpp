@@ -1,5 +1,5 @@
-#include "app/Views/ScreenModel.hpp"
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 #include "platform/crash/RecordingCrashReporter.hpp"
 #include "platform/logging/CapturingSink.hpp"
 #include "platform/logging/ErrorReporter.hpp"

@@ -8,7 +8,7 @@
 #include "app/Views/Channels/CombinedChannelsViewModel.hpp"
 #include "app/Views/Channels/FavouriteChannelsViewModel.hpp"
 #include "app/Views/Channels/RecentChannelsViewModel.hpp"
-#include "app/Views/SearchChannelsViewModel.hpp"
+#include "app/Views/Channels/SearchChannelsViewModel.hpp"
 #include "app/Views/Sections/SectionsViewModel.hpp"
 #include "platform/sql/ReadCancelled.hpp"
 #include "support/ReaderHold.hpp"

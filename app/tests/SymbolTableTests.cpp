@@ -1,5 +1,5 @@
 #include "app/Utilities/SymbolTable.hpp"
-#include "app/Views/HomeItem.hpp"
+#include "app/Views/Home/HomeItem.hpp"
 #include "support/TestApplication.hpp"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "app/Views/Channels/TvSeries/TvSerieDetailViewModel.hpp"
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 #include "app/tests/MovieInfoStoreFixture.hpp"
 #include "platform/web/RecordingWebPageOpener.hpp"
 

@@ -1,6 +1,6 @@
 #include "app/Stores/RecommendationStore.hpp"
 #include "app/Views/Channels/Vod/VodChannelDetailViewModel.hpp"
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 #include "app/tests/MovieInfoStoreFixture.hpp"
 #include "platform/web/RecordingWebPageOpener.hpp"
 

@@ -11,7 +11,7 @@
 #include "app/Utilities/ImageResource.hpp"
 #include "app/Utilities/ResourceImageProvider.hpp"
 #include "app/Views/Channels/CombinedChannelsViewModel.hpp"
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 #include "bench/support/ChannelScreenEnvironment.hpp"
 #include "bench/support/OffscreenApplication.hpp"
 #include "bench/support/OffscreenTiming.hpp"

@@ -1,6 +1,8 @@
-# The channel list screen with its actions, and the section channels screen.
+# The channel list screen with its actions, the section channels screen, and what QML may show of a
+# channel (ChannelFacts).
 target_sources(taloven_app PRIVATE
   Views/Channels/ChannelContextMenu.cpp Views/Channels/ChannelContextMenu.hpp
+  Views/Channels/ChannelFacts.cpp Views/Channels/ChannelFacts.hpp
   Views/Channels/ChannelListCursor.cpp Views/Channels/ChannelListCursor.hpp
   Views/Channels/ChannelListModel.cpp Views/Channels/ChannelListModel.hpp
   Views/Channels/ChannelListRows.cpp Views/Channels/ChannelListRows.hpp

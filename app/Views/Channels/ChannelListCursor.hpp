@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Views/Channels/ChannelListRows.hpp"
-#include "app/Views/ListKey.hpp"
+#include "app/Views/Keys/ListKey.hpp"
 
 #include <vector>
 

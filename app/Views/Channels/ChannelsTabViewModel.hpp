@@ -3,7 +3,7 @@
 #include "app/Stores/ChannelsStore.hpp"
 #include "app/Views/Channels/ChannelTypeFilter.hpp"
 #include "app/Views/Channels/GroupedChannelsBinding.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 
 #include <QPointer>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "app/Views/Channels/ChannelsViewType.hpp"
 #include "app/Views/Channels/GroupedChannelsBinding.hpp"
 #include "app/Views/Player/PlayerPresenter.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 
 #include <QObject>
 #include <QPointer>

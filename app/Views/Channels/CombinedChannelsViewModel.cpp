@@ -1,6 +1,6 @@
 #include "app/Views/Channels/CombinedChannelsViewModel.hpp"
 
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 #include "platform/sql/ReadCancelled.hpp"
 
 #include <utility>

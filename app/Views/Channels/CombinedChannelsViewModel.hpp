@@ -6,8 +6,8 @@
 #include "app/Views/Channels/ChannelTypeFilter.hpp"
 #include "app/Views/Channels/CombinedChannelsPlaceholder.hpp"
 #include "app/Views/Channels/GroupedChannelsBinding.hpp"
-#include "app/Views/LoadGuard.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/LoadGuard.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 
 #include <QPointer>
 #include <QString>

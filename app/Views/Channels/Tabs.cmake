@@ -3,12 +3,12 @@ target_sources(taloven_app PRIVATE
   Views/Channels/ChannelsTabViewModel.cpp Views/Channels/ChannelsTabViewModel.hpp
   Views/Channels/FavouriteChannelsViewModel.cpp Views/Channels/FavouriteChannelsViewModel.hpp
   Views/Channels/RecentChannelsViewModel.cpp Views/Channels/RecentChannelsViewModel.hpp
-  Views/SearchChannelsViewModel.cpp Views/SearchChannelsViewModel.hpp
+  Views/Channels/SearchChannelsViewModel.cpp Views/Channels/SearchChannelsViewModel.hpp
 )
 qt_target_qml_sources(taloven_app
   QML_FILES
     Views/Channels/ChannelsTabPage.qml
     Views/Channels/FavouriteChannelsView.qml
     Views/Channels/RecentChannelsView.qml
-    Views/SearchChannelsView.qml
+    Views/Channels/SearchChannelsView.qml
 )

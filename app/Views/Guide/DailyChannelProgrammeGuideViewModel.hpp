@@ -3,7 +3,7 @@
 #include "app/Stores/ProgrammesStore.hpp"
 #include "app/Views/Guide/GuideCursor.hpp"
 #include "app/Views/Guide/SelectedProgramme.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 
 #include <QAbstractListModel>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 #include "platform/calendar/Calendar.hpp"
 
 #include <QVariant>

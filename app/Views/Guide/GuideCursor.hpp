@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Views/ListKey.hpp"
+#include "app/Views/Keys/ListKey.hpp"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Views/Guide/SelectedProgramme.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 #include "platform/calendar/Calendar.hpp"
 
 #include <QDateTime>

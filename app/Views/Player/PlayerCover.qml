@@ -1,6 +1,6 @@
 import QtQuick
 import Taloven
-import ".."
+import "../Presentations"
 
 // The player as a full-screen cover above the tabs: open while PlayerPresenter presents a channel,
 // with a fresh PlayerView for every presentation.

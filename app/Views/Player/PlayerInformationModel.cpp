@@ -7,7 +7,7 @@
 #include "app/Views/Player/NowPlayingPublication.hpp"
 #include "app/Views/Player/PlayerControlViewModel.hpp"
 #include "app/Views/Player/ResumeRule.hpp"
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 #include "platform/nowplaying/NowPlayingCenter.hpp"
 
 #include <QQmlEngine>

@@ -7,7 +7,7 @@
 
 #include "app/Models/Channel.hpp"
 #include "app/Views/Player/RecentSaveRule.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 #include "platform/media/PlaybackSnapshot.hpp"
 #include "platform/media/StreamPlayerState.hpp"
 #include "platform/nowplaying/NowPlayingInfo.hpp"

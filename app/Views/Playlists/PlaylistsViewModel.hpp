@@ -3,7 +3,7 @@
 #include "app/Models/Playlist.hpp"
 #include "app/Stores/PlaylistStore.hpp"
 #include "app/Views/Playlists/PlaylistListModel.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 
 #include <QObject>
 #include <QPointer>

@@ -4,8 +4,8 @@
 #include "app/Models/Section.hpp"
 #include "app/Stores/AuthenticationStore.hpp"
 #include "app/Stores/SectionsStore.hpp"
-#include "app/Views/LoadGuard.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/LoadGuard.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 #include "app/Views/Sections/SectionListModel.hpp"
 #include "database/ChannelType.hpp"
 

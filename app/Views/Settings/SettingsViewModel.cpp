@@ -2,7 +2,7 @@
 
 #include "app/Environment/AppEnvironment.hpp"
 #include "app/Stores/SettingsStore.hpp"
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 #include "app/Views/Settings/OpenIssueViewModel.hpp"
 #include "app/Views/Settings/WebPageAddress.hpp"
 #include "platform/crash/CapturedError.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Stores/MenuItem.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 #include "backend/OpenIssueRequest.hpp"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Models/Channel.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 #include "platform/web/WebPageOpener.hpp"
 
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "app/Models/Programme.hpp"
 #include "app/Stores/ProgrammesStore.hpp"
 #include "app/Views/Channels/Live/LiveProgrammeMemory.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Views/ChannelImageFetcher.hpp"
+#include "app/Views/Pictures/ChannelImageFetcher.hpp"
 #include "backend/ChannelService.hpp"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Views/PictureModel.hpp"
+#include "app/Views/Pictures/PictureModel.hpp"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,11 +1,12 @@
-#include "app/Views/ChannelImageModel.hpp"
+#include "app/Views/Pictures/ChannelImageModel.hpp"
 
-#include "app/Views/PictureDownload.hpp"
+#include "app/Views/Pictures/PictureDownload.hpp"
 
 #include <exception>
 
 namespace {
 
+// The logs' name of this view, kept as it was before the file moved into Pictures/.
 constexpr const char* sourceFile = "Views/ChannelImage";
 
 // Not bound to the view: the refusal is stored even when the view has gone. Errors are ignored.

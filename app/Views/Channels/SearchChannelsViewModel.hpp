@@ -17,6 +17,7 @@ protected:
                                       std::optional<TVKDB::ChannelType> type,
                                       platform::sql::Cancellation cancellation) override;
     const char* logPrefix() const override { return "loading recents: "; }
+    // The logs' name of this view, kept as it was before the file moved into Channels/.
     const char* sourceFile() const override { return "Views/SearchChannelsView"; }
     bool isSearchTab() const override { return true; }
 };

@@ -1,6 +1,6 @@
-#include "app/Views/KeyboardNavigation.hpp"
+#include "app/Views/Keys/KeyboardNavigation.hpp"
 
-#include "app/Views/ListKey.hpp"
+#include "app/Views/Keys/ListKey.hpp"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/Views/PictureAuthorization.hpp"
+#include "app/Views/Pictures/PictureAuthorization.hpp"
 
 std::optional<QByteArray> PictureAuthorization::headerFor(const QUrl& url) const {
     if (credential.isEmpty() || baseUrl.isEmpty() || !url.isValid()) {

@@ -1,4 +1,4 @@
-#include "app/Views/HomeItem.hpp"
+#include "app/Views/Home/HomeItem.hpp"
 
 namespace HomeItems {
 

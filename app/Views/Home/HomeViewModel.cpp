@@ -1,11 +1,11 @@
-#include "app/Views/HomeViewModel.hpp"
+#include "app/Views/Home/HomeViewModel.hpp"
 
 #include "app/Stores/AuthenticationStore.hpp"
 #include "app/Stores/ChannelsStore.hpp"
 #include "app/Views/Channels/ChannelPlayGate.hpp"
 #include "app/Views/Home/DeepLink.hpp"
+#include "app/Views/Home/HomeItem.hpp"
 #include "app/Views/Home/TimerDelayedCalls.hpp"
-#include "app/Views/HomeItem.hpp"
 #include "app/Views/Player/PlayerPresenter.hpp"
 
 #include <QVariantMap>

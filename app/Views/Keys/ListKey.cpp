@@ -1,4 +1,4 @@
-#include "app/Views/ListKey.hpp"
+#include "app/Views/Keys/ListKey.hpp"
 
 namespace ListKey {
 

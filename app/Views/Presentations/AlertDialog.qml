@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Taloven
 
 // An alert: a title, a message and one or two buttons, optionally with a one-line text field.
 // `accepted()` and `rejected()` tell which button closed it (Escape rejects). Texts are plain.

@@ -1,6 +1,6 @@
-#include "app/Views/RemotePictureModel.hpp"
+#include "app/Views/Pictures/RemotePictureModel.hpp"
 
-#include "app/Views/ChannelImageFetcher.hpp"
+#include "app/Views/Pictures/ChannelImageFetcher.hpp"
 
 RemotePictureModel::RemotePictureModel(QObject* parent)
     : PictureModel(parent) {}

@@ -1,4 +1,4 @@
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 
 #include "platform/crash/CapturedError.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/Views/ChannelFacts.hpp"
+#include "app/Views/Channels/ChannelFacts.hpp"
 
 void ChannelFacts::setChannelValue(const QVariant& value) {
     if (!value.canConvert<Channel>()) {

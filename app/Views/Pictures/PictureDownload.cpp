@@ -1,4 +1,4 @@
-#include "app/Views/PictureDownload.hpp"
+#include "app/Views/Pictures/PictureDownload.hpp"
 
 #include <QMetaObject>
 #include <coroutine>

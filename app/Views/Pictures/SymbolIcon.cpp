@@ -1,4 +1,4 @@
-#include "app/Views/SymbolIcon.hpp"
+#include "app/Views/Pictures/SymbolIcon.hpp"
 
 #include "app/Utilities/SymbolTable.hpp"
 

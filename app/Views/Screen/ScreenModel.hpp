@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Views/LoadGuard.hpp"
-#include "app/Views/ScreenReporter.hpp"
+#include "app/Views/Screen/LoadGuard.hpp"
+#include "app/Views/Screen/ScreenReporter.hpp"
 
 #include <QObject>
 #include <QQmlParserStatus>

@@ -1,4 +1,4 @@
-#include "app/Views/ChannelImageFetcher.hpp"
+#include "app/Views/Pictures/ChannelImageFetcher.hpp"
 
 #include "app/Environment/AppEnvironment.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 
 #include "app/Environment/AppEnvironment.hpp"
 #include "platform/crash/CapturedError.hpp"

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Taloven
-import "Player"
+import "../Player"
 
 // The root view: four tabs, opening on Playlists, the three channel tabs each with a stack of its
 // own. Each page keeps its state while the tabs exist. Above them the root player and the "Locked

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Taloven
 
 // A confirmation dialog: an optional title and message over a column of actions and "Cancel".
 // Give the actions as children: `Action { text: qsTr("Delete"); onTriggered: … }`; an action with

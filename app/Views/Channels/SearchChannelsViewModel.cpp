@@ -1,4 +1,4 @@
-#include "app/Views/SearchChannelsViewModel.hpp"
+#include "app/Views/Channels/SearchChannelsViewModel.hpp"
 
 QString SearchChannelsViewModel::title() const {
     // Shown as it stands.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Views/Home/DelayedCalls.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -32,6 +32,7 @@ class HomeViewModel : public ScreenModel {
     Q_PROPERTY(QString lockedAlertTitle READ lockedAlertTitle CONSTANT)
     Q_PROPERTY(QString lockedAlertMessage READ lockedAlertMessage CONSTANT)
 public:
+    // The logs' name of this view, kept as it was before the file moved into Home/.
     static constexpr const char* sourceFile = "Views/HomeView";
     // From the link's acceptance to the root player's opening.
     static constexpr std::chrono::milliseconds playDelay{333};

@@ -1,4 +1,4 @@
-#include "app/Views/PictureModel.hpp"
+#include "app/Views/Pictures/PictureModel.hpp"
 
 #include "app/Environment/AppEnvironment.hpp"
 

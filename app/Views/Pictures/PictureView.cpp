@@ -1,4 +1,4 @@
-#include "app/Views/PictureView.hpp"
+#include "app/Views/Pictures/PictureView.hpp"
 
 #include <QPainter>
 #include <QPainterPath>

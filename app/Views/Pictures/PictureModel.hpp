@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Views/LoadGuard.hpp"
-#include "app/Views/PictureAuthorization.hpp"
-#include "app/Views/PictureDownload.hpp"
-#include "app/Views/ScreenModel.hpp"
+#include "app/Views/Pictures/PictureAuthorization.hpp"
+#include "app/Views/Pictures/PictureDownload.hpp"
+#include "app/Views/Screen/LoadGuard.hpp"
+#include "app/Views/Screen/ScreenModel.hpp"
 
 #include <QImage>
 #include <QNetworkAccessManager>

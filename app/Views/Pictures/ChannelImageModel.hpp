@@ -3,8 +3,8 @@
 #include "app/Models/Channel.hpp"
 #include "app/Models/ChannelLogo.hpp"
 #include "app/Stores/ChannelImageStore.hpp"
-#include "app/Views/ChannelImageFetcher.hpp"
-#include "app/Views/PictureModel.hpp"
+#include "app/Views/Pictures/ChannelImageFetcher.hpp"
+#include "app/Views/Pictures/PictureModel.hpp"
 
 #include <QNetworkRequest>
 #include <QPointer>
