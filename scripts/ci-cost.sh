@@ -16,10 +16,15 @@ export CCACHE_DIR="$work/ccache"
 export CI=true
 "$here/scripts/install-deps.sh"
 
-# run <name>: a fresh clone of HEAD, .ci/run in it under time(1).
+# Both runs build the commit that was HEAD at the start, even if a commit lands meanwhile: a warm
+# run of another tree would measure misses, not hits.
+commit="$(git -C "$here" rev-parse HEAD)"
+
+# run <name>: a fresh clone of that commit, .ci/run in it under time(1).
 run() {
   local name="$1" clone="$work/$1"
   git clone -q --no-local "$here" "$clone"
+  git -C "$clone" checkout -q --detach "$commit"
   echo "== $name: .ci/run in $clone"
   /usr/bin/time -v -o "$work/$name.time" bash "$clone/.ci/run" >"$work/$name.log" 2>&1 || {
     tail -n 40 "$work/$name.log"
