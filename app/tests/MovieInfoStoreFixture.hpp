@@ -90,6 +90,14 @@ protected:
 
     ~MovieInfoStoreFixture() override {
         store.reset();
+        // A fetch that a test leaves under way keeps the backend, but its transfer and its retries
+        // use the client, the sleeper and the server here: it ends before they go, as at the app's
+        // end. Held answers go first, or it would wait for them. (A test that drops the backend runs
+        // its fetches to their end itself.)
+        server.release();
+        if (backend) {
+            backend->waitForCalls();
+        }
         log.flush();
     }
 

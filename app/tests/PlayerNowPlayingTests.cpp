@@ -4,6 +4,7 @@
 namespace playerinformationtests {
 namespace {
 
+using platform::http::testing::ScriptedAnswer;
 using platform::media::PlaybackSnapshot;
 using platform::media::StreamPlayerState;
 using platform::nowplaying::MediaType;
@@ -106,6 +107,22 @@ TEST_F(PlayerNowPlaying, DisappearingClearsThePublication) {
     screen->scripted.changeState(StreamPlayerState::buffering);
     ASSERT_TRUE(nowPlaying.nowPlayingInfo());
     screen->control.disappear();
+    EXPECT_FALSE(nowPlaying.nowPlayingInfo());
+}
+
+// The film's request is still at the backend when the player goes and when the test ends; the
+// backend refuses it (401, which is sent again at once) only then, so that the request is still
+// being sent while the fixture ends.
+TEST_F(PlayerNowPlaying, DisappearingWhileTheFilmInformationIsUnderWayClearsThePublication) {
+    server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::json(401, "")));
+    auto screen = open(channelOf(breakingFilm));
+    screen->control.appear();
+    screen->scripted.changeState(StreamPlayerState::buffering);
+    ASSERT_TRUE(spinUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(nowPlaying.nowPlayingInfo());
+    screen->control.disappear();
+    EXPECT_FALSE(nowPlaying.nowPlayingInfo());
+    screen.reset();
     EXPECT_FALSE(nowPlaying.nowPlayingInfo());
 }
 
