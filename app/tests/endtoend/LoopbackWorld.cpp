@@ -44,7 +44,11 @@ LoopbackWorld::LoopbackWorld() {
 void LoopbackWorld::serve(std::string path, std::string body, std::string contentType, int status) {
     m_server.route(std::move(path), [body = std::move(body), contentType = std::move(contentType),
                                      status](const httplib::Request&, httplib::Response& response) {
-        response.status = status;
+        // cpp-httplib answers range requests on a whole body by itself, with 206, only while the
+        // handler leaves the status unset: a part sent as 200 tells a player it cannot seek.
+        if (status != 200) {
+            response.status = status;
+        }
         response.set_content(body, contentType.c_str());
     });
 }
@@ -74,12 +78,7 @@ void LoopbackWorld::servePicture(std::string path, unsigned rgb) {
 }
 
 void LoopbackWorld::serveStream(std::string path) {
-    // cpp-httplib answers range requests on a whole body by itself, with 206 only while the handler
-    // leaves the status unset: a part of the body sent as 200 tells the player it cannot seek.
-    m_server.route(std::move(path), [body = fileContent(mediaFixturePath())](const httplib::Request&,
-                                                                             httplib::Response& response) {
-        response.set_content(body, "video/x-matroska");
-    });
+    serve(std::move(path), fileContent(mediaFixturePath()), "video/x-matroska");
 }
 
 void LoopbackWorld::serveTracker(std::string issueId) {
