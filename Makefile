@@ -5,6 +5,10 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
+# Tests run on half the cores, at least two: every case is a process of its own, with threads that
+# wake each other, and on a many-core virtual machine eight of them at once cost about half again as
+# much CPU as four, for some twenty seconds less of wall time. Compiling shows no such loss.
+TEST_JOBS ?= $(shell n=$$(nproc); echo $$(( n / 2 > 2 ? n / 2 : 2 )))
 PREFIX ?= /usr/local
 # The presets build as CI does (warnings are errors), so that a build here fills the compiler cache
 # that CI's clone reads.
@@ -36,12 +40,12 @@ install: build
 TEST_BUS := dbus-run-session --config-file=$(CURDIR)/cmake/test-session-bus.conf --
 
 test: build
-	@$(TEST_BUS) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@$(TEST_BUS) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(TEST_JOBS)
 
 # The end-to-end suite alone (CI runs it again under PRESET=asan).
 test-endtoend: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target taloven_endtoend
-	@$(TEST_BUS) ctest --test-dir $(BUILD_DIR) -L endtoend --output-on-failure -j $(JOBS)
+	@$(TEST_BUS) ctest --test-dir $(BUILD_DIR) -L endtoend --output-on-failure -j $(TEST_JOBS)
 
 # The screenshot tour: build/screenshots/<screen>-<light|dark>.png, rendered on a virtual X display
 # with OpenGL (Mesa), where the style's shadows and layers draw as on a desktop.

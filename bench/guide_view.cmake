@@ -4,8 +4,8 @@ if(TARGET taloven_app)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2)
   add_executable(bench_guide_view
     ${CMAKE_CURRENT_LIST_DIR}/guideview/GuideViewBenchmark.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/guideview/GuideViewDatabase.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/guideview/GuideViewDatabase.cpp
+    ${bench_build_paths})
   target_include_directories(bench_guide_view PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(bench_guide_view PRIVATE TALOVEN_BENCH_CACHE_DIR="${PROJECT_BINARY_DIR}/bench-cache")
   target_link_libraries(bench_guide_view PRIVATE taloven_app taloven_appplugin)
 endif()

@@ -8,6 +8,17 @@ function(taloven_test_code target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
+# taloven_find_qt_test([<more Qt components>...])
+# Qt Test for the tests, without the two folder names its target puts on every compile line (for
+# QFINDTESTDATA, which no test uses; tests find their data through TALOVEN_TEST_DATA): absolute
+# folders there would make every test source a compiler-cache miss in another clone.
+macro(taloven_find_qt_test)
+  find_package(Qt6 REQUIRED COMPONENTS Test ${ARGN})
+  get_target_property(taloven_qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER taloven_qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${taloven_qt_test_definitions}")
+endmacro()
+
 # taloven_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value>...] [LABELS <label>...]
 #                  [SUITE_ENV <gtest filter> <VAR=value>])
 # One GoogleTest executable whose cases CTest discovers one by one. The environment goes through

@@ -7,6 +7,7 @@
 #include "platform/media/StreamPlayerView.hpp"
 #include "platform/media/VlcInstance.hpp"
 #include "platform/media/VlcStreamPlayer.hpp"
+#include "support/BuildPaths.hpp"
 #include "support/FocusMarkPicture.hpp"
 #include "support/FocusMarks.hpp"
 #include "support/QmlScene.hpp"
@@ -79,7 +80,7 @@ protected:
 
 Channel fixtureFilm() {
     auto channel = playertest::film(QStringLiteral("Test pattern"));
-    channel.url = QUrl::fromLocalFile(QStringLiteral(TALOVEN_MEDIA_FIXTURE)).toString();
+    channel.url = QUrl::fromLocalFile(testsupport::testPatternMedia()).toString();
     return channel;
 }
 

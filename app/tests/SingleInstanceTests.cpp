@@ -8,6 +8,7 @@
 #include "database/AppDatabase.hpp"
 #include "database/PlaylistDao.hpp"
 #include "platform/sql/Record.hpp"
+#include "support/BuildPaths.hpp"
 #include "support/TestApplication.hpp"
 
 #include <QDir>
@@ -113,7 +114,7 @@ TEST_F(SingleInstanceTest, ALaterStartForwardsItsLinkAndEndsWithZero) {
     // Were it to start up instead, it would do so in folders of its own.
     const auto environment = appEnvironment();
     later.setProcessEnvironment(environment);
-    later.start(TALOVEN_BINARY, {link});
+    later.start(testsupport::appProgram(), {link});
     ASSERT_TRUE(later.waitForStarted(10000));
     waitForEnd(later);
     EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
@@ -131,7 +132,7 @@ TEST_F(SingleInstanceTest, OnlyTheRunningInstanceEndsTheWorkOfAKilledRun) {
 
     QProcess running;
     running.setProcessEnvironment(environment);
-    running.start(TALOVEN_BINARY, {});
+    running.start(testsupport::appProgram(), {});
     ASSERT_TRUE(running.waitForStarted(10000));
     ASSERT_TRUE(waitUntilOrEnded(running, [&] { return stateOf(cutOff.id) == 1; })) << "stored as error";
     // It listens for later starts once its window is up.
@@ -142,7 +143,7 @@ TEST_F(SingleInstanceTest, OnlyTheRunningInstanceEndsTheWorkOfAKilledRun) {
 
     QProcess later;
     later.setProcessEnvironment(environment);
-    later.start(TALOVEN_BINARY, {"taloven://play?channelId=0f8fad5b-d9cb-469f-a165-70867728950e"});
+    later.start(testsupport::appProgram(), {"taloven://play?channelId=0f8fad5b-d9cb-469f-a165-70867728950e"});
     ASSERT_TRUE(later.waitForStarted(10000));
     waitForEnd(later);
     EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
@@ -166,7 +167,7 @@ TEST_F(SingleInstanceTest, TwoStartsAtOnceLeaveTheLaterStartsToTheOneStillRunnin
 
     QProcess second;
     second.setProcessEnvironment(environment);
-    second.start(TALOVEN_BINARY, {});
+    second.start(testsupport::appProgram(), {});
     ASSERT_TRUE(second.waitForStarted(10000));
     ASSERT_TRUE(waitUntilOrEnded(second, [&] { return QFileInfo::exists(socketPath); }))
         << second.readAllStandardError().toStdString();
@@ -181,7 +182,7 @@ TEST_F(SingleInstanceTest, TwoStartsAtOnceLeaveTheLaterStartsToTheOneStillRunnin
 
     QProcess later;
     later.setProcessEnvironment(environment);
-    later.start(TALOVEN_BINARY, {"taloven://play?channelId=0f8fad5b-d9cb-469f-a165-70867728950e"});
+    later.start(testsupport::appProgram(), {"taloven://play?channelId=0f8fad5b-d9cb-469f-a165-70867728950e"});
     ASSERT_TRUE(later.waitForStarted(10000));
     // A later start that took the data over would store that playlist as error and go on running.
     waitUntilOrEnded(later, [&] { return stateOf(atWork.id) != 4; });

@@ -17,6 +17,7 @@
 #include "app/Views/Guide/DailyChannelProgrammeGuideViewModel.hpp"
 #include "app/tests/support/RunTask.hpp"
 #include "bench/guideview/GuideViewDatabase.hpp"
+#include "bench/support/BuildPaths.hpp"
 #include "bench/support/OffscreenApplication.hpp"
 #include "bench/support/OffscreenTiming.hpp"
 #include "database/ChannelDao.hpp"
@@ -102,7 +103,8 @@ int runCase(int argc, char** argv, std::size_t count) {
     benchsupport::OffscreenApplication application(argc, argv);
 
     Figures figures;
-    bench::GuideViewDatabase file(TALOVEN_BENCH_CACHE_DIR "/guide-view", count);
+    bench::GuideViewDatabase file(std::filesystem::path(benchsupport::benchCacheFolder()) / "guide-view",
+                                  count);
     figures.programmes = file.programmeCount();
     figures.buildSeconds = file.secondsToBuild();
     AsyncDatabase database(file.database());

@@ -4,6 +4,7 @@
 // - CPU per second of playback: process CPU time over wall time while the fixture plays at 720p;
 // - copies: frames libVLC displayed into the sink against frames uploaded by the item (each upload
 //   is the frame's only copy after libVLC's own conversion).
+#include "bench/support/BuildPaths.hpp"
 #include "platform/http/tests/support/LoopbackServer.hpp"
 #include "platform/media/FrameSink.hpp"
 #include "platform/media/StreamPlayerProxy.hpp"
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     auto vlc = VlcInstance::shared({QStringLiteral("--aout=dummy")});
 
-    QFile fixture(QStringLiteral(TALOVEN_MEDIA_FIXTURE));
+    QFile fixture(QString::fromUtf8(benchsupport::mediaFixturePath()));
     if (!fixture.open(QIODevice::ReadOnly))
         return 1;
     const std::string bytes = fixture.readAll().toStdString();

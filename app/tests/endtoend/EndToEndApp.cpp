@@ -2,6 +2,7 @@
 
 #include "app/Instance/InstanceSocket.hpp"
 #include "app/Instance/LinkReception.hpp"
+#include "app/tests/support/BuildPaths.hpp"
 #include "platform/media/VlcInstance.hpp"
 #include "support/TestApplication.hpp"
 
@@ -114,7 +115,7 @@ EndToEndApp::LaterStart EndToEndApp::startAgain(const QStringList& arguments) {
 
     QProcess later;
     later.setProcessEnvironment(environment);
-    later.start(QStringLiteral(TALOVEN_BINARY), arguments);
+    later.start(testsupport::appProgram(), arguments);
     LaterStart result;
     if (!later.waitForStarted(WindowDriver::defaultTimeout)) {
         result.standardError = later.errorString();

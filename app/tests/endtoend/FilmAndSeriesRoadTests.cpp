@@ -9,6 +9,7 @@
 #include "app/Models/Channel.hpp"
 #include "app/Views/Player/PlayerControlViewModel.hpp"
 #include "app/Views/Player/PlayerViewModel.hpp"
+#include "app/tests/support/BuildPaths.hpp"
 #include "backend/ISO8601DateCoding.hpp"
 #include "platform/media/StreamPlayerView.hpp"
 
@@ -138,7 +139,7 @@ protected:
     // A copy of the long fixture of its own; its address and a line break.
     std::string media(const QString& file) {
         const auto path = mediaFolder.filePath(file);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(TALOVEN_LONG_MEDIA_FIXTURE), path));
+        EXPECT_TRUE(QFile::copy(testsupport::longPatternMedia(), path));
         return QUrl::fromLocalFile(path).toString().toStdString() + "\n";
     }
     // The poster of that channel in the channel column.

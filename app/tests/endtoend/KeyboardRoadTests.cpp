@@ -10,6 +10,7 @@
 #include "PlayerScreen.hpp"
 #include "WindowDriver.hpp"
 #include "app/Models/Channel.hpp"
+#include "app/tests/support/BuildPaths.hpp"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -84,7 +85,7 @@ protected:
                                 "#EXTINF:-1 group-title=\"Cinema\",Copper Meridian\n" +
                                 world.url("/films/meridian.mkv") + "\n");
         // Two minutes of a test pattern with a subtitle track: it plays while the overlay is worked.
-        QFile stream(QStringLiteral(TALOVEN_SUBTITLED_MEDIA_FIXTURE));
+        QFile stream(testsupport::subtitledPatternMedia());
         ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
         const auto bytes = stream.readAll().toStdString();
         world.serve("/live/news-one", bytes, "video/x-matroska");

@@ -1,6 +1,7 @@
 #include "LoopbackWorld.hpp"
 
 #include "WindowDriver.hpp"
+#include "app/tests/support/BuildPaths.hpp"
 
 #include <QBuffer>
 #include <QImage>
@@ -120,7 +121,7 @@ std::string LoopbackWorld::trackerAttachmentPath(std::string_view issueId) {
 }
 
 std::string LoopbackWorld::mediaFixturePath() {
-    return TALOVEN_MEDIA_FIXTURE;
+    return testsupport::testPatternMedia().toStdString();
 }
 
 } // namespace endtoend
