@@ -79,7 +79,7 @@ void LoopbackWorld::servePicture(std::string path, unsigned rgb) {
 }
 
 void LoopbackWorld::serveStream(std::string path) {
-    serve(std::move(path), fileContent(mediaFixturePath()), "video/x-matroska");
+    serve(std::move(path), fileContent(testsupport::testPatternMedia().toStdString()), "video/x-matroska");
 }
 
 void LoopbackWorld::serveTracker(std::string issueId) {
@@ -118,10 +118,6 @@ std::string LoopbackWorld::trackerUploadPath() {
 
 std::string LoopbackWorld::trackerAttachmentPath(std::string_view issueId) {
     return trackerRequestPath() + "/" + std::string(issueId) + "/attachment";
-}
-
-std::string LoopbackWorld::mediaFixturePath() {
-    return testsupport::testPatternMedia().toStdString();
 }
 
 } // namespace endtoend

@@ -71,9 +71,6 @@ public:
     static std::string trackerUploadPath();
     static std::string trackerAttachmentPath(std::string_view issueId);
 
-    // The fixture's file and its bytes.
-    static std::string mediaFixturePath();
-
     platform::http::testing::LoopbackServer& server() { return m_server; }
 
 private:
