@@ -1,5 +1,7 @@
 #include "backend/AttachFileResponse.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 AttachFileResponse AttachFileResponse::decode(const JsonObjectReader& reader) {

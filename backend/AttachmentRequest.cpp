@@ -1,5 +1,7 @@
 #include "backend/AttachmentRequest.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 void AttachmentRequest::encode(JsonObjectWriter& writer) const {

@@ -1,5 +1,7 @@
 #include "backend/Cast.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 Cast Cast::decode(const JsonObjectReader& reader) {

@@ -1,5 +1,7 @@
 #include "backend/CreateCustomEPGEntryRequest.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 CreateCustomEPGEntryRequest CreateCustomEPGEntryRequest::decode(const JsonObjectReader& reader) {

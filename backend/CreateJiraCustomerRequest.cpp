@@ -1,5 +1,7 @@
 #include "backend/CreateJiraCustomerRequest.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 void CreateJiraCustomerRequest::encode(JsonObjectWriter& writer) const {

@@ -1,5 +1,7 @@
 #include "backend/Credits.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 Credits Credits::decode(const JsonObjectReader& reader) {

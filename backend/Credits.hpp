@@ -2,7 +2,7 @@
 
 #include "backend/Cast.hpp"
 #include "backend/Crew.hpp"
-#include "backend/JsonCoding.hpp"
+#include "backend/JsonCodingFwd.hpp"
 
 #include <string>
 #include <vector>

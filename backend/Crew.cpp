@@ -1,5 +1,7 @@
 #include "backend/Crew.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 Crew Crew::decode(const JsonObjectReader& reader) {

@@ -1,5 +1,7 @@
 #include "backend/CustomEPG.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 CustomEPG CustomEPG::decode(const JsonObjectReader& reader) {

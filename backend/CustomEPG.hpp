@@ -2,7 +2,7 @@
 
 #include "backend/CustomEPGRefreshRate.hpp"
 #include "backend/CustomEPGResourceType.hpp"
-#include "backend/JsonCoding.hpp"
+#include "backend/JsonCodingFwd.hpp"
 
 #include <string>
 

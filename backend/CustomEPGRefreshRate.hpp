@@ -1,9 +1,8 @@
 #pragma once
 
-#include "backend/DecodingError.hpp"
+#include "backend/JsonCodingFwd.hpp"
 
 #include <array>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
@@ -20,9 +19,6 @@ inline constexpr std::array<CustomEPGRefreshRate, 5> kAllCustomEPGRefreshRates{
 std::string_view rawValue(CustomEPGRefreshRate value) noexcept;
 // The case whose raw text is exactly `raw`; none for any other text.
 std::optional<CustomEPGRefreshRate> makeCustomEPGRefreshRate(std::string_view raw) noexcept;
-
-template <class T>
-struct JsonCoding;
 
 template <>
 struct JsonCoding<CustomEPGRefreshRate> {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "backend/DecodingError.hpp"
+#include "backend/JsonCodingFwd.hpp"
 
 #include <array>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
@@ -19,9 +18,6 @@ inline constexpr std::array<CustomEPGResourceType, 2> kAllCustomEPGResourceTypes
 std::string_view rawValue(CustomEPGResourceType value) noexcept;
 // The case whose raw text is exactly `raw`; none for any other text.
 std::optional<CustomEPGResourceType> makeCustomEPGResourceType(std::string_view raw) noexcept;
-
-template <class T>
-struct JsonCoding;
 
 template <>
 struct JsonCoding<CustomEPGResourceType> {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "backend/DecodingError.hpp"
+#include "backend/JsonCodingFwd.hpp"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +19,6 @@ public:
     // text (another scheme or host, a query or fragment, a bad or NUL escape, a relative path).
     static std::optional<std::filesystem::path> toPath(std::string_view url);
 };
-
-template <class T>
-struct JsonCoding;
 
 // A local file travels as its "file://" address text.
 template <>

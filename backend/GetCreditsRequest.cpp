@@ -1,5 +1,7 @@
 #include "backend/GetCreditsRequest.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 GetCreditsRequest GetCreditsRequest::decode(const JsonObjectReader& reader) {

@@ -1,5 +1,7 @@
 #include "backend/GetMovieInfoRequest.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 GetMovieInfoRequest GetMovieInfoRequest::decode(const JsonObjectReader& reader) {

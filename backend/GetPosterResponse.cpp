@@ -1,5 +1,7 @@
 #include "backend/GetPosterResponse.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 GetPosterResponse GetPosterResponse::decode(const JsonObjectReader& reader) {

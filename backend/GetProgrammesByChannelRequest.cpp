@@ -1,5 +1,7 @@
 #include "backend/GetProgrammesByChannelRequest.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 GetProgrammesByChannelRequest GetProgrammesByChannelRequest::decode(const JsonObjectReader& reader) {

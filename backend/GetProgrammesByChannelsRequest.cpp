@@ -1,5 +1,7 @@
 #include "backend/GetProgrammesByChannelsRequest.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 GetProgrammesByChannelsRequest GetProgrammesByChannelsRequest::decode(const JsonObjectReader& reader) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/Date.hpp"
-#include "backend/JsonCoding.hpp"
+#include "backend/JsonCodingFwd.hpp"
 
 #include <optional>
 #include <string>

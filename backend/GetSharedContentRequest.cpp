@@ -1,5 +1,7 @@
 #include "backend/GetSharedContentRequest.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 GetSharedContentRequest GetSharedContentRequest::decode(const JsonObjectReader& reader) {

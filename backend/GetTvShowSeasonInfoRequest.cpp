@@ -1,5 +1,7 @@
 #include "backend/GetTvShowSeasonInfoRequest.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 GetTvShowSeasonInfoRequest GetTvShowSeasonInfoRequest::decode(const JsonObjectReader& reader) {

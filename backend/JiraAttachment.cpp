@@ -1,5 +1,7 @@
 #include "backend/JiraAttachment.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 JiraAttachment JiraAttachment::decode(const JsonObjectReader& reader) {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "backend/DecodingError.hpp"
+#include "backend/JsonCodingFwd.hpp"
 
 #include <array>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
@@ -34,9 +33,6 @@ std::optional<JiraRequestType> makeJiraRequestType(std::int64_t raw) noexcept;
 std::string_view title(JiraRequestType value) noexcept;
 // The tracker's request-type id sent when the request is created ("6" for reportBug).
 std::string_view requestTypeId(JiraRequestType value) noexcept;
-
-template <class T>
-struct JsonCoding;
 
 template <>
 struct JsonCoding<JiraRequestType> {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/Date.hpp"
-#include "backend/DecodingError.hpp"
+#include "backend/JsonCodingFwd.hpp"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -10,9 +10,6 @@
 #include <vector>
 
 namespace TVKAPI {
-
-class JsonObjectReader;
-class JsonObjectWriter;
 
 // How one type reads from and writes to a JSON value, strictly: a value of another JSON form fails
 // (a number with a fraction where an integer is due included); nothing is converted. An integer is

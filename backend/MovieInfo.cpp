@@ -1,5 +1,7 @@
 #include "backend/MovieInfo.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 MovieInfo MovieInfo::decode(const JsonObjectReader& reader) {

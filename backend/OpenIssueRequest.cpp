@@ -1,5 +1,7 @@
 #include "backend/OpenIssueRequest.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 OpenIssueRequest OpenIssueRequest::decode(const JsonObjectReader& reader) {

@@ -2,7 +2,7 @@
 
 #include "backend/JiraAttachment.hpp"
 #include "backend/JiraRequestType.hpp"
-#include "backend/JsonCoding.hpp"
+#include "backend/JsonCodingFwd.hpp"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "backend/OpenIssueResponse.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 OpenIssueResponse OpenIssueResponse::decode(const JsonObjectReader& reader) {

@@ -1,5 +1,7 @@
 #include "backend/Programme.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 Programme Programme::decode(const JsonObjectReader& reader) {

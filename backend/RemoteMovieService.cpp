@@ -1,5 +1,6 @@
 #include "backend/RemoteMovieService.hpp"
 
+#include "backend/JsonRequest.hpp"
 #include "platform/http/UrlComponents.hpp"
 
 #include <utility>

@@ -1,5 +1,7 @@
 #include "backend/RemoteProgrammeService.hpp"
 
+#include "backend/JsonRequest.hpp"
+
 #include <utility>
 
 namespace TVKAPI {

@@ -2,11 +2,11 @@
 
 #include "backend/BackendRequestInterceptor.hpp"
 #include "backend/Credentials.hpp"
-#include "backend/JsonRequest.hpp"
 #include "backend/ServiceMapping.hpp"
 #include "platform/http/CancellationToken.hpp"
 #include "platform/http/HttpClient.hpp"
 #include "platform/http/HttpRequest.hpp"
+#include "platform/http/RequestInterceptor.hpp"
 #include "platform/http/ResponseSerializer.hpp"
 
 #include <memory>
@@ -14,6 +14,13 @@
 #include <utility>
 
 namespace TVKAPI {
+
+// Defined in "backend/JsonRequest.hpp", which the sources that call sendJson() include: it brings
+// the JSON library's definitions, which the many includers of the services need not compile.
+template <class Answer, class Body>
+Answer sendJsonRequest(const platform::http::HttpClient& client, platform::http::HttpMethod method,
+                       std::string url, const Body& body, platform::http::RequestInterceptor& interceptor,
+                       const platform::http::CancellationToken& cancellation);
 
 // What a remote service reaches its servers through: the endpoint table, the credentials and the HTTP
 // client, and the sending of one backend request. Thread-safe; keeps nothing between calls.

@@ -1,6 +1,7 @@
 #include "backend/RemoteShareService.hpp"
 
 #include "backend/BackendDataResponseSerializer.hpp"
+#include "backend/JsonCoding.hpp"
 #include "platform/http/DecodingResponseSerializer.hpp"
 #include "platform/http/HttpRequest.hpp"
 #include "platform/http/MultipartForm.hpp"

@@ -1,5 +1,7 @@
 #include "backend/RequestFieldValues.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 void RequestFieldValues::encode(JsonObjectWriter& writer) const {

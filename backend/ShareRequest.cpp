@@ -1,5 +1,7 @@
 #include "backend/ShareRequest.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 ShareRequest ShareRequest::decode(const JsonObjectReader& reader) {

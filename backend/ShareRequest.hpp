@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/FileURL.hpp"
-#include "backend/JsonCoding.hpp"
+#include "backend/JsonCodingFwd.hpp"
 
 #include <filesystem>
 #include <string>

@@ -1,5 +1,7 @@
 #include "backend/ShareResponse.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 ShareResponse ShareResponse::decode(const JsonObjectReader& reader) {

@@ -1,5 +1,7 @@
 #include "backend/TemporaryAttachment.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 TemporaryAttachment TemporaryAttachment::decode(const JsonObjectReader& reader) {

@@ -1,5 +1,7 @@
 #include "backend/TvShowEpisodeInfo.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 TvShowEpisodeInfo TvShowEpisodeInfo::decode(const JsonObjectReader& reader) {

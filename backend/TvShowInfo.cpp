@@ -1,5 +1,7 @@
 #include "backend/TvShowInfo.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 TvShowInfo TvShowInfo::decode(const JsonObjectReader& reader) {

@@ -1,5 +1,7 @@
 #include "backend/TvShowSeasonInfo.hpp"
 
+#include "backend/JsonCoding.hpp"
+
 namespace TVKAPI {
 
 TvShowSeasonInfo TvShowSeasonInfo::decode(const JsonObjectReader& reader) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/JsonCoding.hpp"
+#include "backend/JsonCodingFwd.hpp"
 
 #include <concepts>
 

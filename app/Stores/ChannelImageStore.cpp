@@ -2,6 +2,7 @@
 
 #include "app/Async/RunOnPool.hpp"
 #include "platform/cache/CacheError.hpp"
+#include "platform/cache/ObjectCache.hpp"
 
 #include <chrono>
 #include <stdexcept>

@@ -2,7 +2,8 @@
 
 #include "app/Models/Channel.hpp"
 #include "app/Models/ChannelLogo.hpp"
-#include "platform/cache/ObjectCache.hpp"
+#include "platform/cache/Expiry.hpp"
+#include "platform/cache/ObjectCacheFwd.hpp"
 
 #include <QDateTime>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QThreadPool>
 #include <QtQml/qqmlregistration.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -26,7 +28,8 @@ class ChannelImageStore : public QObject {
     QML_UNCREATABLE("ChannelImageStore is made by the app at start-up")
 public:
     static constexpr const char* cacheName = "channel-logo-url-storage";
-    using Clock = platform::cache::JsonCache::Clock;
+    // The cache's own clock type (JsonCache::Clock).
+    using Clock = std::function<platform::cache::Expiry::TimePoint()>;
 
     // Makes the cache folder in `cachesFolder`; throws std::runtime_error naming this file when it
     // cannot (the app stops then). `now` (the system clock when empty) dates the expiry checks.

@@ -4,6 +4,7 @@
 #include "app/Stores/ObjectCacheLookup.hpp"
 #include "database/ChannelDao.hpp"
 #include "platform/cache/CacheError.hpp"
+#include "platform/cache/ObjectCache.hpp"
 
 #include <algorithm>
 #include <functional>

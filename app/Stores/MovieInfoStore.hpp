@@ -8,7 +8,7 @@
 #include "app/Models/TvShowInfo.hpp"
 #include "app/Models/TvShowSeasonInfo.hpp"
 #include "backend/MovieService.hpp"
-#include "platform/cache/ObjectCache.hpp"
+#include "platform/cache/ObjectCacheFwd.hpp"
 #include "platform/logging/ErrorReporter.hpp"
 #include "platform/logging/LogCenter.hpp"
 

@@ -1,6 +1,7 @@
 #include "app/Views/Pictures/ChannelImageModel.hpp"
 #include "app/Views/Pictures/PictureAuthorization.hpp"
 #include "app/Views/Pictures/RemotePictureModel.hpp"
+#include "platform/cache/JsonCache.hpp"
 #include "platform/crash/RecordingCrashReporter.hpp"
 #include "platform/http/tests/support/LoopbackServer.hpp"
 #include "platform/images/PictureNetworkAccessManager.hpp"

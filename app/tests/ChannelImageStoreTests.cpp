@@ -1,5 +1,6 @@
 #include "app/Stores/ChannelImageStore.hpp"
 #include "platform/cache/CacheError.hpp"
+#include "platform/cache/JsonCache.hpp"
 #include "support/RunTask.hpp"
 #include "support/TestApplication.hpp"
 

@@ -2,6 +2,7 @@
 #include "backend/Credits.hpp"
 #include "backend/GetMovieInfoRequest.hpp"
 #include "backend/JiraRequestType.hpp"
+#include "backend/JsonCoding.hpp"
 #include "backend/MovieInfo.hpp"
 
 #include <functional>
