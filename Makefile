@@ -5,10 +5,11 @@
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
-# Tests run on half the cores, at least two: every case is a process of its own, with threads that
-# wake each other, and on a many-core virtual machine eight of them at once cost about half again as
-# much CPU as four, for some twenty seconds less of wall time. Compiling shows no such loss.
-TEST_JOBS ?= $(shell n=$$(nproc); echo $$(( n / 2 > 2 ? n / 2 : 2 )))
+# Tests run on a quarter of the cores, at least two: every case is a process of its own, with threads
+# that wake each other, and on a many-core virtual machine the CPU a case costs grows with how many
+# run at once (the screen and player cases: 400 CPU-s four at a time, 300 two at a time, for a minute
+# more of wall time). Compiling shows no such loss.
+TEST_JOBS ?= $(shell n=$$(nproc); echo $$(( n / 4 > 2 ? n / 4 : 2 )))
 PREFIX ?= /usr/local
 # The presets build as CI does (warnings are errors), so that a build here fills the compiler cache
 # that CI's clone reads.
