@@ -55,7 +55,8 @@ screenshots: configure
 	@xvfb-run -a -s "-screen 0 1920x1080x24" env QT_QPA_PLATFORM=xcb \
 		$(BUILD_DIR)/app/screenshots/taloven_screenshots build/screenshots
 
-bench: build
+bench: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target taloven_benchmarks
 	@./bench/run.sh $(BUILD_DIR)
 
 fuzz: deps

@@ -6,11 +6,11 @@
 #include "platform/http/tests/support/LoopbackServer.hpp"
 #include "platform/images/PictureNetworkAccessManager.hpp"
 #include "platform/logging/CapturingSink.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 #include "support/RunTask.hpp"
 #include "support/TestApplication.hpp"
 
 #include <QBuffer>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -385,10 +385,7 @@ TEST_F(ChannelImageModelTest, AViewGivenAnotherChannelLoadsItsPictureAndDropsThe
     model.setFetcher(&fetcher);
     model.setChannel(bbc);
     model.load();
-    const QDeadlineTimer requested(20000);
-    while (server.requestCount() == 0 && !requested.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    testsupport::processUntil([&] { return server.requestCount() != 0; });
     ASSERT_EQ(server.requestCount(), 1u);
     ASSERT_TRUE(model.isLoading());
 
@@ -396,10 +393,7 @@ TEST_F(ChannelImageModelTest, AViewGivenAnotherChannelLoadsItsPictureAndDropsThe
     fetcher.answer = picture("/logos/second.png");
     model.setChannel(other);
     server.release();
-    const QDeadlineTimer deadline(20000);
-    while ((model.isLoading() || !model.hasImage()) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    testsupport::processUntil([&] { return !model.isLoading() && model.hasImage(); });
     ASSERT_TRUE(model.hasImage());
     EXPECT_EQ(model.image().pixelColor(4, 4), QColor(Qt::red));
     EXPECT_FALSE(model.failed());
@@ -429,10 +423,7 @@ TEST_F(ChannelImageModelTest, AViewClosedDuringItsDownloadIsLeftAlone) {
     model->setChannel(bbc);
     model->setFetcher(&fetcher);
     auto load = model->loadTask();
-    const QDeadlineTimer deadline(20000);
-    while (server.requestCount() == 0 && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    testsupport::processUntil([&] { return server.requestCount() != 0; });
     ASSERT_EQ(server.requestCount(), 1u);
     model.reset(); // aborts the download
     server.release();
@@ -456,10 +447,7 @@ TEST_F(ChannelImageModelTest, ARowDestroyedDuringItsDownloadEndsItsLoadAtOnce) {
         model->setFetcher(&fetcher);
         const auto asked = server.requestCount();
         auto load = model->loadTask();
-        const QDeadlineTimer deadline(20000);
-        while (server.requestCount() == asked && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
+        testsupport::processUntil([&] { return server.requestCount() != asked; });
         ASSERT_EQ(server.requestCount(), asked + 1);
         model.reset();
         if (pipelineGoesToo) {
@@ -482,16 +470,10 @@ TEST_F(ChannelImageModelTest, ARemotePictureLoadsOnlyRemoteAddressesAndTheLatest
 
     server.enqueue(ScriptedAnswer::holdThen(ScriptedAnswer::bytes(404, "no", "text/plain")));
     model.setSource(picture("/first.png").toString());
-    const QDeadlineTimer deadline(20000);
-    while (server.requestCount() == 0 && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    testsupport::processUntil([&] { return server.requestCount() != 0; });
     model.setSource(picture("/second.png").toString());
     server.release();
-    const QDeadlineTimer settle(20000);
-    while ((model.isLoading() || !model.hasImage()) && !settle.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    testsupport::processUntil([&] { return !model.isLoading() && model.hasImage(); });
     EXPECT_TRUE(model.hasImage());
     EXPECT_FALSE(model.failed());
 }

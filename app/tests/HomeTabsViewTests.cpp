@@ -15,12 +15,12 @@
 #include "database/RecentDao.hpp"
 #include "database/SectionDao.hpp"
 #include "platform/sql/Record.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 #include "support/FocusMarkPicture.hpp"
 #include "support/FocusMarks.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -41,11 +41,7 @@ using TVKDB::ChannelType;
 
 template <typename Condition>
 bool processUntil(Condition condition, int ms = 20000) {
-    const QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
+    return testsupport::processUntil(condition, std::chrono::milliseconds(ms));
 }
 
 class HomeTabsViewTest : public ::testing::Test {

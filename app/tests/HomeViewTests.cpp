@@ -1,9 +1,9 @@
 #include "app/TalovenApp.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 #include "support/RunTask.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -16,14 +16,7 @@ Q_IMPORT_QML_PLUGIN(TalovenPlugin)
 
 namespace {
 
-template <typename Condition>
-bool processUntil(Condition condition) {
-    const QDeadlineTimer deadline(20000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
-}
+using testsupport::processUntil;
 
 class HomeViewTest : public ::testing::Test {
 protected:

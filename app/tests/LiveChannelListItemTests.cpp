@@ -6,9 +6,9 @@
 #include "database/ProgrammeDao.hpp"
 #include "platform/crash/RecordingCrashReporter.hpp"
 #include "platform/logging/CapturingSink.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLocale>
 #include <atomic>
 #include <stdexcept>
@@ -120,10 +120,7 @@ TEST_F(LiveChannelListItemTest, ARowGivenAnotherChannelShowsThatChannelsLines) {
     model->load(); // the read of ABC News is on its way
     model->setChannel(this->model(tabloid, true));
     EXPECT_EQ(model->currentProgrammeLine(), "") << "nothing of the channel before";
-    const QDeadlineTimer deadline(20000);
-    while ((reads < 3 || !model->nextProgramme()) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    testsupport::processUntil([&] { return reads >= 3 && model->nextProgramme(); });
     ASSERT_TRUE(model->currentProgramme());
     EXPECT_EQ(model->currentProgramme()->title, "Gossip");
     ASSERT_TRUE(model->nextProgramme());

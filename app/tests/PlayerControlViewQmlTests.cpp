@@ -2,11 +2,11 @@
 #include "app/Views/Player/PlayerControlViewModel.hpp"
 #include "app/Views/Player/PlayerViewModel.hpp"
 #include "platform/media/ScriptedStreamPlayer.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 #include "support/FocusMarkPicture.hpp"
 #include "support/FocusMarks.hpp"
 #include "support/TestApplication.hpp"
 
-#include <QDeadlineTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -24,10 +24,7 @@ namespace {
 
 template <typename Condition>
 bool processUntil(Condition condition) {
-    const QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
+    return testsupport::processUntil(condition, std::chrono::seconds(5));
 }
 
 } // namespace

@@ -11,9 +11,9 @@
 #include "database/RecentDao.hpp"
 #include "platform/media/ScriptedStreamPlayer.hpp"
 #include "platform/nowplaying/RecordingNowPlayingCenter.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -154,18 +154,11 @@ protected:
 
     // Runs the event loop until the condition holds; the bound only stops a broken test.
     static bool spinUntil(const std::function<bool()>& condition) {
-        const QDeadlineTimer deadline(10000);
-        while (!condition() && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condition();
+        return testsupport::processUntil(condition, std::chrono::seconds(10));
     }
     // Lets queued continuations run (a database read answers within this).
     static void settle() {
-        const QDeadlineTimer deadline(300);
-        while (!deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        testsupport::processUntil([] { return false; }, std::chrono::milliseconds(300));
     }
 };
 

@@ -3,11 +3,11 @@
 #include "app/Views/Player/PlayerControlViewModel.hpp"
 #include "app/Views/Player/PlayerViewModel.hpp"
 #include "platform/media/ScriptedStreamPlayer.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 #include "support/FocusMarkPicture.hpp"
 #include "support/FocusMarks.hpp"
 #include "support/TestApplication.hpp"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -40,11 +40,7 @@ Channel live(const QString& name, int order) {
 }
 
 bool processUntil(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(10000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return condition();
+    return testsupport::processUntil(condition, std::chrono::seconds(10));
 }
 
 // Keeps a picture of the window for a look, when a folder is named for them.

@@ -6,11 +6,11 @@
 #include "database/PlaylistDao.hpp"
 #include "platform/http/tests/support/LoopbackServer.hpp"
 #include "platform/sql/Record.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 #include "support/RunTask.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
 
-#include <QDeadlineTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <future>
@@ -510,10 +510,7 @@ TEST_F(PlaylistsViewModelTest, AClosedScreenIsNotWrittenToAndTheGuideStillUpdate
     server.enqueue(ScriptedAnswer::json(200, "[]"));
     auto task = owned->addPlaylist(newPlaylist(QStringLiteral("Home"), address("/home.m3u")));
     // The download starts after the first save, which needs the event loop.
-    const QDeadlineTimer deadline(10000);
-    while (server.requestCount() == 0 && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    testsupport::processUntil([&] { return server.requestCount() != 0; }, std::chrono::seconds(10));
     ASSERT_EQ(server.requestCount(), 1u);
     owned.reset();
     server.release();
@@ -532,10 +529,7 @@ TEST_F(PlaylistsViewModelTest, OkSharesThePlaylistUnderTheTypedPasswordEvenAnEmp
     const auto before = server.requestCount();
     screen.confirmShare();
     EXPECT_FALSE(screen.showingSharePlaylistPasswordDialog());
-    const QDeadlineTimer deadline(20000);
-    while (!screen.showingShareTicketIdDialog() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    testsupport::processUntil([&] { return screen.showingShareTicketIdDialog(); });
     ASSERT_TRUE(screen.showingShareTicketIdDialog());
     const auto upload = server.requests()[before + 1];
     ASSERT_EQ(upload.parts.size(), 2u);

@@ -1,7 +1,7 @@
 #include "ProgrammeUpdaterFixture.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <algorithm>
 
 namespace {
@@ -12,15 +12,7 @@ using TVKDB::BackgroundTaskState;
 
 // Runs the event loop until the condition holds (or ten seconds have passed).
 bool spinUntil(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 10000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return testsupport::processUntil(condition, std::chrono::seconds(10));
 }
 
 class ProgrammeUpdaterGate : public ProgrammeUpdaterFixture {};

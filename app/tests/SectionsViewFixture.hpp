@@ -6,10 +6,10 @@
 #include "app/Views/Sections/SectionsViewModel.hpp"
 #include "platform/crash/RecordingCrashReporter.hpp"
 #include "platform/logging/CapturingSink.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 #include "support/HeldAuthenticator.hpp"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <chrono>
 #include <memory>
 
@@ -27,11 +27,7 @@ protected:
 
     template <typename Condition>
     static bool processUntil(Condition condition) {
-        const QDeadlineTimer deadline(10000);
-        while (!condition() && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condition();
+        return testsupport::processUntil(condition, std::chrono::seconds(10));
     }
     // Runs the action and waits until the list was replaced once more.
     template <typename Action>

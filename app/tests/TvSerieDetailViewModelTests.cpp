@@ -1,10 +1,10 @@
 #include "app/Views/Channels/TvSeries/TvSerieDetailViewModel.hpp"
 #include "app/Views/Screen/ScreenReporter.hpp"
 #include "app/tests/MovieInfoStoreFixture.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 #include "platform/web/RecordingWebPageOpener.hpp"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFuture>
 #include <QPromise>
 #include <functional>
@@ -26,11 +26,7 @@ using testsupport::runTask;
 using TVKDB::ChannelType;
 
 bool settle(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(10000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return condition();
+    return testsupport::processUntil(condition, std::chrono::seconds(10));
 }
 
 std::vector<QString> titles(const QVariantList& rows) {

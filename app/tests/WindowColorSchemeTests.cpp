@@ -2,12 +2,12 @@
 #include "SettingsPortalStub.hpp"
 #include "app/TalovenApp.hpp"
 #include "platform/appearance/PortalColorSchemeSource.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
 
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
@@ -20,14 +20,7 @@ using platform::appearance::ColorScheme;
 using platform::appearance::PortalColorSchemeSource;
 using platform::logging::LogLevel;
 
-template <typename Condition>
-bool processUntil(Condition condition) {
-    const QDeadlineTimer deadline(20000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
-}
+using testsupport::processUntil;
 
 // The mean lightness of what the window shows, from 0 (black) to 1 (white).
 double shownLightness(QQuickWindow& window) {

@@ -1,9 +1,9 @@
 #include "WindowDriver.hpp"
 
+#include "platform/tests/support/ProcessUntil.hpp"
 #include "support/FocusMarks.hpp"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -56,15 +56,13 @@ WindowDriver::WindowDriver(QQuickWindow& window)
     : m_window(window) {}
 
 bool WindowDriver::waitUntil(const std::function<bool()>& condition, int timeout) {
-    const QDeadlineTimer deadline(timeout);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
+    // Objects the app let go of with deleteLater() go at once, as in the app's own loop.
+    return testsupport::processUntil(
+        [&condition] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return condition();
+        },
+        std::chrono::milliseconds(timeout));
 }
 
 QQuickItem* WindowDriver::find(const QString& objectName) const {

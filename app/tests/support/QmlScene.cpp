@@ -4,11 +4,10 @@
 #include "app/Utilities/ImageResource.hpp"
 #include "app/Utilities/ResourceImageProvider.hpp"
 #include "app/Utilities/SymbolTable.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 
-#include <QDeadlineTimer>
 #include <QQmlComponent>
 #include <QQuickStyle>
-#include <QTimer>
 #include <iostream>
 #include <qcoro/qcoroqml.h>
 
@@ -112,15 +111,7 @@ bool QmlScene::renderFrame() {
 }
 
 bool QmlScene::processUntil(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(20000);
-    // Sleeps until an event comes instead of polling: a polling wait takes the processor from the
-    // threads it waits for. The tick wakes it for conditions that change without an event here.
-    QTimer tick;
-    tick.start(5);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return condition();
+    return testsupport::processUntil(condition);
 }
 
 } // namespace testsupport

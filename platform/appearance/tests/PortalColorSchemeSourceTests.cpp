@@ -2,12 +2,12 @@
 #include "SettingsPortalStub.hpp"
 #include "TestCoreApplication.hpp"
 #include "platform/appearance/PortalColorSchemeSource.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,11 +29,7 @@ QCoreApplication& application() {
 // Runs the event loop until the condition holds; the bound only stops a broken test.
 template <typename Condition>
 bool waitFor(Condition condition) {
-    const QDeadlineTimer deadline(20000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
+    return testsupport::processUntil(condition);
 }
 
 const char* nameOf(ColorScheme scheme) {

@@ -2,10 +2,10 @@
 #include "PrivateBus.hpp"
 #include "TestCoreApplication.hpp"
 #include "platform/auth/PolkitAuthenticator.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -26,10 +26,7 @@ std::optional<T> finish(QCoro::Task<T> task) {
     auto waiter = [](QCoro::Task<T>& task, std::optional<T>& result) -> QCoro::Task<> {
         result.emplace(co_await task);
     }(task, result);
-    const QDeadlineTimer deadline(20000);
-    while (!result && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    testsupport::processUntil([&result] { return result.has_value(); });
     return result;
 }
 

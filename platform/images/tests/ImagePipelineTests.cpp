@@ -1,8 +1,8 @@
 #include "platform/images/ImagePipeline.hpp"
 #include "platform/images/PictureUrlInterceptor.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 
 #include <QBuffer>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -99,10 +99,8 @@ TEST(ImagePipeline, QmlImagesAreKeptInTheDiskCache) {
                           QUrl());
         std::unique_ptr<QObject> image(component.create());
         ASSERT_TRUE(image) << component.errorString().toStdString();
-        const QDeadlineTimer deadline(30000);
-        while (image->property("status").toInt() == 2 /* Loading */ && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
+        testsupport::processUntil([&] { return image->property("status").toInt() != 2 /* Loading */; },
+                                  std::chrono::seconds(30));
         ASSERT_EQ(image->property("status").toInt(), 1 /* Ready */);
     }
     EXPECT_EQ(server.requests(), 1);
@@ -131,10 +129,8 @@ TEST(PictureUrlInterceptor, AnImageCannotLoadALocalFileOrInlineData) {
                               QUrl());
             std::unique_ptr<QObject> image(component.create());
             ASSERT_TRUE(image) << component.errorString().toStdString();
-            const QDeadlineTimer deadline(10000);
-            while (image->property("status").toInt() == 2 /* Loading */ && !deadline.hasExpired()) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            }
+            testsupport::processUntil([&] { return image->property("status").toInt() != 2 /* Loading */; },
+                                      std::chrono::seconds(10));
             EXPECT_EQ(image->property("status").toInt() == 1 /* Ready */, !intercepted)
                 << source.left(40).toStdString();
         }

@@ -1,6 +1,7 @@
 #include "MediaTestSupport.hpp"
 
-#include <QDeadlineTimer>
+#include "platform/tests/support/ProcessUntil.hpp"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -65,10 +66,7 @@ QUrl fixtureUrl() {
 }
 
 bool processUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const QDeadlineTimer deadline(timeout);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
+    return testsupport::processUntil(condition, timeout);
 }
 
 } // namespace platform::media::testing

@@ -5,12 +5,12 @@
 #include "platform/notifications/ManualDelayScheduler.hpp"
 #include "platform/notifications/NotificationError.hpp"
 #include "platform/notifications/NotificationOptions.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -26,11 +26,7 @@ QCoreApplication& application() {
 // Runs the event loop until the condition holds; the bound only stops a broken test.
 template <typename Condition>
 bool waitFor(Condition condition) {
-    const QDeadlineTimer deadline(20000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
+    return testsupport::processUntil(condition);
 }
 
 class FixedDelegate final : public NotificationCenterDelegate {

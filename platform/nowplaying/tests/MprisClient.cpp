@@ -1,9 +1,10 @@
 #include "MprisClient.hpp"
 
+#include "platform/tests/support/ProcessUntil.hpp"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <chrono>
 #include <future>
 
@@ -32,11 +33,7 @@ QVariant unwrap(QVariant value) {
 } // namespace
 
 bool spinUntil(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(20000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
+    return testsupport::processUntil(condition);
 }
 
 MprisClient::MprisClient(const QString& busAddress, QString service)

@@ -1,7 +1,7 @@
 #include "platform/tasks/InProcessTaskScheduler.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -67,10 +67,7 @@ TEST_F(InProcessTaskSchedulerTest, WithoutADateItRunsOnTheNextTurnOfTheEventLoop
     scheduler.registerTask("ProgrammeUpdater", countingHandler());
     scheduler.submit({"ProgrammeUpdater", QDateTime()});
     EXPECT_EQ(runs, 0) << "never from inside submit";
-    QDeadlineTimer deadline(20000); // only stops a broken test
-    while (runs == 0 && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    testsupport::processUntil([&] { return runs != 0; }); // only stops a broken test
     EXPECT_EQ(runs, 1);
 }
 
