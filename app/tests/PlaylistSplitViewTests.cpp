@@ -10,12 +10,12 @@
 #include "database/PlaylistDao.hpp"
 #include "database/SectionDao.hpp"
 #include "platform/sql/Record.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 #include "support/FocusMarks.hpp"
 #include "support/TabWalk.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -38,14 +38,7 @@ namespace {
 
 using TVKDB::ChannelType;
 
-template <typename Condition>
-bool processUntil(Condition condition) {
-    const QDeadlineTimer deadline(20000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
-}
+using testsupport::processUntil;
 
 class PlaylistSplitViewTest : public ::testing::Test {
 protected:

@@ -3,13 +3,13 @@
 #include "app/TalovenApp.hpp"
 #include "app/Views/Playlists/PlaylistsViewModel.hpp"
 #include "platform/http/tests/support/LoopbackServer.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 #include "support/FocusMarks.hpp"
 #include "support/QmlScene.hpp"
 #include "support/RunTask.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -141,10 +141,7 @@ protected:
     // Set TALOVEN_SCREENSHOT_DIR to keep the pictures.
     void picture(const QString& name) {
         // Let the popups' and the tab bar's transitions end.
-        QDeadlineTimer settle(500);
-        while (!settle.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
+        testsupport::processUntil([] { return false; }, std::chrono::milliseconds(500));
         const auto image = app->window()->grabWindow();
         ASSERT_FALSE(image.isNull());
         const auto folder = qEnvironmentVariable("TALOVEN_SCREENSHOT_DIR", platform.root());

@@ -10,11 +10,11 @@
 #include "parser/URLSessionPlaylistRetriever.hpp"
 #include "platform/http/tests/support/LoopbackServer.hpp"
 #include "platform/sql/Record.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 #include "support/RunTask.hpp"
 #include "support/TestApplication.hpp"
 #include "support/TestPlatform.hpp"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTimeZone>
 #include <QtQml/qqmlextensionplugin.h>
@@ -41,14 +41,7 @@ constexpr const char* playlistText = "#EXTM3U\n"
                                      "#EXTINF:-1 group-title=\"Cinema\",Copper Meridian\n"
                                      "http://streams.test/movie/copper-meridian.mp4\n";
 
-template <typename Condition>
-bool processUntil(Condition condition) {
-    const QDeadlineTimer deadline(20000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
-}
+using testsupport::processUntil;
 
 std::string iso(const QDateTime& date) {
     return TVKAPI::ISO8601DateCoding::format(TVKAPI::Date(std::chrono::seconds(date.toSecsSinceEpoch())));

@@ -1,6 +1,7 @@
 #include "SectionsViewFixture.hpp"
 
 #include "app/Models/RecordConversion.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 
 namespace storestests {
 
@@ -24,10 +25,7 @@ Playlist SectionsViewFixture::playlistValue(const TVKDB::Uuid& id, const QString
 }
 
 void SectionsViewFixture::settle() {
-    const QDeadlineTimer deadline(300);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    testsupport::processUntil([] { return false; }, std::chrono::milliseconds(300));
 }
 
 void SectionsViewFixture::pass(std::chrono::milliseconds duration) {

@@ -2,8 +2,8 @@
 #include "platform/media/StreamPlayerProxy.hpp"
 #include "platform/media/VlcRendererDiscovery.hpp"
 #include "platform/media/VlcStreamPlayer.hpp"
+#include "platform/tests/support/ProcessUntil.hpp"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -16,10 +16,7 @@ namespace {
 
 // Runs the event loop for a while (no renderer ever shows on this machine).
 void spin(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    testsupport::processUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
 }
 
 TEST(VlcRendererDiscovery, offersTheNetworkDiscovererAndStartsAndStopsIt) {
