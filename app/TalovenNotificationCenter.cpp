@@ -1,6 +1,9 @@
 #include "app/TalovenNotificationCenter.hpp"
 
-using namespace platform::notifications;
+using platform::notifications::NotificationContent;
+using platform::notifications::NotificationRequest;
+using platform::notifications::TimeIntervalTrigger;
+using platform::notifications::UserNotificationCenter;
 
 TalovenNotificationCenter::TalovenNotificationCenter(UserNotificationCenter& center,
                                                      const platform::logging::ErrorReporter& reporter)
