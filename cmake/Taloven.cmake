@@ -65,9 +65,10 @@ endfunction()
 # includes them: most of a source's compile is reading the Qt, JSON and standard headers it shares
 # with its neighbours, and a group reads them once. The group includes its sources by a path
 # relative to itself, so that another clone of the same commit still finds the group in the
-# compiler cache (CMake's own unity build writes absolute paths). A source in ALONE, one with flags
-# of its own, and a generated one compile by themselves. Call it once the target has all its
-# sources.
+# compiler cache (CMake's own unity build writes absolute paths). A source in ALONE and one with
+# flags of its own compile by themselves; so does a generated one, since a group would not wait for
+# its generation (CMake's own unity build, which knows, groups the QML byte code). Call it once the
+# target has all its sources.
 function(taloven_unity target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ALONE")
   get_target_property(source_dir ${target} SOURCE_DIR)
